@@ -1,0 +1,56 @@
+#pragma once
+// Folders, the named database session and the small SQL helpers every engine uses.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+
+namespace kova {
+
+// Program folder: $KOVA_HOME; else the executable's folder when a DADOS folder
+// stands beside it; else the user's application-data folder. Ends without a separator.
+QString PastaPrograma();
+QString PastaDados();          // PastaPrograma() + "/DADOS"
+QString ArquivoBanco();        // PastaDados() + "/kova.db"
+QString PastaTransmite();      // PastaPrograma() + "/Transmite"
+
+inline constexpr const char *kNomeSessao = "PLKOVA";
+
+// Opens (or returns the already open) connection of the session "PLKOVA" on
+// the database file. Throws ErroBanco when it cannot be opened.
+QSqlDatabase abreSessao(const QString &arquivo = ArquivoBanco());
+QSqlDatabase sessao();         // the open session; throws ErroDataBase when closed
+void fechaSessao();
+
+// Opens a private connection on a database file (used by the installer and tools).
+QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo);
+
+// Runs one statement with bound values (positional '?' or named ':x' with
+// QVariantMap); throws ErroBanco on failure and returns the active query.
+using Parametros = std::initializer_list<QVariant>;
+QSqlQuery executa(QSqlDatabase db, const QString &sql, Parametros valores = {});
+QSqlQuery executaNomeado(QSqlDatabase db, const QString &sql, const QVariantMap &valores);
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant valorUnico(QSqlDatabase db, const QString &sql, Parametros valores = {});
+
+bool existeTabela(QSqlDatabase db, const QString &tabela);
+bool existeIndice(QSqlDatabase db, const QString &arquivoIndice);
+
+// A transaction that rolls back unless committed (early returns and exceptions included).
+class Transacao {
+public:
+    explicit Transacao(QSqlDatabase db);
+    ~Transacao();
+    void commit();
+    Transacao(const Transacao &) = delete;
+    Transacao &operator=(const Transacao &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_ativa = false;
+};
+
+}  // namespace kova

@@ -1,0 +1,125 @@
+#include "Instalacao.h"
+
+#include "BancoDados.h"
+#include "Csv.h"
+#include "ErroBanco.h"
+#include "Esquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace kova {
+
+void CriaEsquema(QSqlDatabase db)
+{
+    for (const Tabela &t : catalogoTabelas())
+        if (t.grupo != Tabela::Trabalho) executa(db, sqlCriaTabela(t));
+    for (const Indice &i : indicesRequeridos()) executa(db, sqlCriaIndice(i));
+    executa(db, QStringLiteral("CREATE TABLE KovaVersao (Versao INTEGER NOT NULL)"));
+    executa(db, QStringLiteral("INSERT INTO KovaVersao (Versao) VALUES (?)"), {kVersaoEsquema});
+}
+
+QString PastaReferenciasEmbutidas() { return QStringLiteral(":/referencias"); }
+
+namespace {
+
+QVariant valorCampo(const Campo &c, const QString &texto)
+{
+    if (c.tipo == Campo::Logico) {
+        const QString t = texto.trimmed().toLower();
+        if (t.isEmpty()) return QVariant();
+        return (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("s")) ? 1 : 0;
+    }
+    return texto;
+}
+
+qint64 carregaArquivo(QSqlDatabase db, const Tabela &t, const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) throw ErroDataBase(QStringLiteral("Não foi possível ler ") + arquivo);
+    LeitorCsv csv(&f);
+    QStringList cabecalho;
+    if (!csv.proxima(cabecalho)) return 0;
+    std::vector<std::pair<int, const Campo *>> colunas;   // csv column -> field
+    QStringList nomes;
+    for (int i = 0; i < cabecalho.size(); ++i) {
+        const int k = t.indiceCampo(cabecalho[i].trimmed());
+        if (k < 0) continue;
+        colunas.emplace_back(i, &t.campos[size_t(k)]);
+        nomes << QLatin1Char('"') + QLatin1String(t.campos[size_t(k)].nome) + QLatin1Char('"');
+    }
+    if (colunas.empty()) return 0;
+    executa(db, QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t.nome)));
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                            .arg(QLatin1String(t.nome), nomes.join(QLatin1Char(',')),
+                                 QStringList(nomes.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
+    qint64 n = 0;
+    QStringList linha;
+    while (csv.proxima(linha)) {
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            const int col = colunas[i].first;
+            q.bindValue(int(i), valorCampo(*colunas[i].second, col < linha.size() ? linha[col] : QString()));
+        }
+        if (!q.exec())
+            throw ErroBanco::de(q.lastError(), QFileInfo(arquivo).fileName() + QStringLiteral(" linha ")
+                                                   + QString::number(n + 2));
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+qint64 CarregaReferencias(QSqlDatabase db, const QString &pasta)
+{
+    Transacao tr(db);
+    qint64 total = 0;
+    const QDir dir(pasta);
+    for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
+        const Tabela *t = tabelaPorNome(fi.completeBaseName());
+        if (!t || t->grupo != Tabela::Referencia) continue;
+        total += carregaArquivo(db, *t, fi.filePath());
+    }
+    tr.commit();
+    return total;
+}
+
+bool InstalaSeNecessario()
+{
+    const QString pasta = PastaDados();
+    if (QFileInfo(pasta).exists()) return false;
+    const QString temporaria = pasta + QStringLiteral(".instalando");
+    QDir(temporaria).removeRecursively();
+    if (!QDir().mkpath(temporaria))
+        throw ErroDataBase(QStringLiteral("Não foi possível criar a pasta ") + temporaria);
+    const QString conexao = QStringLiteral("kova-instalacao");
+    {
+        QSqlDatabase db = abreConexao(conexao, temporaria + QStringLiteral("/kova.db"));
+        {
+            Transacao tr(db);
+            CriaEsquema(db);
+            tr.commit();
+        }
+        CarregaReferencias(db, PastaReferenciasEmbutidas());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    QDir().mkpath(PastaTransmite());
+    if (!QDir().rename(temporaria, pasta))
+        throw ErroDataBase(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    return true;
+}
+
+void AtualizaEsquema(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("KovaVersao"))) return;
+    const int versao = valorUnico(db, QStringLiteral("SELECT max(Versao) FROM KovaVersao")).toInt();
+    // Each step: { Transacao t(db); ...; UPDATE KovaVersao; t.commit(); }
+    (void)versao;
+}
+
+}  // namespace kova

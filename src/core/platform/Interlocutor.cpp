@@ -1,0 +1,48 @@
+#include "Interlocutor.h"
+
+#include <cstdio>
+
+namespace kova {
+
+namespace {
+
+class InterlocutorPadrao final : public Interlocutor {
+public:
+    int mostra(const Caixa &c) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(c.titulo), qUtf8Printable(c.texto));
+        return c.padrao;
+    }
+};
+
+InterlocutorPadrao gPadrao;
+Interlocutor *gAtual = nullptr;
+
+}  // namespace
+
+Interlocutor &interlocutor() { return gAtual ? *gAtual : gPadrao; }
+void defineInterlocutor(Interlocutor *i) { gAtual = i; }
+
+int mostraCaixa(const Caixa &c) { return interlocutor().mostra(c); }
+
+void avisa(const QString &texto, const QString &titulo)
+{
+    mostraCaixa({Icone::Aviso, titulo, texto, BotaoOk, BotaoOk, {}, false});
+}
+
+void informa(const QString &texto, const QString &titulo)
+{
+    mostraCaixa({Icone::Informacao, titulo, texto, BotaoOk, BotaoOk, {}, false});
+}
+
+void erro(const QString &texto, const QString &titulo)
+{
+    mostraCaixa({Icone::Erro, titulo, texto, BotaoOk, BotaoOk, {}, false});
+}
+
+bool confirma(const QString &texto, const QString &titulo, int padrao)
+{
+    return mostraCaixa({Icone::Pergunta, titulo, texto, BotaoSim | BotaoNao, padrao, {}, false}) == BotaoSim;
+}
+
+}  // namespace kova

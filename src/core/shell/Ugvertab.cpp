@@ -1,0 +1,78 @@
+#include "Ugvertab.h"
+
+#include "data/BancoDados.h"
+#include "data/ErroBanco.h"
+#include "data/Esquema.h"
+#include "platform/Interlocutor.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kova {
+
+bool VerificaTabelas(const QString &arquivoBanco)
+{
+    if (!QFileInfo(arquivoBanco).isFile()) return false;
+    const QString conexao = QStringLiteral("kova-verificacao");
+    bool ok = false;
+    {
+        QSqlDatabase db = abreConexao(conexao, arquivoBanco);
+        ok = VerificaTabelas(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return ok;
+}
+
+bool VerificaTabelas(QSqlDatabase db)
+{
+    for (const QString &t : tabelasRequeridas())
+        if (!existeTabela(db, t)) return false;
+    for (const Indice &i : indicesRequeridos())
+        if (!existeIndice(db, QLatin1String(i.arquivo)))
+            RecriaIndice(db, QLatin1String(i.arquivo), QLatin1String(i.nome), QLatin1String(i.campos), i.opcoes);
+    return true;
+}
+
+bool RecriaIndice(QSqlDatabase db, const QString &tabelaIndice, const QString &nomeIndice,
+                  const QString &campos, int opcoes)
+{
+    const int ponto = tabelaIndice.indexOf(QLatin1Char('.'));
+    if (ponto < 0) {
+        avisa(QStringLiteral("Parâmetro TabelaIndice deve conter nome da Tabela.indice"));
+        return false;
+    }
+    const QByteArray arquivo = tabelaIndice.toUpper().toLatin1();
+    const QByteArray nome = nomeIndice.toLatin1();
+    const QByteArray listaCampos = campos.toLatin1();
+    const Indice indice{arquivo.constData(), nome.constData(), listaCampos.constData(), opcoes};
+    const QString tabela = tabelaIndice.left(ponto);
+    try {
+        // The table is taken for this process alone while its index is rebuilt.
+        executa(db, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const ErroBanco &e) {
+        if (e.ocupado()) {
+            avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema: \"") + e.mensagem() + QLatin1Char('"'));
+            return false;
+        }
+        avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema!"));
+        return false;
+    }
+    try {
+        if (!existeTabela(db, tabela)) throw ErroBanco({{1, QStringLiteral("no such table: ") + tabela}});
+        executa(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QString::fromLatin1(arquivo)));
+        executa(db, sqlCriaIndice(indice, tabela));
+        executa(db, QStringLiteral("COMMIT"));
+        return true;
+    } catch (const ErroBanco &e) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (e.ocupado())
+            avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema: \"") + e.mensagem() + QLatin1Char('"'));
+        else
+            avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema!"));
+        return false;
+    }
+}
+
+}  // namespace kova

@@ -1,0 +1,96 @@
+#include "Inicio.h"
+
+#include "InterlocutorJanelas.h"
+#include "data/BancoDados.h"
+#include "data/Instalacao.h"
+#include "data/UdmPLKova.h"
+#include "data/udmEntradaDados.h"
+#include "platform/Interlocutor.h"
+#include "shell/Ugvertab.h"
+#include "shell/ugExcecao.h"
+#include "ufmPLKOVA.h"
+#include "ufmSplash.h"
+#include "ugMultInst.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <memory>
+
+namespace kova {
+
+AplicacaoKova::AplicacaoKova(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("PLKova"));
+    setOrganizationName(QStringLiteral("PLKova"));
+    setApplicationVersion(QStringLiteral(KOVA_VERSAO));
+}
+
+bool AplicacaoKova::notify(QObject *receptor, QEvent *evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        const auto *combo = qobject_cast<QComboBox *>(focusWidget());
+        TrataExcecao(std::current_exception(), combo && combo->property("listaPesquisa").toBool());
+    }
+    return false;
+}
+
+int ExecutaPLKova(int argc, char **argv)
+{
+    AplicacaoKova app(argc, argv);
+    instalaInterlocutorPadrao();
+
+    // 1. Early guard: a running copy is asked to come forward and this one ends silently.
+    GuardaInicial guardaInicial;
+    if (guardaInicial.outraCopiaAtiva()) return 0;
+
+    // 2. Main guard.
+    GuardaPrincipal guardaPrincipal(PastaPrograma());
+    if (!guardaPrincipal.adquire()) {
+        mostraCaixa({Icone::Erro, QStringLiteral("Aviso"), QStringLiteral("Este programa já está sendo executado."),
+                     BotaoOk, BotaoOk, {}, false});
+        return 0;
+    }
+
+    // 3. Splash.
+    auto splash = std::make_unique<TfmSplash>();
+    splash->show();
+    splash->repaint();
+    app.processEvents();
+
+    std::unique_ptr<TdmPLKova> dmPLKova;
+    std::unique_ptr<TfmPLKOVA> fmPLKOVA;
+    std::unique_ptr<TdmEntradaDados> dmEntradaDados;
+    try {
+        // 4-5. First start installs the data folder; then the required tables.
+        InstalaSeNecessario();
+        if (!VerificaTabelas(ArquivoBanco())) {
+            avisa(QStringLiteral("Faltam arquivos para execução do sistema. Instale novamente o PLKOVA."));
+            return 0;
+        }
+        // 6. Long-lived modules and windows, in order.
+        dmPLKova = std::make_unique<TdmPLKova>();
+        fmPLKOVA = std::make_unique<TfmPLKOVA>();
+        dmEntradaDados = std::make_unique<TdmEntradaDados>(dmPLKova->dbKova());
+    } catch (...) {
+        TrataExcecao(std::current_exception());
+        return 1;
+    }
+    guardaInicial.escuta([w = fmPLKOVA.get()] { w->trazParaFrente(); });
+    splash.reset();
+    fmPLKOVA->showMaximized();
+
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("KOVA_ENCERRA_APOS_MS", &ok);
+    if (ok) QTimer::singleShot(ms, fmPLKOVA.get(), &QWidget::close);
+
+    const int codigo = app.exec();
+    fmPLKOVA.reset();
+    dmEntradaDados.reset();
+    dmPLKova.reset();
+    return codigo;
+}
+
+}  // namespace kova

@@ -1,0 +1,51 @@
+#pragma once
+// Test support: a temporary program folder with an installed database, and a
+// scripted interlocutor that records every message box.
+
+#include "platform/Interlocutor.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace kova {
+class TdmPLKova;
+}
+
+namespace kova::teste {
+
+class InterlocutorRoteiro final : public Interlocutor {
+public:
+    InterlocutorRoteiro();
+    ~InterlocutorRoteiro() override;
+    int mostra(const Caixa &c) override;
+
+    QList<Caixa> caixas;       // every box shown, in order
+    QList<int> respostas;      // answers to give, in order; the default button when empty
+
+    QStringList textos() const;
+    QStringList codigos() const;
+    void limpa() { caixas.clear(); respostas.clear(); }
+};
+
+// A fresh program folder (KOVA_HOME) for one test; with `instala`, the data
+// folder and database are installed and the session opened.
+class ProgramaTeste {
+public:
+    explicit ProgramaTeste(bool instala = true);
+    ~ProgramaTeste();
+
+    QString pasta() const { return m_dir.path(); }
+    QSqlDatabase db() const;
+    TdmPLKova *dm() const { return m_dm.get(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TdmPLKova> m_dm;
+};
+
+// Folder of the official reference tables given to the build (empty when none).
+QString pastaDadosOficiais();
+
+}  // namespace kova::teste
