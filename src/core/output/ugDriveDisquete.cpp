@@ -111,9 +111,9 @@ qint64 Unidades::tamanhoTotal(QChar letra) const
         if (const auto v = volumeDe(letra)) return v->bytesTotal() > 0 ? v->bytesTotal() : 0;
         return 0;
     }
-    const QString p = pasta(letra);
-    if (p.isEmpty() || !QFileInfo(p).isDir()) return 0;
-    const QStorageInfo v(p);
+    if (letra != QLatin1Char('C')) return 0;
+    // Drive C: is the disk of the program folder, ready whether or not Transmite exists.
+    const QStorageInfo v(PastaPrograma());
     return v.isValid() && v.bytesTotal() > 0 ? v.bytesTotal() : 0;
 }
 

@@ -269,7 +269,7 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
         m_nomeBase = QStringLiteral("Kova") + m_anoBase + QLatin1Char('_') + valor(proximo, "CoCgcCeiEstabelecimento")
                      + valor(proximo, "NuPrefixoEstabelecimento");
     for (;;) {
-        auto nome = [&] {
+        auto nome = [&]() -> QString {
             return m_nomeBase + (m_numeroArquivo < 10 ? QStringLiteral("0") : QString()) + QString::number(m_numeroArquivo)
                    + sufixo;
         };
