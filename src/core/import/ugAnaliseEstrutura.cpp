@@ -1,6 +1,8 @@
 #include "ugAnaliseEstrutura.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "output/ugCodificacao.h"
 #include "platform/Interlocutor.h"
@@ -21,7 +23,7 @@ constexpr qint64 kBlocoCopia = 32766;
 constexpr qsizetype kTamanhoBuffer = 32767;
 constexpr char kFimArquivo = 0x1A;
 
-QString seis(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+QString seis(qint64 n) { return AjustaZeros(QString::number(n), 6); }
 
 QString hexa(uchar b) { return QString::asprintf("%02X", b); }
 
@@ -47,13 +49,6 @@ qsizetype primeiroNaoDigito(QByteArrayView v)
     for (qsizetype i = 0; i < v.size(); ++i)
         if (!ehDigito(v[i])) return i;
     return -1;
-}
-
-bool confirmaInterrupcao()
-{
-    return mostraCaixa({Icone::Informacao, QStringLiteral("Confirmação"), QStringLiteral("Deseja interromper?"),
-                        BotaoSim | BotaoNao, BotaoSim, {}, false})
-           == BotaoSim;
 }
 
 // Deletes the working copy on every path out of a run.
@@ -324,7 +319,7 @@ bool TAnaliseEstrutura::Execucao::registro(QByteArrayView linha)
         m_interrompido = true;
         return true;
     }
-    if (m_a.m_interromper.exchange(false) && confirmaInterrupcao()) {
+    if (m_a.m_interromper.exchange(false) && ConfirmaInterrupcao()) {
         m_interrompido = true;
         return true;
     }

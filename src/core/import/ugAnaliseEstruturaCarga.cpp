@@ -1,5 +1,6 @@
 #include "ugAnaliseEstruturaCarga.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
 #include "data/TabelasTrabalho.h"
@@ -24,7 +25,7 @@ QString semBrancos(const QString &s)
     return s.mid(i, f - i);
 }
 
-QString zeros(int n) { return QString(n, QLatin1Char('0')); }
+QString zeros(int n) { return PreencheZeros(n); }
 
 // The columns of an insert: fixed leading ones, then every descriptor that
 // carries a table field, in descriptor order.
@@ -217,8 +218,8 @@ void CargaEstrutura::InsereVinculo(QByteArrayView r, const QString &anoArquivo, 
 void CargaEstrutura::GravaContagem(const QString &ano, const QString &inscricao, const QString &prefixo, int vinculos,
                                    int estrangeiros)
 {
-    m_contagem.bindValue(0, QStringLiteral("%1").arg(vinculos, 6, 10, QLatin1Char('0')).right(6));
-    m_contagem.bindValue(1, QStringLiteral("%1").arg(estrangeiros, 5, 10, QLatin1Char('0')).right(5));
+    m_contagem.bindValue(0, AjustaZeros(QString::number(vinculos), 6));
+    m_contagem.bindValue(1, AjustaZeros(QString::number(estrangeiros), 5));
     m_contagem.bindValue(2, ano);
     m_contagem.bindValue(3, inscricao);
     m_contagem.bindValue(4, prefixo);

@@ -387,7 +387,7 @@ private:
     QByteArray m_bytes;
 };
 
-QString seis(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+QString seis(int n) { return AjustaZeros(QString::number(n), 6); }
 
 const Tabela &tabela(const char *nome) { return *tabelaPorNome(QLatin1String(nome)); }
 
@@ -402,9 +402,9 @@ QString FormataCampo(const Tabela &tabela, const QSqlRecord &linha, const QStrin
 {
     const int i = tabela.indiceCampo(campo);
     const int largura = i < 0 ? 0 : tabela.campos[size_t(i)].tamanho;
-    QString s = maiusculasAZ(valorDe(linha, campo));
-    if (s.size() < largura) s += QString(largura - s.size(), QLatin1Char(' '));
-    return s;
+    const QString s = maiusculasAZ(valorDe(linha, campo));
+    // Never cut: a stored value cannot be wider than its field.
+    return s.size() >= largura ? s : AjustaDireita(s, largura);
 }
 
 QByteArray MontaRegistroTipoZero(const QSqlRecord &resp, const QString &inscricao, const QString &prefixo,
@@ -459,7 +459,7 @@ QByteArray MontaRegistroTipoUm(const QSqlRecord &emp, const ParametrosArquivo &p
     r.coloca(l[T::Tipo], QStringLiteral("1"));
     // The linked CEI is stored with its two leading zeros: all 14 go from 281.
     r.coloca(281, 14, FormataCampo(t, emp, QStringLiteral("CoCgcVinculado")));
-    r.coloca(l[T::AnoBase], QStringLiteral("%1").arg(p.AnoBase, 4, 10, QLatin1Char('0')));
+    r.coloca(l[T::AnoBase], AjustaZeros(QString::number(p.AnoBase), 4));
     r.coloca(l[T::IndicadorEncerramento],
              valorDe(emp, QStringLiteral("InEncerramentoAtividade")).trimmed() == QLatin1String("1")
                  ? QStringLiteral("1")

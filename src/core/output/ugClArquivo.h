@@ -13,6 +13,8 @@
 // (BD8Resp/Te8resp, BD8Emp/Te8emp, BD8Vinc/Te8vinc) and keep the counters of
 // one file in `ContadoresArquivo`.
 
+#include "data/Auxiliares.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSqlRecord>
@@ -157,7 +159,7 @@ struct ParametrosArquivo {
     QString DataGeracao;                                   // ddmmaaaa typed by the user
     QString VersaoPrograma = QStringLiteral(KOVA_VERSAO);  // "2007.4"
     QString SistemaOperacional = QStringLiteral("0");
-    int AnoBase = 2007;                                    // written at 295 of type 1
+    int AnoBase = AnoBaseAtual;                            // written at 295 of type 1
 };
 
 // Counters of one file. A new file starts with a fresh object.
