@@ -1,8 +1,11 @@
 // kova: the command-line front of the engine. Each command lives in the core
 // library; this table only dispatches.
+#include "comandos/ComandosArquivo.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -24,6 +27,9 @@ const std::vector<Comando> &comandos()
 {
     static const std::vector<Comando> k = {
         {"--versao", "kova --versao", versao},
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
+        {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
+        {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
     };
     return k;
 }
@@ -42,7 +48,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return uso();
-    for (const Comando &c : comandos())
-        if (args.first() == QLatin1String(c.nome)) return c.executa(args.mid(1));
+    for (const Comando &c : comandos()) {
+        if (args.first() != QLatin1String(c.nome)) continue;
+        try {
+            return c.executa(args.mid(1));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "kova: %s\n", e.what());
+            return 1;
+        }
+    }
     return uso();
 }
