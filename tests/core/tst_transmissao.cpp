@@ -4,7 +4,8 @@
 // and the drive list.
 #include "Apoio.h"
 #include "DeclaracaoTeste.h"
-#include "output/ProvisorioDependencias.h"
+#include "output/ugHashCompara.h"
+#include "rules/Inscricoes.h"
 #include "output/Recibo.h"
 #include "output/ugGravaDecl00.h"
 #include "output/ugTransmissao.h"

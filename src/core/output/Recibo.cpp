@@ -1,8 +1,8 @@
 #include "Recibo.h"
 
-#include "ProvisorioDependencias.h"
 #include "data/BancoDados.h"
 #include "platform/Interlocutor.h"
+#include "rules/Inscricoes.h"
 
 #include <selar.h>
 

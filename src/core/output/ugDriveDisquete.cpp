@@ -1,7 +1,7 @@
 #include "ugDriveDisquete.h"
 
-#include "ProvisorioDependencias.h"
 #include "data/BancoDados.h"
+#include "data/Mensagens.h"
 #include "platform/Configuracao.h"
 #include "platform/Interlocutor.h"
 

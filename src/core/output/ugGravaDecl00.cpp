@@ -1,11 +1,13 @@
 #include "ugGravaDecl00.h"
 
-#include "ProvisorioDependencias.h"
 #include "data/BancoDados.h"
+#include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "platform/Interlocutor.h"
 #include "shell/FatosPrograma.h"
+#include "ugClArquivo.h"
 #include "ugDriveDisquete.h"
+#include "ugHashCompara.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,10 @@ public:
         m_tResp = o.tabelasTrabalho ? QStringLiteral("Te8resp") : QStringLiteral("BD8Resp");
         m_tEmp = o.tabelasTrabalho ? QStringLiteral("Te8emp") : QStringLiteral("BD8Emp");
         m_tVinc = o.tabelasTrabalho ? QStringLiteral("Te8vinc") : QStringLiteral("BD8Vinc");
+        m_parametros.Origem = o.tabelasTrabalho ? OrigemArquivo::TabelasTrabalho : OrigemArquivo::TabelasDeclaracao;
+        m_parametros.Retificacao = o.retificacao;
+        m_parametros.DataGeracao = o.dataGeracao;
+        m_parametros.SistemaOperacional = SistemaOperacional();
     }
     ~Gravador() { descartaArquivo(); }
 
@@ -93,6 +99,7 @@ private:
     // The open file: written under a temporary name and renamed when complete.
     std::unique_ptr<QFile> m_arquivo;
     QString m_caminho;
+    ParametrosArquivo m_parametros;
     ContadoresArquivo m_cont;
 
     // Protocol rows of the open file, stored once their counts are known.
@@ -142,7 +149,8 @@ qint64 Gravador::contaVinculos(const QSqlRecord &e)
 bool Gravador::escreve(const QByteArray &registro)
 {
     // One write per record on an unbuffered file: a failing medium shows at the record it refused.
-    if (!m_arquivo || m_arquivo->write(registro) != registro.size()) {
+    const QByteArray linha = registro + "\r\n";
+    if (!m_arquivo || m_arquivo->write(linha) != linha.size()) {
         m_erroES = true;
         return false;
     }
@@ -161,14 +169,14 @@ bool Gravador::gravaTipoUm(const QSqlRecord &e)
 {
     if (verificaInterrupcao()) return false;
     if (m_temLinhaProES) {
-        m_linhaProES << std::pair{QStringLiteral("NuVinculosEstabelecimento"), QVariant(seisDigitos(m_cont.tipo2 - m_vinculosAntes))};
+        m_linhaProES << std::pair{QStringLiteral("NuVinculosEstabelecimento"), QVariant(seisDigitos(m_cont.TotalTipo2 - m_vinculosAntes))};
         insere(m_db, QStringLiteral("te8ProES"), m_linhaProES);
         m_temLinhaProES = false;
     }
     ContadoresArquivo c = m_cont;
-    if (!escreve(RegistroTipoUm(e, c))) return false;
+    if (!escreve(MontaRegistroTipoUm(e, m_parametros, c))) return false;
     if (verificaInterrupcao()) return false;
-    if (c.tipo1 == 1) {
+    if (c.TotalTipo1 == 1) {
         m_linhaProID = {
             {QStringLiteral("NuDisquete"), QString::number(m_numeroArquivo)},
         };
@@ -193,7 +201,7 @@ bool Gravador::gravaTipoUm(const QSqlRecord &e)
                           "NoRazaoEstabelecimento", "DaEncerramentoAtividade"})
         m_linhaProES << std::pair{QString::fromLatin1(f), e.value(QLatin1String(f))};
     m_temLinhaProES = true;
-    m_vinculosAntes = c.tipo2;
+    m_vinculosAntes = c.TotalTipo2;
     m_cont = c;
     return true;
 }
@@ -202,7 +210,7 @@ bool Gravador::gravaTipoDois(const QSqlRecord &v)
 {
     if (verificaInterrupcao()) return false;
     ContadoresArquivo c = m_cont;
-    if (!escreve(RegistroTipoDois(v, c))) return false;
+    if (!escreve(MontaRegistroTipoDois(v, c))) return false;
     if (verificaInterrupcao()) return false;   // written but not counted: the file stays incomplete
     m_cont = c;
     return true;
@@ -210,16 +218,16 @@ bool Gravador::gravaTipoDois(const QSqlRecord &v)
 
 bool Gravador::gravaTrailer()
 {
-    if (!escreve(RegistroTipoNove(m_resp, m_cont, m_o.tabelasTrabalho))) return false;
+    if (!escreve(MontaRegistroTipoNove(m_resp, m_parametros, m_cont))) return false;
     if (verificaInterrupcao()) return false;
     if (m_temLinhaProES) {
-        m_linhaProES << std::pair{QStringLiteral("NuVinculosEstabelecimento"), QVariant(seisDigitos(m_cont.tipo2 - m_vinculosAntes))};
+        m_linhaProES << std::pair{QStringLiteral("NuVinculosEstabelecimento"), QVariant(seisDigitos(m_cont.TotalTipo2 - m_vinculosAntes))};
         insere(m_db, QStringLiteral("te8ProES"), m_linhaProES);
         m_temLinhaProES = false;
     }
     if (!m_linhaProID.isEmpty()) {
-        m_linhaProID << std::pair{QStringLiteral("NuEstabelecimentos"), QVariant(seisDigitos(m_cont.tipo1))}
-                     << std::pair{QStringLiteral("NuVinculos"), QVariant(seisDigitos(m_cont.tipo2))};
+        m_linhaProID << std::pair{QStringLiteral("NuEstabelecimentos"), QVariant(seisDigitos(m_cont.TotalTipo1))}
+                     << std::pair{QStringLiteral("NuVinculos"), QVariant(seisDigitos(m_cont.TotalTipo2))};
         insere(m_db, QStringLiteral("te8ProID"), m_linhaProID);
         m_linhaProID.clear();
     }
@@ -236,19 +244,21 @@ bool Gravador::fechaArquivoCompleto()
         m_erroES = true;
         return false;
     }
-    if (verificaInterrupcao()) return false;
     const QString temporario = m_arquivo->fileName();
-    if (!GravaHashArquivo(temporario)) {
+    const ResultadoHash h = GravaHash(temporario, [this] { return verificaInterrupcao(); });
+    if (h == ResultadoHash::ErroEntradaSaida) {
         m_erroES = true;
         return false;
     }
+    // A stop asked after the hash was stored leaves a complete file, which keeps its name.
+    if (h == ResultadoHash::Interrompido && !HashCompara(temporario)) return false;
     QFile::remove(m_caminho);
     if (!QFile::rename(temporario, m_caminho)) {
         m_erroES = true;
         return false;
     }
     m_arquivo.reset();
-    return !verificaInterrupcao();
+    return h == ResultadoHash::Gravado;
 }
 
 bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
@@ -340,7 +350,8 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
     m_cont = ContadoresArquivo{};
     m_temLinhaProES = false;
     m_linhaProID.clear();
-    if (!escreve(RegistroTipoZero(m_resp, proximo, m_o.retificacao, m_o.tabelasTrabalho, m_o.dataGeracao))) return false;
+    if (!escreve(MontaRegistroTipoZero(m_resp, valor(proximo, "CoCgcCeiEstabelecimento"),
+                                   valor(proximo, "NuPrefixoEstabelecimento"), m_parametros, m_cont))) return false;
     m_usados = 0;
     return true;
 }

@@ -1,8 +1,8 @@
 #include "ugRetificacao.h"
 
-#include "ProvisorioDependencias.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
+#include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "platform/Interlocutor.h"
 

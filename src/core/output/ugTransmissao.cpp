@@ -1,7 +1,8 @@
 #include "ugTransmissao.h"
 
-#include "ProvisorioDependencias.h"
 #include "Recibo.h"
+#include "rules/Inscricoes.h"
+#include "ugHashCompara.h"
 #include "data/BancoDados.h"
 #include "platform/Interlocutor.h"
 #include "shell/FatosPrograma.h"

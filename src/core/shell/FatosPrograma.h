@@ -3,11 +3,11 @@
 // behind for the closing page and the transmission hand-off. The main window
 // shows them; they live here so that the command line sees the same ones.
 
+#include "data/Auxiliares.h"   // AnoBaseAtual
+
 #include <QString>
 
 namespace kova {
-
-inline constexpr int AnoBaseAtual = 2007;
 
 struct FatosPrograma {
     QString ArquivoGravado;       // full path of the last declaration file opened for writing

@@ -1,7 +1,7 @@
 #include "ufmDuzedav.h"
 
 #include "data/BancoDados.h"
-#include "output/ProvisorioDependencias.h"
+#include "output/ugHashCompara.h"
 #include "output/Recibo.h"
 #include "output/ugTransmissao.h"
 
