@@ -258,6 +258,7 @@ bool Gravador::fechaArquivoCompleto()
         return false;
     }
     m_arquivo.reset();
+    fatosPrograma().ArquivosGravados << QDir::toNativeSeparators(m_caminho);
     return h == ResultadoHash::Gravado;
 }
 
@@ -360,6 +361,7 @@ int Gravador::executa()
 {
     m_p.inicio(QStringLiteral("Gravando declaração."), 0);
     gPedidoInterrupcao = false;
+    fatosPrograma().ArquivosGravados.clear();
     try {
         CriaTabelaTrabalho(m_db, QStringLiteral("te8ProID"));
         CriaTabelaTrabalho(m_db, QStringLiteral("te8ProES"));

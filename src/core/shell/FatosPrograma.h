@@ -6,6 +6,7 @@
 #include "data/Auxiliares.h"   // AnoBaseAtual
 
 #include <QString>
+#include <QStringList>
 
 namespace kova {
 
@@ -13,6 +14,7 @@ struct FatosPrograma {
     QString ArquivoGravado;       // full path of the last declaration file opened for writing
     int QuantidadeArquivos = 0;   // files opened by the last writing run
     bool VariosArquivos = false;  // the last writing run opened a second file
+    QStringList ArquivosGravados; // the complete files of the last writing run, in order
 };
 
 FatosPrograma &fatosPrograma();
