@@ -1,4 +1,5 @@
 // kova: the command-line front of the engine.
+#include "comandos/ComandosArquivo.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
 #include "data/Instalacao.h"
@@ -8,9 +9,23 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
+
+// Commands by name: each gets the arguments after its name and returns the exit code.
+struct Comando {
+    const char *nome;
+    int (*executa)(const QStringList &args);
+    const char *uso;
+};
+
+const Comando kComandos[] = {
+    {"analisar", kova::comandos::Analisar, "analisar ARQUIVO [--ano-anterior]"},
+    {"hash", kova::comandos::Hash, "hash ARQUIVO"},
+    {"conferir", kova::comandos::Conferir, "conferir ARQUIVO"},
+};
 
 int uso()
 {
@@ -18,6 +33,7 @@ int uso()
                  "Uso: kova --versao\n"
                  "     kova regra NOME [ARG...]   resultado de uma regra ou função auxiliar\n"
                  "     kova regra --lista         nomes disponíveis\n");
+    for (const Comando &c : kComandos) std::fprintf(stderr, "     kova %s\n", c.uso);
     return 2;
 }
 
@@ -62,5 +78,14 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.first() == QLatin1String("regra")) return regra(args.mid(1));
+    for (const Comando &c : kComandos) {
+        if (args.first() != QLatin1String(c.nome)) continue;
+        try {
+            return c.executa(args.mid(1));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "kova: %s\n", e.what());
+            return 1;
+        }
+    }
     return uso();
 }
