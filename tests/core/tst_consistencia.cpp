@@ -2,12 +2,15 @@
 // findings, the reference year, the file mode, the selection and the run's
 // progress and interruption.
 #include "Apoio.h"
+#include "ArquivoTeste.h"
 
 #include "data/BancoDados.h"
 #include "output/ugConsistencia.h"
 #include "platform/Progresso.h"
 #include "rules/TabelasReferencia.h"
 
+#include <QProcess>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace kova;
@@ -42,6 +45,19 @@ QVariantMap estabelecimentoLimpo()
         {"VaGlobalAssistencial", "00000000"}, {"CoCNPJConfederativa", "00000000000000"},
         {"VaGlobalConfederativa", "00000000"}, {"InAtividadeAnoBase", "1"}, {"InSindicalizada", "2"},
         {"CoCNPJCentralizada", "00000000000000"}, {"CoCnae2", "6201500"}, {"InCentralizada", "2"},
+    };
+}
+
+QVariantMap responsavelLimpo()
+{
+    return {
+        {"CoCgcCeiResponsavel", kCnpj}, {"InInscrResponsavel", "1"}, {"NoResponsavelArquivo", "ESCRITORIO MODELO"},
+        {"EdLogradouroRespArquivo", "RUA DAS FLORES"}, {"NuLogradouroRespArquivo", "000100"},
+        {"TxComplementoRespArquivo", ""}, {"NoBairroRespArquivo", "CENTRO"}, {"CoCepRespArquivo", "01310100"},
+        {"CoMunicipioRespArquivo", "3550308"}, {"NoMunicipioRespArquivo", "SAO PAULO"}, {"SgUfRespArquivo", "SP"},
+        {"NuFoneDDD", "11"}, {"NuFoneAssinante", "32223333"}, {"TxEMailRespArquivo", ""},
+        {"InRetificacao", 0}, {"DaRetificacao", "00000000"}, {"DaGeracao", "15012008"},
+        {"NoResponsavelDeclaracao", "JOSE DA SILVA"},
     };
 }
 
@@ -203,6 +219,9 @@ private Q_SLOTS:
     void selecaoEAnoBase();
     void progressoEInterrupcao_data();
     void progressoEInterrupcao();
+    void responsavel_data();
+    void responsavel();
+    void comandos();
 
 private:
     std::unique_ptr<ProgramaTeste> m_programa;
@@ -489,6 +508,94 @@ void TstConsistencia::progressoEInterrupcao()
     QCOMPARE(progresso.passos.last(), qint64(100));
     if (resultado != ConsistenciaInterrompida)
         QCOMPARE(progresso.passos.mid(0, 3), (QList<qint64>{16, 33, 50}));
+}
+
+void TstConsistencia::responsavel_data()
+{
+    QTest::addColumn<QVariantMap>("mudancas");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("limpo") << QVariantMap{} << QStringList{};
+    QTest::newRow("CPF") << QVariantMap{{"InInscrResponsavel", "4"}, {"CoCgcCeiResponsavel", "00052998224725"}}
+                         << QStringList{};
+    QTest::newRow("numero invalido") << QVariantMap{{"CoCgcCeiResponsavel", "11222333000182"}}
+                                     << QStringList{"err 0 0053 1599 11222333000182"};
+    QTest::newRow("tipo desconhecido") << QVariantMap{{"InInscrResponsavel", "7"}}
+                                       << QStringList{"err 0 0129 1601 7"};
+    QTest::newRow("retificacao sem data")
+        << QVariantMap{{"InRetificacao", 1}, {"DaRetificacao", ""}}
+        << QStringList{"err 0 0040 1615 ", "err 0 0040 1660 Assinalado para retificação"};
+}
+
+void TstConsistencia::responsavel()
+{
+    QFETCH(QVariantMap, mudancas);
+    QFETCH(QStringList, esperado);
+    insere(db(), QStringLiteral("BD8Resp"), com(responsavelLimpo(), mudancas));
+    OpcoesConsistencia o;
+    o.criticaResponsavel = true;
+    o.anoBase = 2007;
+    roda(o);
+    QCOMPARE(todas(db()), esperado);
+}
+
+void TstConsistencia::comandos()
+{
+    // A stored declaration with a duplicated link and a month ten times the
+    // previous one, and a clean negative establishment beside it.
+    insere(db(), QStringLiteral("BD8Resp"), responsavelLimpo());
+    insere(db(), QStringLiteral("BD8Emp"), com(estabelecimentoLimpo(), {{"NuVinculosEstabelecimento", "000002"}}));
+    insere(db(), QStringLiteral("BD8Emp"),
+           com(estabelecimentoLimpo(), {{"NuPrefixoEstabelecimento", "02"}, {"InKovaNegEstabelecimento", "1"},
+                                        {"NuVinculosEstabelecimento", "000000"}}));
+    insere(db(), QStringLiteral("BD8Vinc"), com(vinculoLimpo(), {{"VaMarcoEmpregado", "000015000"}}));
+    insere(db(), QStringLiteral("BD8Vinc"), com(vinculoLimpo(), {{"NuSequencialRegistro", "000002"}}));
+    for (const auto &[numero, texto] : {std::pair{"1671", "Vínculo em duplicidade."},
+                                        std::pair{"1662", "Número do registro do vínculo"},
+                                        std::pair{"0314", "Remuneração dez vezes a do mês anterior."},
+                                        std::pair{"1644", "Remuneração de abril"}})
+        executa(db(), QStringLiteral("INSERT OR REPLACE INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(numero), QStringLiteral("ERR"), QString::fromUtf8(texto)});
+
+    auto kova = [](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral(KOVA_BIN_DIR "/kova"), args);
+        p.waitForFinished(120000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    };
+    const QStringList achados = {
+        QStringLiteral("err | vínculo | 11.222.333/0001-81/01 | PIS 12123456782 admissão 01/03/2005 MARIA DA SILVA | "
+                       "Número do registro do vínculo: \"0000"),
+        QStringLiteral("| 1671 Vínculo em duplicidade."),
+        QStringLiteral("Remuneração de abril: \"000150000\" | 0314 Remuneração dez vezes a do mês anterior.")};
+
+    auto [codigo, texto] = kova({QStringLiteral("verificar")});
+    QCOMPARE(codigo, 4);
+    for (const QString &a : achados) QVERIFY2(texto.contains(a), qPrintable(texto));
+    std::tie(codigo, texto) = kova({QStringLiteral("verificar"), QStringLiteral("--estabelecimento"),
+                                    QStringLiteral("11.222.333/0001-81/02")});
+    QCOMPARE(codigo, 0);
+    QCOMPARE(texto.trimmed(), QStringLiteral("Erros: 0. Avisos: 0."));
+    QCOMPARE(kova({QStringLiteral("verificar"), QStringLiteral("--estabelecimento"), kCnpj + QStringLiteral("/77")}).first,
+             2);
+    QCOMPARE(kova({QStringLiteral("verificar"), QStringLiteral("--estabelecimento")}).first, 2);
+
+    // The same declaration as a file: the analyser lists the same findings.
+    auto registro = [this](const QString &sql) {
+        QSqlQuery q = executa(db(), sql);
+        QList<QSqlRecord> l;
+        while (q.next()) l << q.record();
+        return l;
+    };
+    const QList<QSqlRecord> emp = registro(QStringLiteral("SELECT * FROM BD8Emp ORDER BY NuPrefixoEstabelecimento"));
+    const QList<QSqlRecord> vinc = registro(QStringLiteral("SELECT * FROM BD8Vinc ORDER BY NuSequencialRegistro"));
+    const QString arquivo = m_programa->pasta() + QStringLiteral("/decl.dec");
+    kova::teste::gravaArquivo(arquivo, kova::teste::junta(kova::teste::registrosDeclaracao(
+                                           registro(QStringLiteral("SELECT * FROM BD8Resp")).first(),
+                                           {{emp[0], vinc}, {emp[1], {}}})));
+    std::tie(codigo, texto) = kova({QStringLiteral("analisar"), arquivo});
+    QCOMPARE(codigo, 4);
+    QVERIFY(texto.contains(QStringLiteral("Estrutura do arquivo correta.")));
+    for (const QString &a : achados) QVERIFY2(texto.contains(a), qPrintable(texto));
 }
 
 QTEST_GUILESS_MAIN(TstConsistencia)

@@ -1,5 +1,6 @@
 // kova: the command-line front of the engine.
 #include "comandos/ComandosArquivo.h"
+#include "comandos/ComandosConsistencia.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
 #include "data/Instalacao.h"
@@ -25,6 +26,7 @@ const Comando kComandos[] = {
     {"analisar", kova::comandos::Analisar, "analisar ARQUIVO [--ano-anterior]"},
     {"hash", kova::comandos::Hash, "hash ARQUIVO"},
     {"conferir", kova::comandos::Conferir, "conferir ARQUIVO"},
+    {"verificar", kova::comandos::Verificar, "verificar [--estabelecimento INSCRICAO/PREFIXO]..."},
 };
 
 int uso()
