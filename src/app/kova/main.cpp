@@ -1,6 +1,7 @@
 // kova: the command-line front of the engine. Each command lives in the core
 // library; this table only dispatches.
 #include "comandos/ComandosArquivo.h"
+#include "comandos/ComandosConsistencia.h"
 #include "comandos/ComandosGravacao.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
@@ -67,6 +68,7 @@ const std::vector<Comando> &comandos()
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
         {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
+        {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]...", kova::comandos::Verificar},
         {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...",
          kova::comandos::Gravar},
         {"retificar", "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]...",

@@ -194,6 +194,7 @@ int TAnaliseEstrutura::Execucao::roda(const QString &arquivo, const QString &pas
     CopiaTrabalho copiaTrabalho{QDir(pasta).filePath(NomeCopiaTrabalho())};
     if (!copia(arquivo, copiaTrabalho.caminho)) {
         avisa(QStringLiteral("Ocorreu erro na cópia do arquivo ") + arquivo);
+        CargaEstrutura::ApagaTabelas(m_db);   // nothing of an earlier run may pass for this file
         m_progresso.fim();
         return InterrompidoUsuario;
     }
@@ -208,6 +209,7 @@ int TAnaliseEstrutura::Execucao::roda(const QString &arquivo, const QString &pas
         correto = analisa();
         m_arquivo.close();
     } else {
+        m_registros = 1;
         reporta(1924, {{Atual, {}, {}, {}}});
     }
 
@@ -234,6 +236,7 @@ bool TAnaliseEstrutura::Execucao::analisa()
     // Framing, decided on the first record.
     if (m_tamArquivo < 3 * qint64(m_tamRegistro)) {
         m_atual = garante(m_tamRegistro);
+        m_registros = 1;
         return reporta(1924, {{Atual, {}, {}, {}}});
     }
     const QByteArrayView inicio = garante(m_tamRegistro + 2);

@@ -1,7 +1,10 @@
 // Steps of the establishment record (record type "1").
 #include "output/ugConsistenciaInterno.h"
 #include "data/Auxiliares.h"
-#include "output/RegrasPendentes.h"
+#include "rules/RegrasEndereco.h"
+#include "rules/RegrasEstabelecimento.h"
+#include "rules/RegrasInscricao.h"
+#include "rules/RegrasResponsavel.h"
 #include "rules/RegrasComuns.h"
 #include "rules/RegrasVinculo.h"
 
