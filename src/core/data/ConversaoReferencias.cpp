@@ -119,14 +119,10 @@ QString valorLogico(const QString &texto)
 // physical-education professionals, biologists, psychologists, social
 // workers, accountants, economists, administrators, statisticians, chemists,
 // lawyers and public attorneys, engineers, architects and agronomists.
-const QStringList kFamiliasRegulamentadas = {
-    QStringLiteral("2231"), QStringLiteral("2232"), QStringLiteral("2233"), QStringLiteral("2234"),
-    QStringLiteral("2235"), QStringLiteral("2236"), QStringLiteral("2237"), QStringLiteral("2238"),
-    QStringLiteral("2241"), QStringLiteral("2251"), QStringLiteral("2252"), QStringLiteral("2253"),
-    QStringLiteral("2211"), QStringLiteral("2515"), QStringLiteral("2516"), QStringLiteral("2522"),
-    QStringLiteral("2512"), QStringLiteral("2521"), QStringLiteral("2114"), QStringLiteral("2132"),
-    QStringLiteral("2410"), QStringLiteral("2412"), QStringLiteral("2422"), QStringLiteral("2221"),
-};
+const QStringList kFamiliasRegulamentadas =
+    QStringLiteral("2231 2232 2233 2234 2235 2236 2237 2238 2241 2251 2252 2253 "
+                   "2211 2515 2516 2522 2512 2521 2114 2132 2410 2412 2422 2221")
+        .split(QLatin1Char(' '));
 
 }  // namespace
 
