@@ -7,5 +7,6 @@
 namespace kova::cli {
 
 int regra(const QStringList &args);
+int referencias(const QStringList &args);
 
 }  // namespace kova::cli

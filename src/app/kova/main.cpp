@@ -28,6 +28,7 @@ const std::vector<Comando> &comandos()
         {"--versao", "kova --versao", versao},
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
          kova::cli::regra},
+        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
     };
     return k;
 }
