@@ -1,53 +1,43 @@
-// kova: the command-line front of the engine.
-#include "data/BancoDados.h"
-#include "data/ErroBanco.h"
-#include "data/Instalacao.h"
-#include "rules/CatalogoRegras.h"
+// kova: the command-line front of the engine. Each command lives in a file of
+// its own (Comandos.h); this table only dispatches.
+#include "Comandos.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <exception>
-#include <stdexcept>
+#include <functional>
+#include <vector>
 
 namespace {
 
-int uso()
+struct Comando {
+    const char *nome;
+    const char *uso;
+    std::function<int(const QStringList &)> executa;
+};
+
+int versao(const QStringList &)
 {
-    std::fprintf(stderr,
-                 "Uso: kova --versao\n"
-                 "     kova regra NOME [ARG...]   resultado de uma regra ou função auxiliar\n"
-                 "     kova regra --lista         nomes disponíveis\n");
-    return 2;
+    std::printf("%s\n", KOVA_VERSAO);
+    return 0;
 }
 
-int regra(const QStringList &args)
+const std::vector<Comando> &comandos()
 {
-    if (args.isEmpty()) return uso();
-    if (args.first() == QLatin1String("--lista")) {
-        for (const kova::RegraExposta &r : kova::catalogoRegras())
-            std::printf("%s\n", qUtf8Printable(r.nome));
-        return 0;
-    }
-    const kova::RegraExposta *r = kova::regraExposta(args.first());
-    if (!r) {
-        std::fprintf(stderr, "kova: regra desconhecida: %s\n", qUtf8Printable(args.first()));
-        return 2;
-    }
-    try {
-        if (r->usaTabelas) {
-            kova::InstalaSeNecessario();
-            kova::abreSessao();
-        }
-        std::printf("%s\n", qUtf8Printable(r->chama(args.mid(1))));
-    } catch (const std::invalid_argument &e) {
-        std::fprintf(stderr, "kova: %s\n", e.what());
-        return 2;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "kova: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    static const std::vector<Comando> k = {
+        {"--versao", "kova --versao", versao},
+        {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
+         kova::cli::regra},
+        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
+    };
+    return k;
+}
+
+int uso()
+{
+    std::fprintf(stderr, "Uso:\n");
+    for (const Comando &c : comandos()) std::fprintf(stderr, "  %s\n", c.uso);
+    return 2;
 }
 
 }  // namespace
@@ -57,10 +47,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return uso();
-    if (args.first() == QLatin1String("--versao")) {
-        std::printf("%s\n", KOVA_VERSAO);
-        return 0;
-    }
-    if (args.first() == QLatin1String("regra")) return regra(args.mid(1));
+    for (const Comando &c : comandos())
+        if (args.first() == QLatin1String(c.nome)) return c.executa(args.mid(1));
     return uso();
 }
