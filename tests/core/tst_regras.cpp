@@ -486,6 +486,7 @@ void TstRegras::linhaDeComando()
     QCOMPARE(roda({QStringLiteral("FormataValor9"), QStringLiteral("000123456")}, 0),
              QStringLiteral("       1.234,56"));
     QCOMPARE(roda({QStringLiteral("CriticaMunicipio"), QStringLiteral("0000000")}, 0), QStringLiteral("0092"));
+    QCOMPARE(roda({QStringLiteral("CriticaHorasSemanais"), QStringLiteral("45")}, 0), QStringLiteral("0250"));
     roda({QStringLiteral("NaoExiste")}, 2);
     roda({QStringLiteral("CriticaPrefixo")}, 2);
 }
