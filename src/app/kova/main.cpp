@@ -1,19 +1,15 @@
-// kova: the command-line front of the engine. Each command lives in the core
-// library; this table only dispatches.
+// kova: the command-line front of the engine. Each command lives in a file of
+// its own (Comandos.h) or in the core library; this table only dispatches.
+#include "Comandos.h"
 #include "comandos/ComandosArquivo.h"
 #include "comandos/ComandosConsistencia.h"
 #include "comandos/ComandosGravacao.h"
-#include "data/BancoDados.h"
-#include "data/ErroBanco.h"
-#include "data/Instalacao.h"
-#include "rules/CatalogoRegras.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -30,41 +26,13 @@ int versao(const QStringList &)
     return 0;
 }
 
-int uso();
-
-int regra(const QStringList &args)
-{
-    if (args.isEmpty()) return uso();
-    if (args.first() == QLatin1String("--lista")) {
-        for (const kova::RegraExposta &r : kova::catalogoRegras())
-            std::printf("%s\n", qUtf8Printable(r.nome));
-        return 0;
-    }
-    const kova::RegraExposta *r = kova::regraExposta(args.first());
-    if (!r) {
-        std::fprintf(stderr, "kova: regra desconhecida: %s\n", qUtf8Printable(args.first()));
-        return 2;
-    }
-    try {
-        if (r->usaTabelas) {
-            kova::InstalaSeNecessario();
-            kova::abreSessao();
-        }
-        std::printf("%s\n", qUtf8Printable(r->chama(args.mid(1))));
-    } catch (const std::invalid_argument &e) {
-        std::fprintf(stderr, "kova: %s\n", e.what());
-        return 2;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "kova: %s\n", e.what());
-        return 1;
-    }
-    return 0;
-}
-
 const std::vector<Comando> &comandos()
 {
     static const std::vector<Comando> k = {
         {"--versao", "kova --versao", versao},
+        {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
+         kova::cli::regra},
+        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
         {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
@@ -74,7 +42,6 @@ const std::vector<Comando> &comandos()
         {"retificar", "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]...",
          kova::comandos::Retificar},
         {"transmitir", "kova transmitir ARQUIVO [--certificado]", kova::comandos::Transmitir},
-        {"regra", "kova regra NOME [ARG...] | kova regra --lista", regra},
     };
     return k;
 }
