@@ -1,6 +1,7 @@
 // Throughput of the link rules as the whole-declaration check runs them: every
 // field rule of one link, its twelve months included, over and over. The
 // reference tables are read once; a query per call would show at once here.
+#include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 #include "rules/RegrasVinculo.h"
@@ -16,7 +17,7 @@ using namespace kova;
 namespace {
 
 struct Vinculo {
-    QString pis = QStringLiteral("12345678919"), nome = QStringLiteral("MARIA DA SILVA");
+    QString pis = QStringLiteral("12045678905"), nome = QStringLiteral("MARIA DA SILVA");
     QString nascimento = QStringLiteral("15061980"), nacionalidade = QStringLiteral("10");
     QString chegada = QStringLiteral("0000"), instrucao = QStringLiteral("07"), ctps = QStringLiteral("12345678");
     QString serie = QStringLiteral("00123"), cpf = QStringLiteral("52998224725");
@@ -80,6 +81,19 @@ int main(int argc, char **argv)
     qputenv("KOVA_HOME", pasta.path().toUtf8());
     InstalaSeNecessario();
     TdmPLKova dm;
+    // The codes of the sample link, so that its fields pass as a real link's would.
+    struct Linha {
+        const char *tabela, *chave, *codigo;
+    };
+    for (const Linha &l : {Linha{"TB8NACIO", "CoNacionalidade", "10"}, Linha{"TB8INSTR", "CoInstrucao", "07"},
+                           Linha{"TB8TPADM", "CoTipoAdmissao", "2"}, Linha{"TB8TPSAL", "CoTipoSalarioContratual", "1"},
+                           Linha{"TB8VINC", "CoVinculo", "10"}, Linha{"TB8DESL", "CoCausaDesligamento", "11"},
+                           Linha{"TB8CBO", "CoCbo", "717020"}}) {
+        const QString t = QLatin1String(l.tabela), c = QLatin1String(l.chave);
+        executa(dm.dbKova(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t, c), {QLatin1String(l.codigo)});
+        executa(dm.dbKova(), QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t, c), {QLatin1String(l.codigo)});
+    }
+    referenciasAlteradas();
 
     const int vinculos = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     Vinculo v;

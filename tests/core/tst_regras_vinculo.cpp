@@ -3,7 +3,7 @@
 // small set of reference rows.
 #include "Apoio.h"
 #include "data/BancoDados.h"
-#include "rules/CatalogoRegrasVinculo.h"
+#include "rules/CatalogoRegras.h"
 #include "rules/RegrasVinculo.h"
 #include "rules/TabelasReferencia.h"
 
@@ -82,7 +82,6 @@ private Q_SLOTS:
     void nomeEmpregadoDevolveNomeAparado();
     void municipioDeTrabalhoPassaASerOAtual();
     void todaRegraRespondeAEntradasQuaisquer();
-    void catalogoConfereNumeroDeEntradas();
 };
 
 void TstRegrasVinculo::initTestCase()
@@ -116,11 +115,9 @@ void TstRegrasVinculo::confere()
     QFETCH(QString, regra);
     QFETCH(QStringList, argumentos);
     QFETCH(QString, esperado);
-    const RegraVinculo *r = RegraVinculoPorNome(regra);
+    const RegraExposta *r = regraExposta(regra);
     QVERIFY2(r, qPrintable(regra));
-    const std::optional<QString> codigo = ExecutaRegraVinculo(*r, argumentos);
-    QVERIFY2(codigo, qPrintable(UsoRegraVinculo(*r)));
-    QCOMPARE(*codigo, esperado);
+    QCOMPARE(r->chama(argumentos), esperado);
 }
 
 void TstRegrasVinculo::identificacao_data()
@@ -651,6 +648,8 @@ void TstRegrasVinculo::remuneracaoMensal_data()
          "0000");
     caso("CriticaSemRemuneracao", "afastado desde a admissao noutro ano",
          {"10", "1503", "3112", "15032006", "00", "0000", "0"}, "1674");
+    caso("CriticaSemRemuneracao", "afastado desde a admissao no ano-base dado",
+         {"10", "1503", "3112", "15032006", "00", "0000", "0", "2006"}, "0000");
     caso("CriticaSemRemuneracao", "causa 60", {"", "0000", "0000", "01012006", "60", "1005", "0"}, "0000");
     caso("CriticaSemRemuneracao", "causa 11", {"", "0000", "0000", "01012006", "11", "1005", "0"}, "1674");
     caso("CriticaSemRemuneracao", "desligado em janeiro", {"", "0000", "0000", "01012006", "11", "2001", "0"},
@@ -728,27 +727,16 @@ void TstRegrasVinculo::municipioDeTrabalhoPassaASerOAtual()
 void TstRegrasVinculo::todaRegraRespondeAEntradasQuaisquer()
 {
     static const QRegularExpression codigo(QStringLiteral("^([0-9]{4}|X|1)$"));
-    for (const RegraVinculo &r : CatalogoRegrasVinculo()) {
+    std::vector<RegraExposta> regras;
+    acrescentaRegrasVinculo(regras);
+    for (const RegraExposta &r : regras) {
+        QVERIFY(regraExposta(r.nome));
         for (const char *valor : {"", "   ", "0", "x", "99999999999999999999", "-1", "1,5"}) {
             // The optional inputs keep their defaults (a previous result comes back as given).
-            const QStringList a(r.entradas.size() - r.padroes.size(), QString::fromLatin1(valor));
-            const QString c = ExecutaRegraVinculo(r, a).value_or(QStringLiteral("?"));
+            const QString c = r.chama(QStringList(r.minimo, QString::fromLatin1(valor)));
             QVERIFY2(codigo.match(c).hasMatch(), qPrintable(r.nome + QStringLiteral(" -> ") + c));
         }
     }
-}
-
-void TstRegrasVinculo::catalogoConfereNumeroDeEntradas()
-{
-    const RegraVinculo *r = RegraVinculoPorNome(QStringLiteral("criticasemremuneracao"));
-    QVERIFY(r);
-    QCOMPARE(UsoRegraVinculo(*r), QStringLiteral("CriticaSemRemuneracao motivo1 inicio1 fim1 admissao causa "
-                                                  "desligamento totalCentavos [anoBase]"));
-    QVERIFY(!ExecutaRegraVinculo(*r, {"", "0000", "0000", "01012006", "00"}));
-    QVERIFY(!ExecutaRegraVinculo(*r, QStringList(9, QStringLiteral("0"))));
-    QCOMPARE(*ExecutaRegraVinculo(*r, {"", "0000", "0000", "15032006", "00", "0000", "0", "2006"}),
-             QStringLiteral("1674"));
-    QVERIFY(!RegraVinculoPorNome(QStringLiteral("CriticaInexistente")));
 }
 
 QTEST_GUILESS_MAIN(TstRegrasVinculo)

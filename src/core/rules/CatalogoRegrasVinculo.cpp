@@ -1,222 +1,120 @@
-#include "CatalogoRegrasVinculo.h"
-
+// The link rules in the catalogue of rules by name ("kova regra CriticaPis 12345678919").
+#include "CatalogoRegras.h"
 #include "RegrasVinculo.h"
-
-#include <tuple>
-#include <type_traits>
 
 namespace kova {
 
-namespace {
-
-// How a rule's parameter is read from the texts, and how many it takes.
-template <typename T>
-struct Le;
-
-template <>
-struct Le<QString> {
-    static constexpr int n = 1;
-    static QString de(const QStringList &a, int &i) { return a.at(i++); }
-};
-
-template <>
-struct Le<int> {
-    static constexpr int n = 1;
-    static int de(const QStringList &a, int &i) { return a.at(i++).trimmed().toInt(); }
-};
-
-template <>
-struct Le<qint64> {
-    static constexpr int n = 1;
-    static qint64 de(const QStringList &a, int &i) { return a.at(i++).trimmed().toLongLong(); }
-};
-
-template <>
-struct Le<bool> {
-    static constexpr int n = 1;
-    static bool de(const QStringList &a, int &i)
-    {
-        const QString t = a.at(i++).trimmed().toLower();
-        return t == u"1" || t == u"sim" || t == u"s" || t == u"true";
-    }
-};
-
-template <>
-struct Le<DatasAfastamento> {
-    static constexpr int n = 6;
-    static DatasAfastamento de(const QStringList &a, int &i)
-    {
-        DatasAfastamento d;
-        for (QString &s : d) s = a.at(i++);
-        return d;
-    }
-};
-
-template <typename... A>
-RegraVinculo regra(const char *nome, QString (*f)(A...), const char *entradas, QStringList padroes = {})
+void acrescentaRegrasVinculo(std::vector<RegraExposta> &v)
 {
-    RegraVinculo r;
-    r.nome = QLatin1String(nome);
-    r.entradas = QString::fromUtf8(entradas).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    r.padroes = std::move(padroes);
-    Q_ASSERT(r.entradas.size() == (Le<std::decay_t<A>>::n + ... + 0));
-    r.executa = [f](const QStringList &a) {
-        int i = 0;
-        // Braced initialisation reads the texts from left to right.
-        std::tuple<std::decay_t<A>...> valores{Le<std::decay_t<A>>::de(a, i)...};
-        return std::apply(f, valores);
-    };
-    return r;
-}
-
-QList<RegraVinculo> monta()
-{
-    const QStringList anoBase{QString::number(AnoBaseAtual)};
-    return {
-        // Worker identification.
-        regra("CriticaPis", &CriticaPis, "pis"),
-        regra("CriticaNomeEmpregado", &CriticaNomeEmpregado, "nome pis"),
-        regra("CriticaCpf", &CriticaCpf, "cpf"),
-        regra("CriticaCtpsNumerica", &CriticaCtpsNumerica, "numero"),
-        regra("CriticaCtpsObrigatoria", &CriticaCtpsObrigatoria, "numero CoVinculo"),
-        regra("CriticaCtpsCpf", &CriticaCtpsCpf, "numero cpf"),
-        regra("CriticaSerieCtpsTexto", &CriticaSerieCtpsTexto, "serie"),
-        regra("CriticaCtpsSerie", &CriticaCtpsSerie, "numero serie"),
-        regra("CriticaSerieCtps", &CriticaSerieCtps, "serie CoNacionalidade numero"),
-        // Personal data.
-        regra("CriticaDataNascimento", &CriticaDataNascimento, "data"),
-        regra("CriticaIdadeAnoBase", &CriticaIdadeAnoBase, "nascimento anoBase"),
-        regra("CriticaNacionalidade", &CriticaNacionalidade, "codigo"),
-        regra("CriticaAnoChegada", &CriticaAnoChegada, "ano"),
-        regra("CriticaChegadaNacionalidade", &CriticaChegadaNacionalidade, "chegada CoNacionalidade"),
-        regra("CriticaChegadaAnoBase", &CriticaChegadaAnoBase, "chegada anoBase CoNacionalidade"),
-        regra("CriticaChegadaNascimento", &CriticaChegadaNascimento, "chegada nascimento CoNacionalidade"),
-        regra("CriticaInstrucao", &CriticaInstrucao, "codigo"),
-        regra("CriticaRacaCor", &CriticaRacaCor, "codigo"),
-        regra("CriticaSexo", &CriticaSexo, "indicador"),
-        regra("CriticaIndicadorDeficiencia", &CriticaIndicadorDeficiencia, "indicador"),
-        regra("CriticaTipoDeficiencia", &CriticaTipoDeficiencia, "codigo InDeficienteFisico estrito"),
-        regra("CriticaIndicadorAlvara", &CriticaIndicadorAlvara, "indicador"),
-        regra("CriticaAlvara", &CriticaAlvara, "InAlvaraEmpregado nascimento CoVinculo anoBase"),
-        // Contract.
-        regra("CriticaDataAdmissao", &CriticaDataAdmissao, "data"),
-        regra("CriticaAdmissaoAnoBase", &CriticaAdmissaoAnoBase, "admissao anoBase"),
-        regra("CriticaAdmissaoEncerramento", &CriticaAdmissaoEncerramento, "DaEncerramentoAtividade admissao"),
-        regra("CriticaAdmissaoChegada", &CriticaAdmissaoChegada, "chegada admissao CoNacionalidade"),
-        regra("CriticaIdadeAdmissao", &CriticaIdadeAdmissao, "nascimento admissao"),
-        regra("CriticaTipoAdmissao", &CriticaTipoAdmissao, "codigo"),
-        regra("CriticaVinculo", &CriticaVinculo, "codigo"),
-        regra("CriticaVinculoTipoInscricao", &CriticaVinculoTipoInscricao,
-              "CoVinculo InInscrEstabelecimento anterior", {QStringLiteral("0000")}),
-        regra("CriticaVinculoPis", &CriticaVinculoPis, "CoVinculo pis"),
-        regra("CriticaVinculoCnae", &CriticaVinculoCnae, "CoVinculo CoCnae2"),
-        regra("CriticaVinculoNatureza", &CriticaVinculoNatureza, "CoVinculo CoNaturezaJuridica"),
-        regra("CriticaIdadeVinculo", &CriticaIdadeVinculo, "CoVinculo nascimento anoBase CoDeficienteFisico"),
-        regra("CriticaSalarioContratual", &CriticaSalarioContratual, "valor"),
-        regra("CriticaTipoSalario", &CriticaTipoSalario, "codigo"),
-        regra("CriticaSalarioMinimo", &CriticaSalarioMinimo, "salario tipoSalario CoVinculo"),
-        regra("CriticaSalarioZero", &CriticaSalarioZero, "CoVinculo salario"),
-        regra("CriticaHorasSemanais", &CriticaHorasSemanais, "horas"),
-        regra("CriticaCbo", &CriticaCbo, "codigo"),
-        regra("CriticaCboInstrucao", &CriticaCboInstrucao, "CoInstrucao CoCbo"),
-        regra("CriticaMunicipioTrabalho", &CriticaMunicipioTrabalho, "codigo"),
-        // Dismissal and rescission values.
-        regra("CriticaCausaDesligamento", &CriticaCausaDesligamento, "codigo"),
-        regra("CriticaDataDesligamento", &CriticaDataDesligamento, "ddmm anoBase"),
-        regra("CriticaDesligamentoCausa", &CriticaDesligamentoCausa, "desligamento causa"),
-        regra("CriticaDesligamentoAntesAdmissaoMes", &CriticaDesligamentoAntesAdmissaoMes,
-              "desligamento admissao anoBase"),
-        regra("CriticaDesligamentoAposEncerramento", &CriticaDesligamentoAposEncerramento,
-              "desligamento DaEncerramentoAtividade anoBase"),
-        regra("CriticaCausaEncerramento", &CriticaCausaEncerramento,
-              "InEncerramentoAtividade anoEncerramento causa anoBase"),
-        regra("CriticaAvisoPrevio", &CriticaAvisoPrevio, "VaAvisoPrevioEmpregado"),
-        regra("CriticaValorAvisoPrevio", &CriticaValorAvisoPrevio, "VaAvisoPrevioEmpregado"),
-        regra("CriticaVerbaSemDesligamento", &CriticaVerbaSemDesligamento, "causa valor"),
-        regra("CriticaValorRescisorio", &CriticaValorRescisorio, "valor"),
-        regra("CriticaQuantidadeCompetencias", &CriticaQuantidadeCompetencias, "quantidade"),
-        regra("CriticaBancoHoras", &CriticaBancoHoras, "VaGlobalBcoHoras QtCompBcoHoras"),
-        regra("CriticaDissidio", &CriticaDissidio, "VaGlobalDissidio QtCompDissidio"),
-        regra("CriticaGratificacoes", &CriticaGratificacoes, "VaGlobalGratificacoes QtCompGratificacoes"),
-        // Leaves.
-        regra("CriticaMotivoAfastamento", &CriticaMotivoAfastamento, "motivo"),
-        regra("CriticaDataAfastamento", &CriticaDataAfastamento, "ddmm anoBase"),
-        regra("CriticaAfastamentoMotivo", &CriticaAfastamentoMotivo, "data motivo"),
-        regra("CriticaPeriodoAfastamento", &CriticaPeriodoAfastamento, "inicio fim"),
-        regra("CriticaAfastamentoAntesAdmissao", &CriticaAfastamentoAntesAdmissao, "data admissao anoBase"),
-        regra("CriticaAfastamentoAposDesligamento", &CriticaAfastamentoAposDesligamento,
-              "data desligamento anoBase"),
-        regra("CriticaAfastamentoSemFim", &CriticaAfastamentoSemFim, "inicio fim"),
-        regra("CriticaDiasAfastamento", &CriticaDiasAfastamento, "motivo1 motivo2 motivo3 QtDiasAfas"),
-        regra("CriticaQuantidadeDiasAfastamento", &CriticaQuantidadeDiasAfastamento, "QtDiasAfas"),
-        // Thirteenth salary.
-        regra("CriticaMesAdiantamento13", &CriticaMesAdiantamento13, "mes"),
-        regra("CriticaValorAdiantamento13", &CriticaValorAdiantamento13, "valor"),
-        regra("CriticaMesParcelaFinal13Valida", &CriticaMesParcelaFinal13Valida, "mes"),
-        regra("CriticaValorParcelaFinal13", &CriticaValorParcelaFinal13, "valor"),
-        regra("CriticaAdiantamento13", &CriticaAdiantamento13, "mes valor"),
-        regra("CriticaParcelaFinal13", &CriticaParcelaFinal13, "mes valor"),
-        regra("CriticaMesParcelaFinal13", &CriticaMesParcelaFinal13, "mesAdiantamento mesParcelaFinal"),
-        regra("CriticaMes13AntesAdmissao", &CriticaMes13AntesAdmissao, "mes admissao anoBase"),
-        regra("CriticaMes13AntesAdmissaoAlt", &CriticaMes13AntesAdmissaoAlt, "mes admissao anoBase"),
-        regra("CriticaMes13AposDesligamento", &CriticaMes13AposDesligamento, "mes desligamento"),
-        regra("CriticaParcelaFinal13AposDesligamento", &CriticaParcelaFinal13AposDesligamento,
-              "mes desligamento"),
-        // Monthly remunerations and hours.
-        regra("CriticaRemuneracaoMensal", &CriticaRemuneracaoMensal,
-              "valor mes tipoSalario CoVinculo CoNaturezaJuridica desligamento admissao anoBase"),
-        regra("CriticaRemuneracaoAbaixoContratual", &CriticaRemuneracaoAbaixoContratual,
-              "valor mes tipoSalario admissao desligamento CoVinculo inicio1 fim1 inicio2 fim2 inicio3 fim3 "
-              "VaSalContratualEmpregado anoBase",
-              anoBase),
-        regra("CriticaSemRemuneracao", &CriticaSemRemuneracao,
-              "motivo1 inicio1 fim1 admissao causa desligamento totalCentavos anoBase", anoBase),
-        regra("CriticaValorDezVezes", &CriticaValorDezVezes, "valor mes valorMesAnterior"),
-        regra("CriticaAprendizMes", &CriticaAprendizMes, "mes CoVinculo nascimento CoDeficienteFisico anoBase"),
-        regra("CriticaMesAntesAdmissao", &CriticaMesAntesAdmissao, "mes admissao anoBase"),
-        regra("CriticaMesAposDesligamento", &CriticaMesAposDesligamento, "mes desligamento"),
-        regra("CriticaHorasTrabalhadas", &CriticaHorasTrabalhadas, "horas"),
-        regra("CriticaLimiteHorasTrabalhadas", &CriticaLimiteHorasTrabalhadas, "horas"),
-        regra("CriticaHorasForaPeriodo", &CriticaHorasForaPeriodo,
-              "horas mesDesligamento admissaoMesAno mes anoBase", anoBase),
-        regra("CriticaHorasSemRemuneracao", &CriticaHorasSemRemuneracao, "horas valor"),
-        regra("CriticaMesInformado", &CriticaMesInformado,
-              "texto comprimento mes mesDesligamento admissaoMesAno anoBase", anoBase),
-    };
-}
-
-}  // namespace
-
-const QList<RegraVinculo> &CatalogoRegrasVinculo()
-{
-    static const QList<RegraVinculo> k = monta();
-    return k;
-}
-
-const RegraVinculo *RegraVinculoPorNome(const QString &nome)
-{
-    for (const RegraVinculo &r : CatalogoRegrasVinculo())
-        if (r.nome.compare(nome.trimmed(), Qt::CaseInsensitive) == 0) return &r;
-    return nullptr;
-}
-
-std::optional<QString> ExecutaRegraVinculo(const RegraVinculo &regra, const QStringList &argumentos)
-{
-    const qsizetype total = regra.entradas.size(), faltam = total - argumentos.size();
-    if (faltam < 0 || faltam > regra.padroes.size()) return std::nullopt;
-    QStringList a = argumentos;
-    a += regra.padroes.mid(regra.padroes.size() - faltam);
-    return regra.executa(a);
-}
-
-QString UsoRegraVinculo(const RegraVinculo &regra)
-{
-    QString uso = regra.nome;
-    const qsizetype primeiraOpcional = regra.entradas.size() - regra.padroes.size();
-    for (qsizetype i = 0; i < regra.entradas.size(); ++i)
-        uso += i < primeiraOpcional ? QString(QLatin1Char(' ') + regra.entradas.at(i))
-                                    : QString(QStringLiteral(" [") + regra.entradas.at(i) + QLatin1Char(']'));
-    return uso;
+    using S = const QString &;
+    const QStringList anoBase = {QString::number(AnoBaseAtual)};
+    // Worker identification.
+    v.push_back(expoe("CriticaPis", &CriticaPis));
+    v.push_back(expoeComTabelas("CriticaNomeEmpregado", +[](S nome, S pis) {
+        QString n = nome;
+        return CriticaNomeEmpregado(n, pis);
+    }));
+    v.push_back(expoe("CriticaCpf", &CriticaCpf));
+    v.push_back(expoe("CriticaCtpsNumerica", &CriticaCtpsNumerica));
+    v.push_back(expoe("CriticaCtpsObrigatoria", &CriticaCtpsObrigatoria));
+    v.push_back(expoe("CriticaCtpsCpf", &CriticaCtpsCpf));
+    v.push_back(expoe("CriticaSerieCtpsTexto", &CriticaSerieCtpsTexto));
+    v.push_back(expoe("CriticaCtpsSerie", &CriticaCtpsSerie));
+    v.push_back(expoe("CriticaSerieCtps", &CriticaSerieCtps));
+    // Personal data.
+    v.push_back(expoe("CriticaDataNascimento", &CriticaDataNascimento));
+    v.push_back(expoe("CriticaIdadeAnoBase", &CriticaIdadeAnoBase));
+    v.push_back(expoeComTabelas("CriticaNacionalidade", &CriticaNacionalidade));
+    v.push_back(expoe("CriticaAnoChegada", &CriticaAnoChegada));
+    v.push_back(expoe("CriticaChegadaNacionalidade", &CriticaChegadaNacionalidade));
+    v.push_back(expoe("CriticaChegadaAnoBase", &CriticaChegadaAnoBase));
+    v.push_back(expoe("CriticaChegadaNascimento", &CriticaChegadaNascimento));
+    v.push_back(expoeComTabelas("CriticaInstrucao", &CriticaInstrucao));
+    v.push_back(expoeComTabelas("CriticaRacaCor", &CriticaRacaCor));
+    v.push_back(expoe("CriticaSexo", &CriticaSexo));
+    v.push_back(expoe("CriticaIndicadorDeficiencia", &CriticaIndicadorDeficiencia));
+    v.push_back(expoeComTabelas("CriticaTipoDeficiencia", &CriticaTipoDeficiencia));
+    v.push_back(expoe("CriticaIndicadorAlvara", &CriticaIndicadorAlvara));
+    v.push_back(expoe("CriticaAlvara", &CriticaAlvara));
+    // Contract.
+    v.push_back(expoe("CriticaDataAdmissao", &CriticaDataAdmissao));
+    v.push_back(expoe("CriticaAdmissaoAnoBase", &CriticaAdmissaoAnoBase));
+    v.push_back(expoe("CriticaAdmissaoEncerramento", &CriticaAdmissaoEncerramento));
+    v.push_back(expoe("CriticaAdmissaoChegada", &CriticaAdmissaoChegada));
+    v.push_back(expoe("CriticaIdadeAdmissao", &CriticaIdadeAdmissao));
+    v.push_back(expoeComTabelas("CriticaTipoAdmissao", &CriticaTipoAdmissao));
+    v.push_back(expoeComTabelas("CriticaVinculo", &CriticaVinculo));
+    v.push_back(expoe("CriticaVinculoTipoInscricao", &CriticaVinculoTipoInscricao, {QStringLiteral("0000")}));
+    v.push_back(expoe("CriticaVinculoPis", &CriticaVinculoPis));
+    v.push_back(expoe("CriticaVinculoCnae", &CriticaVinculoCnae));
+    v.push_back(expoe("CriticaVinculoNatureza", &CriticaVinculoNatureza));
+    v.push_back(expoe("CriticaIdadeVinculo", &CriticaIdadeVinculo));
+    v.push_back(expoe("CriticaSalarioContratual", &CriticaSalarioContratual));
+    v.push_back(expoeComTabelas("CriticaTipoSalario", &CriticaTipoSalario));
+    v.push_back(expoe("CriticaSalarioMinimo", &CriticaSalarioMinimo));
+    v.push_back(expoe("CriticaSalarioZero", &CriticaSalarioZero));
+    v.push_back(expoe("CriticaHorasSemanais", &CriticaHorasSemanais));
+    v.push_back(expoeComTabelas("CriticaCbo", &CriticaCbo));
+    v.push_back(expoeComTabelas("CriticaCboInstrucao", &CriticaCboInstrucao));
+    v.push_back(expoeComTabelas("CriticaMunicipioTrabalho", &CriticaMunicipioTrabalho));
+    // Dismissal and rescission values.
+    v.push_back(expoeComTabelas("CriticaCausaDesligamento", &CriticaCausaDesligamento));
+    v.push_back(expoe("CriticaDataDesligamento", &CriticaDataDesligamento));
+    v.push_back(expoe("CriticaDesligamentoCausa", &CriticaDesligamentoCausa));
+    v.push_back(expoe("CriticaDesligamentoAntesAdmissaoMes", &CriticaDesligamentoAntesAdmissaoMes));
+    v.push_back(expoe("CriticaDesligamentoAposEncerramento", &CriticaDesligamentoAposEncerramento));
+    v.push_back(expoe("CriticaCausaEncerramento", &CriticaCausaEncerramento));
+    v.push_back(expoe("CriticaAvisoPrevio", &CriticaAvisoPrevio));
+    v.push_back(expoe("CriticaValorAvisoPrevio", &CriticaValorAvisoPrevio));
+    v.push_back(expoe("CriticaVerbaSemDesligamento", &CriticaVerbaSemDesligamento));
+    v.push_back(expoe("CriticaValorRescisorio", &CriticaValorRescisorio));
+    v.push_back(expoe("CriticaQuantidadeCompetencias", &CriticaQuantidadeCompetencias));
+    v.push_back(expoe("CriticaBancoHoras", &CriticaBancoHoras));
+    v.push_back(expoe("CriticaDissidio", &CriticaDissidio));
+    v.push_back(expoe("CriticaGratificacoes", &CriticaGratificacoes));
+    // Leaves.
+    v.push_back(expoe("CriticaMotivoAfastamento", &CriticaMotivoAfastamento));
+    v.push_back(expoe("CriticaDataAfastamento", &CriticaDataAfastamento));
+    v.push_back(expoe("CriticaAfastamentoMotivo", &CriticaAfastamentoMotivo));
+    v.push_back(expoe("CriticaPeriodoAfastamento", &CriticaPeriodoAfastamento));
+    v.push_back(expoe("CriticaAfastamentoAntesAdmissao", &CriticaAfastamentoAntesAdmissao));
+    v.push_back(expoe("CriticaAfastamentoAposDesligamento", &CriticaAfastamentoAposDesligamento));
+    v.push_back(expoe("CriticaAfastamentoSemFim", &CriticaAfastamentoSemFim));
+    v.push_back(expoe("CriticaDiasAfastamento", &CriticaDiasAfastamento));
+    v.push_back(expoe("CriticaQuantidadeDiasAfastamento", &CriticaQuantidadeDiasAfastamento));
+    // Thirteenth salary.
+    v.push_back(expoe("CriticaMesAdiantamento13", &CriticaMesAdiantamento13));
+    v.push_back(expoe("CriticaValorAdiantamento13", &CriticaValorAdiantamento13));
+    v.push_back(expoe("CriticaMesParcelaFinal13Valida", &CriticaMesParcelaFinal13Valida));
+    v.push_back(expoe("CriticaValorParcelaFinal13", &CriticaValorParcelaFinal13));
+    v.push_back(expoe("CriticaAdiantamento13", &CriticaAdiantamento13));
+    v.push_back(expoe("CriticaParcelaFinal13", &CriticaParcelaFinal13));
+    v.push_back(expoe("CriticaMesParcelaFinal13", &CriticaMesParcelaFinal13));
+    v.push_back(expoe("CriticaMes13AntesAdmissao", &CriticaMes13AntesAdmissao));
+    v.push_back(expoe("CriticaMes13AntesAdmissaoAlt", &CriticaMes13AntesAdmissaoAlt));
+    v.push_back(expoe("CriticaMes13AposDesligamento", &CriticaMes13AposDesligamento));
+    v.push_back(expoe("CriticaParcelaFinal13AposDesligamento", &CriticaParcelaFinal13AposDesligamento));
+    // Monthly remunerations and hours; the six leave dates are six arguments.
+    v.push_back(expoe("CriticaRemuneracaoMensal", &CriticaRemuneracaoMensal));
+    v.push_back(expoe("CriticaRemuneracaoAbaixoContratual",
+                      +[](S valor, int mes, S tipoSalario, S admissao, S desligamento, S coVinculo, S inicio1, S fim1,
+                          S inicio2, S fim2, S inicio3, S fim3, S salario, int ano) {
+                          return CriticaRemuneracaoAbaixoContratual(valor, mes, tipoSalario, admissao, desligamento,
+                                                                    coVinculo,
+                                                                    {inicio1, fim1, inicio2, fim2, inicio3, fim3},
+                                                                    salario, ano);
+                      },
+                      anoBase));
+    v.push_back(expoe("CriticaSemRemuneracao", &CriticaSemRemuneracao, anoBase));
+    v.push_back(expoe("CriticaValorDezVezes", &CriticaValorDezVezes));
+    v.push_back(expoe("CriticaAprendizMes", &CriticaAprendizMes));
+    v.push_back(expoe("CriticaMesAntesAdmissao", &CriticaMesAntesAdmissao));
+    v.push_back(expoe("CriticaMesAposDesligamento", &CriticaMesAposDesligamento));
+    v.push_back(expoe("CriticaHorasTrabalhadas", &CriticaHorasTrabalhadas));
+    v.push_back(expoe("CriticaLimiteHorasTrabalhadas", &CriticaLimiteHorasTrabalhadas));
+    v.push_back(expoe("CriticaHorasForaPeriodo", &CriticaHorasForaPeriodo, anoBase));
+    v.push_back(expoe("CriticaHorasSemRemuneracao", &CriticaHorasSemRemuneracao));
+    v.push_back(expoe("CriticaMesInformado", &CriticaMesInformado, anoBase));
 }
 
 }  // namespace kova
