@@ -12,7 +12,9 @@
 #include "platform/Configuracao.h"
 #include "shell/FatosPrograma.h"
 
+#include <QProcess>
 #include <QtTest>
+#include <algorithm>
 
 using namespace kova;
 using namespace kova::teste;
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void listaDeclaracoes();
     void listaUnidades_data();
     void listaUnidades();
+    void comandoTransmitir();
 };
 
 void TstTransmissao::formataMilhar_data()
@@ -343,6 +346,23 @@ void TstTransmissao::listaUnidades()
     ProgramaTeste prog(false);
     for (QChar l : simuladas) Configuracao::atual().defineUnidade(l, {prog.pasta(), 1457664});
     QCOMPARE(RotulosUnidades(ListaUnidades()), rotulos);
+}
+
+void TstTransmissao::comandoTransmitir()
+{
+    ProgramaTeste prog;
+    const QString arquivo = declaracao(prog.db(), 2);
+    instalaDuzedav(prog.pasta());
+    fechaSessao();
+    QProcess kova;
+    kova.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"), {QStringLiteral("transmitir"), arquivo});
+    QVERIFY(kova.waitForFinished(60000));
+    QCOMPARE(kova.exitCode(), 0);
+    const QStringList linhas = QString::fromUtf8(kova.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(linhas.contains(QStringLiteral("QtdEstab: 2")), qPrintable(linhas.join(QLatin1Char('|'))));
+    QVERIFY(linhas.contains(QStringLiteral("QtdVinc: 6")));
+    QVERIFY(linhas.contains(QStringLiteral("CNPJ: ") + FormataInscricao(inscricao(0), QStringLiteral("1"))));
+    QVERIFY(std::any_of(linhas.cbegin(), linhas.cend(), [](const QString &l) { return l.startsWith(QStringLiteral("CREA: 5905")); }));
 }
 
 QTEST_GUILESS_MAIN(TstTransmissao)
