@@ -130,8 +130,13 @@ int confere(QSqlDatabase db, const OpcoesConsistencia &o, ProgressoTerminal &pro
     return -1;
 }
 
-int grava(const OpcoesGravacao &o, ProgressoTerminal &progresso)
+QString horaAgora() { return HoraGeracao(relogio().agora().time()); }
+
+// Writes with the date given and the time of now; the exit code.
+int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
 {
+    o.dataGeracao = data;
+    o.horaGeracao = horaAgora();
     const int r = GravaDeclaracao(o, progresso);
     const QString ano = QString::number(AnoBaseAtual);
     if (r == GravacaoInterrompida) {
@@ -146,8 +151,6 @@ int grava(const OpcoesGravacao &o, ProgressoTerminal &progresso)
     for (const QString &a : fatosPrograma().ArquivosGravados) escreve(stdout, QStringLiteral("Arquivo gravado: ") + a);
     return kCorreto;
 }
-
-QString horaAgora() { return HoraGeracao(relogio().agora().time()); }
 
 }  // namespace
 
@@ -199,9 +202,7 @@ int Gravar(const QStringList &args)
     OpcoesGravacao o;
     o.lista = lista;
     o.unidade = unidade;
-    o.dataGeracao = datas.first();
-    o.horaGeracao = horaAgora();
-    return grava(o, progresso);
+    return grava(o, datas.first(), progresso);
 }
 
 int Retificar(const QStringList &args)
@@ -261,9 +262,7 @@ int Retificar(const QStringList &args)
     o.unidade = unidadeDe(args);
     o.retificacao = true;
     o.tabelasTrabalho = true;
-    o.dataGeracao = datas.first();
-    o.horaGeracao = horaAgora();
-    return grava(o, progresso);
+    return grava(o, datas.first(), progresso);
 }
 
 int Transmitir(const QStringList &argumentos)
