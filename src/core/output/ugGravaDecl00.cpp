@@ -107,12 +107,16 @@ private:
     QList<std::pair<QString, QVariant>> m_linhaProES;
     bool m_temLinhaProES = false;
     int m_vinculosAntes = 0;   // type 2 count of the file when the last type 1 record was written
+    bool m_pedidoProgressoVisto = false;
 };
 
 bool Gravador::verificaInterrupcao()
 {
     m_p.passo(m_progresso);
-    if (gPedidoInterrupcao.exchange(false) || m_p.interromper()) {
+    // A request of the progress seam counts once, when it appears (Ctrl-C stays set).
+    const bool pedidoProgresso = m_p.interromper() && !m_pedidoProgressoVisto;
+    if (pedidoProgresso) m_pedidoProgressoVisto = true;
+    if (gPedidoInterrupcao.exchange(false) || pedidoProgresso) {
         if (ConfirmaInterrupcao()) {
             m_parado = true;
             return true;
@@ -361,7 +365,10 @@ int Gravador::executa()
 {
     m_p.inicio(QStringLiteral("Gravando declaração."), 0);
     gPedidoInterrupcao = false;
+    // Each run starts its own account of files (the closing page reads it).
     fatosPrograma().ArquivosGravados.clear();
+    fatosPrograma().QuantidadeArquivos = 0;
+    fatosPrograma().VariosArquivos = false;
     try {
         CriaTabelaTrabalho(m_db, QStringLiteral("te8ProID"));
         CriaTabelaTrabalho(m_db, QStringLiteral("te8ProES"));
