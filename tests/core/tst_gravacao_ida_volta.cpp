@@ -3,6 +3,7 @@
 // writes only a declaration the whole check passes.
 #include "Apoio.h"
 #include "ArquivoTeste.h"
+#include "DeclaracaoLimpa.h"
 #include "DeclaracaoTeste.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "output/ugClArquivo.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <tuple>
 
 using namespace kova;
 using namespace kova::teste;
@@ -37,6 +39,15 @@ QStringList camposDoLayout(char tipo)
     for (int i = 0; i < l->Quantidade(); ++i)
         if ((*l)[i].Usado() && !(*l)[i].Campo.isEmpty()) r << (*l)[i].Campo;
     return r;
+}
+
+// Runs the kova tool; its exit code and standard output.
+std::pair<int, QString> roda(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"), args);
+    if (!p.waitForFinished(300000)) return {-1, {}};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Rows of a table as text, one per row, over the given fields (trimmed, upper case), sorted.
@@ -63,6 +74,7 @@ class TstGravacaoIdaVolta : public QObject {
 private Q_SLOTS:
     void declaracaoVoltaIgual();
     void comandoRecusaErros();
+    void comandoGravaEAnalisa();
 };
 
 void TstGravacaoIdaVolta::declaracaoVoltaIgual()
@@ -145,6 +157,33 @@ void TstGravacaoIdaVolta::comandoRecusaErros()
     QVERIFY(kova.waitForFinished(120000));
     QCOMPARE(kova.exitCode(), 2);
     QVERIFY(QString::fromUtf8(kova.readAllStandardError()).contains(QStringLiteral("(0420)")));
+}
+
+void TstGravacaoIdaVolta::comandoGravaEAnalisa()
+{
+    ProgramaTeste prog;
+    gravaDeclaracaoLimpa(prog.db(), 3);
+    fechaSessao();
+
+    const auto [saida, texto] = roda({QStringLiteral("gravar"), QStringLiteral("--unidade"), QStringLiteral("C"),
+                                      QStringLiteral("--data"), QStringLiteral("15012008")});
+    QVERIFY2(saida == 0, qPrintable(texto));
+    QStringList arquivos;
+    for (const QString &l : texto.split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("Arquivo gravado: "))) arquivos << l.mid(17);
+    QCOMPARE(arquivos, QStringList{PastaTransmite() + QStringLiteral("/Kova2007_") + kInscricaoLimpa + QStringLiteral("0101G.dec")});
+    const auto [analise, relato] = roda({QStringLiteral("analisar"), arquivos.first()});
+    QVERIFY2(analise == 0, qPrintable(relato));
+
+    // What the analysis stages from the file is what is stored.
+    QSqlDatabase db = abreSessao();
+    TAnaliseEstrutura a(db);
+    int e = 0, v = 0;
+    QCOMPARE(a.AnalisarArquivo(arquivos.first(), AnoBaseAtual, false, PastaDados(), semProgresso(), e, v),
+             int(TAnaliseEstrutura::ArquivoCorreto));
+    QCOMPARE(std::pair(e, v), std::pair(2, 3));
+    for (const auto &[staging, tabela, tipo] : {std::tuple{"Te8emp", "BD8Emp", '1'}, std::tuple{"Te8vinc", "BD8Vinc", '2'}})
+        QCOMPARE(linhas(db, QLatin1String(staging), camposDoLayout(tipo)), linhas(db, QLatin1String(tabela), camposDoLayout(tipo)));
 }
 
 QTEST_GUILESS_MAIN(TstGravacaoIdaVolta)
