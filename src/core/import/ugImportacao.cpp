@@ -1,0 +1,476 @@
+#include "ugImportacao.h"
+
+#include "data/BancoDados.h"
+#include "data/ErroBanco.h"
+#include "data/Esquema.h"
+#include "data/TabelasTrabalho.h"
+#include "import/ProvisorioRegras.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+
+namespace kova {
+
+using provisorio::AjustaZeros;
+using provisorio::ClassificaInscricao;
+using provisorio::CriticaInscricaoTipoEstabelecimento;
+using provisorio::CriticaPrefixo;
+using provisorio::CriticaTipoInscricaoEstabelecimento;
+
+namespace {
+
+const QString kDigitosPrefixo = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString kCnpjZerado = QStringLiteral("00000000000000");
+const QString kPisZerado = QStringLiteral("00000000000");
+
+QString aspas(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+QString listaCampos(const QStringList &campos)
+{
+    QStringList r;
+    for (const QString &c : campos) r << aspas(c);
+    return r.join(QStringLiteral(", "));
+}
+
+QString marcadores(qsizetype n)
+{
+    QStringList r;
+    for (qsizetype i = 0; i < n; ++i) r << QStringLiteral("?");
+    return r.join(QStringLiteral(", "));
+}
+
+QSqlQuery prepara(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
+    return q;
+}
+
+void executaPreparada(QSqlQuery &q)
+{
+    if (!q.exec()) throw ErroBanco::de(q.lastError(), q.lastQuery());
+}
+
+QStringList camposDe(const char *tabela) { return tabelaPorNome(QLatin1String(tabela))->nomesCampos(); }
+
+int indice(const QStringList &campos, const char *nome)
+{
+    return int(campos.indexOf(QLatin1String(nome), 0));
+}
+
+// The linked CEI as compared between the file and the base: blank counts as none.
+QString vinculadoNormalizado(const QString &v)
+{
+    const QString t = v.trimmed();
+    return t.isEmpty() ? kCnpjZerado : AjustaZeros(t, 14);
+}
+
+// A link is carried over from the previous year unless its worker left during it.
+bool permaneceNoAno(const QString &causa)
+{
+    return causa == QLatin1String("00") || causa == QLatin1String("71") || causa == QLatin1String("78");
+}
+
+}  // namespace
+
+// --- Message numbering and prefixes ----------------------------------------
+
+int NumeracaoMensagens::numero(const QString &mensagem)
+{
+    qsizetype i = m_mensagens.indexOf(mensagem);
+    if (i < 0) {
+        m_mensagens << mensagem;
+        i = m_mensagens.size() - 1;
+    }
+    return int(i) + 1;
+}
+
+QString ProximoPrefixo(const QString &prefixo)
+{
+    const qsizetype base = kDigitosPrefixo.size();
+    qsizetype primeiro = kDigitosPrefixo.indexOf(prefixo.size() > 0 ? prefixo.at(0) : QChar());
+    qsizetype segundo = kDigitosPrefixo.indexOf(prefixo.size() > 1 ? prefixo.at(1) : QChar());
+    if (primeiro < 0) primeiro = 0;
+    if (segundo < 0) segundo = 0;
+    if (++segundo == base) {
+        segundo = 0;
+        primeiro = (primeiro + 1) % base;
+    }
+    return QString(kDigitosPrefixo.at(primeiro)) + kDigitosPrefixo.at(segundo);
+}
+
+bool PrefixoSelecionavel(const QString &prefixo) { return prefixo.trimmed().size() >= 2; }
+
+QList<EstabelecimentoPreparado> EstabelecimentosPreparados(QSqlDatabase db, int anoImportacao)
+{
+    QSqlQuery q = executa(db,
+                          QStringLiteral("SELECT CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, NoRazaoEstabelecimento, "
+                                         "InInscrEstabelecimento, NuVinculosEstabelecimento FROM Te8emp "
+                                         "WHERE AnBase = ? ORDER BY NuSequencialRegistro"),
+                          {QString::number(anoImportacao)});
+    QList<EstabelecimentoPreparado> r;
+    while (q.next())
+        r.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                  q.value(4).toString()});
+    return r;
+}
+
+// --- One import run: the prepared statements, reused for every row ----------
+
+class TImportacao::Execucao {
+public:
+    Execucao(TImportacao &imp) : m_imp(imp), m_db(imp.m_db)
+    {
+        m_camposEmp = camposDe("BD8Emp");
+        m_camposVinc = camposDe("BD8Vinc");
+        const QString emp = listaCampos(m_camposEmp);
+        const QString vinc = listaCampos(m_camposVinc);
+        const QString chave = QStringLiteral(" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND NuPrefixoEstabelecimento = ?");
+
+        m_lePreparado = prepara(m_db, QStringLiteral("SELECT ") + emp + QStringLiteral(" FROM Te8emp") + chave);
+        m_leAtual = prepara(m_db, QStringLiteral("SELECT InKovaNegEstabelecimento, CoCgcVinculado FROM BD8Emp") + chave);
+        m_prefixos = prepara(m_db, QStringLiteral("SELECT NuPrefixoEstabelecimento FROM BD8Emp "
+                                                  "WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ?"));
+        m_insereEmp = prepara(m_db, QStringLiteral("INSERT INTO BD8Emp (") + emp + QStringLiteral(") VALUES (")
+                                        + marcadores(m_camposEmp.size()) + QLatin1Char(')'));
+        m_apagaEmp = prepara(m_db, QStringLiteral("DELETE FROM BD8Emp") + chave);
+        m_leVinculos = prepara(m_db, QStringLiteral("SELECT ") + vinc + QStringLiteral(" FROM Te8vinc") + chave
+                                         + QStringLiteral(" ORDER BY NuSequencialRegistro"));
+        m_chavesVinc = prepara(m_db, QStringLiteral("SELECT CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado FROM BD8Vinc")
+                                         + chave);
+        m_insereVinc = prepara(m_db, QStringLiteral("INSERT INTO BD8Vinc (") + vinc + QStringLiteral(") VALUES (")
+                                         + marcadores(m_camposVinc.size()) + QLatin1Char(')'));
+        m_insereImp = prepara(m_db, QStringLiteral("INSERT INTO TE8Imp (AnBase, CoCgcCeiEstabelecimento, "
+                                                   "NuPrefixoEstabelecimento, CoCgcVinculado, InInscrEstabelecimento, "
+                                                   "NuVinculosEstabelecimento, NuTotalDesligados, NuTotalDuplicados, "
+                                                   "NuTotalImportados, CoImp, Seq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+
+        for (const char *c : {"CoCNPJCentralizada", "CoCNPJAssociativa", "CoCNPJSindical", "CoCNPJAssistencial",
+                              "CoCNPJConfederativa"})
+            m_cnpjsEmp << indice(m_camposEmp, c);
+        for (const char *c : {"CoCNPJSindical", "CoCNPJPrimAssociativa", "CoCNPJSegAssociativa", "CoCNPJAssistencial",
+                              "CoCNPJConfederativa"})
+            m_cnpjsVinc << indice(m_camposVinc, c);
+        for (const char *c : {"HoTrabalhadasJaneiro", "HoTrabalhadasFevereiro", "HoTrabalhadasMarco", "HoTrabalhadasAbril",
+                              "HoTrabalhadasMaio", "HoTrabalhadasJunho", "HoTrabalhadasJulho", "HoTrabalhadasAgosto",
+                              "HoTrabalhadasSetembro", "HoTrabalhadasOutubro", "HoTrabalhadasNovembro",
+                              "HoTrabalhadasDezembro"})
+            m_horas << indice(m_camposVinc, c);
+        m_iEmpAno = indice(m_camposEmp, "AnBase");
+        m_iEmpPrefixo = indice(m_camposEmp, "NuPrefixoEstabelecimento");
+        m_iEmpNegativa = indice(m_camposEmp, "InKovaNegEstabelecimento");
+        m_iEmpAvisoCnae = indice(m_camposEmp, "InAvisoCnae");
+        m_iVincAno = indice(m_camposVinc, "AnBase");
+        m_iVincPrefixo = indice(m_camposVinc, "NuPrefixoEstabelecimento");
+        m_iVincPis = indice(m_camposVinc, "CoPisPasepEmpregado");
+        m_iVincAdmissao = indice(m_camposVinc, "DaAdmissaoEmpregado");
+        m_iVincNome = indice(m_camposVinc, "NoEmpregado");
+        m_iVincCausa = indice(m_camposVinc, "CoCausaDesligamento");
+        m_iVincDiasAfas = indice(m_camposVinc, "QtDiasAfas");
+        m_iVincDeficiencia = indice(m_camposVinc, "CoDeficienteFisico");
+    }
+
+    void importa(Progresso &progresso)
+    {
+        const int nLinhas = int(m_imp.m_resumo.size());
+        const qint64 nVinculos = valorUnico(m_db, QStringLiteral("SELECT count(*) FROM Te8vinc WHERE AnBase = ?"),
+                                            {anoImportacao()}).toLongLong();
+        m_passoPorVinculo = nVinculos > 10 * qint64(nLinhas);
+        m_progresso = &progresso;
+        m_feitos = 0;
+        progresso.inicio(QStringLiteral("Importando Declaração Kova"), m_passoPorVinculo ? nVinculos : nLinhas);
+        for (ResumoImportacao &r : m_imp.m_resumo) {
+            estabelecimento(r);
+            if (!m_passoPorVinculo) progresso.passo(++m_feitos);
+        }
+        progresso.fim();
+    }
+
+private:
+    QString anoImportacao() const { return QString::number(m_imp.m_anoImportacao); }
+    QString anoAlvo() const { return QString::number(m_imp.m_anoAlvo); }
+
+    void defineMensagem(ResumoImportacao &r, const QString &mensagem)
+    {
+        r.coImp = mensagem;
+        r.seq = m_imp.m_numeracao.numero(mensagem);
+    }
+
+    static QString primeiraFalha(const ResumoImportacao &r)
+    {
+        QString c = ClassificaInscricao(r.inscricao);
+        if (c != QLatin1String("0050") && c != QLatin1String("0051") && c != QLatin1String("0052")) return c;
+        for (const QString &codigo : {CriticaTipoInscricaoEstabelecimento(r.tipoInscricao),
+                                      CriticaInscricaoTipoEstabelecimento(r.inscricao, r.tipoInscricao),
+                                      CriticaPrefixo(r.prefixo)})
+            if (codigo != QLatin1String("0000")) return codigo;
+        return {};
+    }
+
+    void estabelecimento(ResumoImportacao &r)
+    {
+        const QString falha = primeiraFalha(r);
+        if (!falha.isEmpty()) {
+            defineMensagem(r, falha);
+            r.desfecho = ResumoImportacao::Recusado;
+            Transacao t(m_db);
+            gravaResumo(r);
+            t.commit();
+            return;
+        }
+
+        Transacao t(m_db);
+        leLinhaPreparada(r);
+        const bool negativaArquivo = m_linhaEmp.value(m_iEmpNegativa).toString() == QLatin1String("1");
+
+        std::optional<bool> negativaBase;   // empty: the establishment is new
+        m_leAtual.addBindValue(anoAlvo());
+        m_leAtual.addBindValue(r.inscricao);
+        m_leAtual.addBindValue(r.prefixo);
+        executaPreparada(m_leAtual);
+        if (m_leAtual.next()) {
+            negativaBase = m_leAtual.value(0).toString() == QLatin1String("1");
+            const bool mesmoVinculado =
+                vinculadoNormalizado(m_leAtual.value(1).toString()) == vinculadoNormalizado(r.cgcVinculado);
+            m_leAtual.finish();
+            if (!mesmoVinculado) {
+                r.prefixo = prefixoLivre(r.inscricao);
+                defineMensagem(r, kMsgNovoPrefixo);
+                negativaBase.reset();
+            }
+        } else {
+            m_leAtual.finish();
+        }
+
+        r.desfecho = ResumoImportacao::Importado;
+        if (!m_imp.anoAnterior()) {
+            if (!negativaBase) {
+                insereEstabelecimento(r);
+                vinculos(r, Criterio::Todos);
+            } else if (negativaArquivo) {
+                defineMensagem(r, kMsgNegativaExistente);
+                r.desfecho = ResumoImportacao::NadaImportado;
+            } else if (*negativaBase) {
+                substituiEstabelecimento(r);
+                defineMensagem(r, kMsgNegativaSubstituida);
+                vinculos(r, Criterio::Todos);
+            } else {
+                vinculos(r, Criterio::Todos);
+            }
+        } else {
+            if (!negativaBase) {
+                if (negativaArquivo) {
+                    insereEstabelecimento(r);
+                } else if (vinculos(r, Criterio::Permanentes) > 0) {
+                    insereEstabelecimento(r);
+                }
+            } else if (negativaArquivo) {
+                defineMensagem(r, kMsgNegativaExistente);
+                r.desfecho = ResumoImportacao::NadaImportado;
+            } else if (*negativaBase) {
+                if (vinculos(r, Criterio::PermanentesSubstituindo) > 0) substituiEstabelecimento(r);
+            } else {
+                vinculos(r, Criterio::Permanentes);
+            }
+        }
+        gravaResumo(r);
+        t.commit();
+    }
+
+    void leLinhaPreparada(const ResumoImportacao &r)
+    {
+        m_lePreparado.addBindValue(anoImportacao());
+        m_lePreparado.addBindValue(r.inscricao);
+        m_lePreparado.addBindValue(r.prefixoArquivo);
+        executaPreparada(m_lePreparado);
+        if (!m_lePreparado.next())
+            throw ErroDataBase(QStringLiteral("Estabelecimento não encontrado na tabela de importação: ") + r.inscricao
+                               + QLatin1Char('/') + r.prefixoArquivo);
+        m_linhaEmp.resize(m_camposEmp.size());
+        for (int i = 0; i < m_camposEmp.size(); ++i) m_linhaEmp[i] = m_lePreparado.value(i);
+        m_lePreparado.finish();
+    }
+
+    QString prefixoLivre(const QString &inscricao)
+    {
+        m_prefixos.addBindValue(anoAlvo());
+        m_prefixos.addBindValue(inscricao);
+        executaPreparada(m_prefixos);
+        QSet<QString> usados;
+        while (m_prefixos.next()) usados.insert(m_prefixos.value(0).toString());
+        m_prefixos.finish();
+        QString p = kPrimeiroPrefixoNovo;
+        for (int i = 0; i < 36 * 36; ++i, p = ProximoPrefixo(p))
+            if (!usados.contains(p)) return p;
+        throw ErroDataBase(QStringLiteral("Não há prefixo livre para a inscrição ") + inscricao);
+    }
+
+    void insereEstabelecimento(const ResumoImportacao &r)
+    {
+        for (int i = 0; i < m_camposEmp.size(); ++i) {
+            QVariant v = m_linhaEmp.at(i);
+            if (i == m_iEmpAno) v = anoAlvo();
+            else if (i == m_iEmpPrefixo) v = r.prefixo;
+            else if (i == m_iEmpAvisoCnae) v = m_imp.anoAnterior() ? 1 : 0;
+            else if (m_cnpjsEmp.contains(i) && v.toString() == kCnpjZerado) v = QString(QLatin1String(""));
+            m_insereEmp.bindValue(i, v);
+        }
+        executaPreparada(m_insereEmp);
+    }
+
+    void substituiEstabelecimento(const ResumoImportacao &r)
+    {
+        m_apagaEmp.addBindValue(anoAlvo());
+        m_apagaEmp.addBindValue(r.inscricao);
+        m_apagaEmp.addBindValue(r.prefixo);
+        executaPreparada(m_apagaEmp);
+        insereEstabelecimento(r);
+    }
+
+    enum class Criterio { Todos, Permanentes, PermanentesSubstituindo };
+
+    static QString chaveVinculo(const QString &pis, const QString &admissao, const QString &nome)
+    {
+        QString k = pis + QLatin1Char('\t') + admissao;
+        if (pis == kPisZerado) k += QLatin1Char('\t') + nome;
+        return k;
+    }
+
+    // Writes the staged links of the establishment; returns how many were
+    // kept (written or already present), dismissed workers excluded.
+    int vinculos(ResumoImportacao &r, Criterio criterio)
+    {
+        QSet<QString> existentes;
+        m_chavesVinc.addBindValue(anoAlvo());
+        m_chavesVinc.addBindValue(r.inscricao);
+        m_chavesVinc.addBindValue(r.prefixo);
+        executaPreparada(m_chavesVinc);
+        while (m_chavesVinc.next())
+            existentes.insert(chaveVinculo(m_chavesVinc.value(0).toString(), m_chavesVinc.value(1).toString(),
+                                           m_chavesVinc.value(2).toString()));
+        m_chavesVinc.finish();
+
+        const bool anterior = m_imp.anoAnterior();
+        const int n = int(m_camposVinc.size());
+        int mantidos = 0;
+        m_leVinculos.addBindValue(anoImportacao());
+        m_leVinculos.addBindValue(r.inscricao);
+        m_leVinculos.addBindValue(r.prefixoArquivo);
+        executaPreparada(m_leVinculos);
+        while (m_leVinculos.next()) {
+            if (m_passoPorVinculo) m_progresso->passo(++m_feitos);
+            if (criterio != Criterio::Todos && !permaneceNoAno(m_leVinculos.value(m_iVincCausa).toString())) {
+                ++r.desligados;
+                if (criterio == Criterio::PermanentesSubstituindo) defineMensagem(r, kMsgDesligadoAnoAnterior);
+                continue;
+            }
+            if (criterio == Criterio::PermanentesSubstituindo) defineMensagem(r, kMsgNegativaSubstituida);
+            ++mantidos;
+            const QString chave = chaveVinculo(m_leVinculos.value(m_iVincPis).toString(),
+                                               m_leVinculos.value(m_iVincAdmissao).toString(),
+                                               m_leVinculos.value(m_iVincNome).toString());
+            if (existentes.contains(chave)) {
+                ++r.duplicados;
+                continue;
+            }
+            existentes.insert(chave);
+            for (int i = 0; i < n; ++i) {
+                QVariant v = m_leVinculos.value(i);
+                if (i == m_iVincAno) v = anoAlvo();
+                else if (i == m_iVincPrefixo) v = r.prefixo;
+                else if (m_cnpjsVinc.contains(i) && v.toString() == kCnpjZerado) v = QString(QLatin1String(""));
+                else if (anterior) {
+                    if (m_horas.contains(i)) v = QStringLiteral("000");
+                    else if (i == m_iVincDiasAfas && v.toString().trimmed().isEmpty()) v = QStringLiteral("000");
+                    else if (i == m_iVincDeficiencia) v = QVariant();
+                }
+                m_insereVinc.bindValue(i, v);
+            }
+            executaPreparada(m_insereVinc);
+            ++r.importados;
+        }
+        m_leVinculos.finish();
+        return mantidos;
+    }
+
+    void gravaResumo(const ResumoImportacao &r)
+    {
+        const QVariantList valores = {r.anBase,
+                                      r.inscricao,
+                                      r.prefixo,
+                                      r.cgcVinculado,
+                                      r.tipoInscricao,
+                                      AjustaZeros(QString::number(r.declarados), 6),
+                                      QString::number(r.desligados),
+                                      QString::number(r.duplicados),
+                                      QString::number(r.importados),
+                                      r.coImp,
+                                      r.seq > 0 ? QString::number(r.seq) : QString(QLatin1String(""))};
+        for (int i = 0; i < valores.size(); ++i) m_insereImp.bindValue(i, valores.at(i));
+        executaPreparada(m_insereImp);
+    }
+
+    TImportacao &m_imp;
+    QSqlDatabase m_db;
+    QStringList m_camposEmp, m_camposVinc;
+    QSqlQuery m_lePreparado, m_leAtual, m_prefixos, m_insereEmp, m_apagaEmp, m_leVinculos, m_chavesVinc, m_insereVinc,
+        m_insereImp;
+    QList<int> m_cnpjsEmp, m_cnpjsVinc, m_horas;
+    int m_iEmpAno, m_iEmpPrefixo, m_iEmpNegativa, m_iEmpAvisoCnae;
+    int m_iVincAno, m_iVincPrefixo, m_iVincPis, m_iVincAdmissao, m_iVincNome, m_iVincCausa, m_iVincDiasAfas,
+        m_iVincDeficiencia;
+    QVariantList m_linhaEmp;
+    Progresso *m_progresso = nullptr;
+    bool m_passoPorVinculo = false;
+    qint64 m_feitos = 0;
+};
+
+// --- TImportacao ------------------------------------------------------------
+
+TImportacao::TImportacao(QSqlDatabase db, int anoImportacao, int anoAlvo)
+    : m_db(db), m_anoImportacao(anoImportacao), m_anoAlvo(anoAlvo)
+{
+}
+
+QList<EstabelecimentoEscolhido> TImportacao::Seleciona(const QList<EstabelecimentoEscolhido> &escolhidos)
+{
+    CriaTabelaTrabalho(m_db, QStringLiteral("TE8Imp"));
+    m_resumo.clear();
+    QList<EstabelecimentoEscolhido> ausentes;
+    QSqlQuery q = prepara(m_db, QStringLiteral("SELECT InInscrEstabelecimento, CoCgcVinculado, NuVinculosEstabelecimento, "
+                                               "NoRazaoEstabelecimento FROM Te8emp WHERE AnBase = ? AND "
+                                               "CoCgcCeiEstabelecimento = ? AND NuPrefixoEstabelecimento = ?"));
+    for (const EstabelecimentoEscolhido &e : escolhidos) {
+        q.addBindValue(QString::number(m_anoImportacao));
+        q.addBindValue(e.inscricao);
+        q.addBindValue(e.prefixo);
+        executaPreparada(q);
+        if (!q.next()) {
+            ausentes << e;
+            continue;
+        }
+        ResumoImportacao r;
+        r.anBase = QString::number(m_anoAlvo);
+        r.inscricao = e.inscricao;
+        r.prefixo = r.prefixoArquivo = e.prefixo;
+        r.tipoInscricao = q.value(0).toString();
+        r.cgcVinculado = q.value(1).toString();
+        r.declarados = q.value(2).toString().toInt();
+        r.nome = q.value(3).toString();
+        q.finish();
+        m_resumo << r;
+    }
+    return ausentes;
+}
+
+void TImportacao::Importa(Progresso &progresso)
+{
+    Execucao execucao(*this);
+    execucao.importa(progresso);
+}
+
+}  // namespace kova
