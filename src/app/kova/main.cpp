@@ -1,14 +1,37 @@
-// kova: the command-line front of the engine.
+// kova: the command-line front of the engine. Each command lives in the core
+// library; this table only dispatches.
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
+struct Comando {
+    const char *nome;
+    const char *uso;
+    std::function<int(const QStringList &)> executa;
+};
+
+int versao(const QStringList &)
+{
+    std::printf("%s\n", KOVA_VERSAO);
+    return 0;
+}
+
+const std::vector<Comando> &comandos()
+{
+    static const std::vector<Comando> k = {
+        {"--versao", "kova --versao", versao},
+    };
+    return k;
+}
+
 int uso()
 {
-    std::fprintf(stderr,
-                 "Uso: kova --versao\n");
+    std::fprintf(stderr, "Uso:\n");
+    for (const Comando &c : comandos()) std::fprintf(stderr, "  %s\n", c.uso);
     return 2;
 }
 
@@ -19,9 +42,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return uso();
-    if (args.first() == QLatin1String("--versao")) {
-        std::printf("%s\n", KOVA_VERSAO);
-        return 0;
-    }
+    for (const Comando &c : comandos())
+        if (args.first() == QLatin1String(c.nome)) return c.executa(args.mid(1));
     return uso();
 }
