@@ -1,5 +1,6 @@
 #include "ugImportacao.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
 #include "data/Esquema.h"
@@ -14,7 +15,6 @@
 
 namespace kova {
 
-using provisorio::AjustaZeros;
 using provisorio::ClassificaInscricao;
 using provisorio::CriticaInscricaoTipoEstabelecimento;
 using provisorio::CriticaPrefixo;
