@@ -280,7 +280,7 @@ void TstImportacao::regrasRecusamEstabelecimento_data()
     QTest::newRow("tipo em branco") << kCnpjA << " " << "00" << "0132";
     QTest::newRow("CNPJ declarado como CEI") << kCnpjA << "3" << "A" << "0131";
     QTest::newRow("prefixo de um caractere") << kCnpjA << "1" << "1" << "0062";
-    QTest::newRow("prefixo com branco") << kCnpjA << "1" << "1 " << "0060";
+    QTest::newRow("prefixo com branco") << kCnpjA << "1" << "1 " << "0062";
     QTest::newRow("prefixo minusculo") << kCeiA << "3" << "a1" << "0060";
 }
 
@@ -327,9 +327,9 @@ void TstImportacao::numeracaoDasMensagens()
     QStringList linhas;
     QSqlQuery q = executa(db, QStringLiteral("SELECT NuPrefixoEstabelecimento, CoImp, Seq FROM TE8Imp"));
     while (q.next()) linhas << q.value(0).toString() + u'/' + q.value(1).toString() + u'/' + q.value(2).toString();
-    QCOMPARE(linhas, (QStringList{QStringLiteral("G0/1505/1"), QStringLiteral("1 /0060/2"), QStringLiteral("02//"),
+    QCOMPARE(linhas, (QStringList{QStringLiteral("G0/1505/1"), QStringLiteral("1 /0062/2"), QStringLiteral("02//"),
                                   QStringLiteral("G0/1505/1")}));
-    QCOMPARE(imp.numeracao().mensagens(), (QStringList{QStringLiteral("1505"), QStringLiteral("0060")}));
+    QCOMPARE(imp.numeracao().mensagens(), (QStringList{QStringLiteral("1505"), QStringLiteral("0062")}));
 }
 
 void TstImportacao::anoAnteriorSoDesligados()

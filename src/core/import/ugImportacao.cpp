@@ -5,7 +5,8 @@
 #include "data/ErroBanco.h"
 #include "data/Esquema.h"
 #include "data/TabelasTrabalho.h"
-#include "import/ProvisorioRegras.h"
+#include "rules/RegrasEndereco.h"
+#include "rules/RegrasInscricao.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,11 +15,6 @@
 #include <optional>
 
 namespace kova {
-
-using provisorio::ClassificaInscricao;
-using provisorio::CriticaInscricaoTipoEstabelecimento;
-using provisorio::CriticaPrefixo;
-using provisorio::CriticaTipoInscricaoEstabelecimento;
 
 namespace {
 
