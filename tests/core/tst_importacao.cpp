@@ -121,6 +121,7 @@ private Q_SLOTS:
     void sequenciaDePrefixos_data();
     void sequenciaDePrefixos();
     void mesmoArquivoDuasVezes();
+    void duplicadosNoProprioArquivo();
     void outroCeiVinculadoRecebePrefixoNovo_data();
     void outroCeiVinculadoRecebePrefixoNovo();
     void negativaNaBaseSubstituida();
@@ -190,6 +191,35 @@ void TstImportacao::mesmoArquivoDuasVezes()
                                            "NuVinculosEstabelecimento FROM TE8Imp WHERE CoCgcCeiEstabelecimento = ?"),
                         {kCnpjA}).toString(),
              QStringLiteral("0/3/000003"));
+}
+
+void TstImportacao::duplicadosNoProprioArquivo()
+{
+    // A link repeated later in the same file is a duplicate, across the blocks
+    // in which links are copied too; workers without PIS differ by name.
+    teste::ProgramaTeste prog;
+    QSqlDatabase db = prog.db();
+    Arquivo arq;
+    arq.estab(kCnpjA, QStringLiteral("01"), 0);
+    arq.estabelecimentos[0][QStringLiteral("InKovaNegEstabelecimento")] = QStringLiteral("0");
+    arq.prepara(db);
+    executa(db, QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10005) "
+                    "INSERT INTO Te8vinc (AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoPisPasepEmpregado, "
+                    "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro, CoCausaDesligamento) "
+                    "SELECT '2007', ?, '01', CASE WHEN i = 10003 THEN '10000000005' WHEN i > 10003 THEN '00000000000' "
+                    "ELSE printf('1%010d', i) END, '01022003', CASE WHEN i = 10005 THEN 'B' ELSE 'A' END, "
+                    "printf('%06d', i + 2), '00' FROM n"),
+            {kCnpjA});
+    TImportacao imp(db, kAlvo, kAlvo);
+    imp.Seleciona({{kCnpjA, QStringLiteral("01")}});
+    imp.Importa();
+    QCOMPARE(imp.resumo()[0].importados, 10004);   // 10003 repeats 5; 10004 and 10005 differ by name
+    QCOMPARE(imp.resumo()[0].duplicados, 1);
+    QCOMPARE(vinculosNaBase(db, kCnpjA, QStringLiteral("01")), 10004);
+    QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Vinc WHERE CoPisPasepEmpregado = '10000000005' AND "
+                                      "NuSequencialRegistro = '000007'")),
+             1);
 }
 
 void TstImportacao::outroCeiVinculadoRecebePrefixoNovo_data()

@@ -21,6 +21,7 @@ namespace {
 const QString kDigitosPrefixo = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString kCnpjZerado = QStringLiteral("00000000000000");
 const QString kPisZerado = QStringLiteral("00000000000");
+constexpr qsizetype kVinculosPorBloco = 10000;
 
 QString aspas(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
@@ -134,12 +135,13 @@ public:
         m_insereEmp = prepara(m_db, QStringLiteral("INSERT INTO BD8Emp (") + emp + QStringLiteral(") VALUES (")
                                         + marcadores(m_camposEmp.size()) + QLatin1Char(')'));
         m_apagaEmp = prepara(m_db, QStringLiteral("DELETE FROM BD8Emp") + chave);
-        m_leVinculos = prepara(m_db, QStringLiteral("SELECT ") + vinc + QStringLiteral(" FROM Te8vinc") + chave
+        // The staged links: their sequence and dismissal cause are read in the
+        // file's order; the links are copied inside the database, a block of
+        // them at a time, by one statement that skips the dismissed ones and
+        // those already present (in the base, or earlier in the same file).
+        m_leVinculos = prepara(m_db, QStringLiteral("SELECT NuSequencialRegistro, CoCausaDesligamento FROM Te8vinc") + chave
                                          + QStringLiteral(" ORDER BY NuSequencialRegistro"));
-        m_chavesVinc = prepara(m_db, QStringLiteral("SELECT CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado FROM BD8Vinc")
-                                         + chave);
-        m_insereVinc = prepara(m_db, QStringLiteral("INSERT INTO BD8Vinc (") + vinc + QStringLiteral(") VALUES (")
-                                         + marcadores(m_camposVinc.size()) + QLatin1Char(')'));
+        m_copiaVinc = prepara(m_db, sqlCopiaVinculos());
         m_insereImp = prepara(m_db, QStringLiteral("INSERT INTO TE8Imp (AnBase, CoCgcCeiEstabelecimento, "
                                                    "NuPrefixoEstabelecimento, CoCgcVinculado, InInscrEstabelecimento, "
                                                    "NuVinculosEstabelecimento, NuTotalDesligados, NuTotalDuplicados, "
@@ -148,26 +150,61 @@ public:
         for (const char *c : {"CoCNPJCentralizada", "CoCNPJAssociativa", "CoCNPJSindical", "CoCNPJAssistencial",
                               "CoCNPJConfederativa"})
             m_cnpjsEmp << indice(m_camposEmp, c);
-        for (const char *c : {"CoCNPJSindical", "CoCNPJPrimAssociativa", "CoCNPJSegAssociativa", "CoCNPJAssistencial",
-                              "CoCNPJConfederativa"})
-            m_cnpjsVinc << indice(m_camposVinc, c);
-        for (const char *c : {"HoTrabalhadasJaneiro", "HoTrabalhadasFevereiro", "HoTrabalhadasMarco", "HoTrabalhadasAbril",
-                              "HoTrabalhadasMaio", "HoTrabalhadasJunho", "HoTrabalhadasJulho", "HoTrabalhadasAgosto",
-                              "HoTrabalhadasSetembro", "HoTrabalhadasOutubro", "HoTrabalhadasNovembro",
-                              "HoTrabalhadasDezembro"})
-            m_horas << indice(m_camposVinc, c);
         m_iEmpAno = indice(m_camposEmp, "AnBase");
         m_iEmpPrefixo = indice(m_camposEmp, "NuPrefixoEstabelecimento");
         m_iEmpNegativa = indice(m_camposEmp, "InKovaNegEstabelecimento");
         m_iEmpAvisoCnae = indice(m_camposEmp, "InAvisoCnae");
-        m_iVincAno = indice(m_camposVinc, "AnBase");
-        m_iVincPrefixo = indice(m_camposVinc, "NuPrefixoEstabelecimento");
-        m_iVincPis = indice(m_camposVinc, "CoPisPasepEmpregado");
-        m_iVincAdmissao = indice(m_camposVinc, "DaAdmissaoEmpregado");
-        m_iVincNome = indice(m_camposVinc, "NoEmpregado");
-        m_iVincCausa = indice(m_camposVinc, "CoCausaDesligamento");
-        m_iVincDiasAfas = indice(m_camposVinc, "QtDiasAfas");
-        m_iVincDeficiencia = indice(m_camposVinc, "CoDeficienteFisico");
+    }
+
+    // Select list of the copy of one staged link: the target year and prefix
+    // are parameters, a union CNPJ of fourteen zeros is stored empty, and a
+    // previous year's link gets its monthly hours and days of absence as
+    // "000" and no deficiency code.
+    QString listaCopiaVinculo() const
+    {
+        static const QStringList cnpjs = {QStringLiteral("CoCNPJSindical"), QStringLiteral("CoCNPJPrimAssociativa"),
+                                          QStringLiteral("CoCNPJSegAssociativa"), QStringLiteral("CoCNPJAssistencial"),
+                                          QStringLiteral("CoCNPJConfederativa")};
+        QStringList r;
+        for (const QString &c : m_camposVinc) {
+            const QString col = QStringLiteral("t.") + aspas(c);
+            if (c == QLatin1String("AnBase") || c == QLatin1String("NuPrefixoEstabelecimento"))
+                r << QStringLiteral("?");
+            else if (cnpjs.contains(c))
+                r << QStringLiteral("CASE WHEN ") + col + QStringLiteral(" = '") + kCnpjZerado + QStringLiteral("' THEN '' ELSE ")
+                         + col + QStringLiteral(" END");
+            else if (m_imp.anoAnterior() && c.startsWith(QLatin1String("HoTrabalhadas")))
+                r << QStringLiteral("'000'");
+            else if (m_imp.anoAnterior() && c == QLatin1String("QtDiasAfas"))
+                r << QStringLiteral("CASE WHEN trim(coalesce(") + col + QStringLiteral(", '')) = '' THEN '000' ELSE ") + col
+                         + QStringLiteral(" END");
+            else if (m_imp.anoAnterior() && c == QLatin1String("CoDeficienteFisico"))
+                r << QStringLiteral("NULL");
+            else
+                r << col;
+        }
+        return r.join(QStringLiteral(", "));
+    }
+
+    QString sqlCopiaVinculos() const
+    {
+        const QString mantido = QStringLiteral("(? = '1' OR %1.CoCausaDesligamento IN ('00', '71', '78'))");
+        const QString mesmaPessoa =
+            QStringLiteral("%1.CoPisPasepEmpregado = t.CoPisPasepEmpregado AND %1.DaAdmissaoEmpregado = t.DaAdmissaoEmpregado "
+                           "AND (t.CoPisPasepEmpregado <> '") + kPisZerado + QStringLiteral("' OR %1.NoEmpregado = t.NoEmpregado)");
+        return QStringLiteral("INSERT INTO BD8Vinc (") + listaCampos(m_camposVinc) + QStringLiteral(") SELECT ")
+               + listaCopiaVinculo() + QStringLiteral(
+                   " FROM Te8vinc t WHERE t.AnBase = ? AND t.CoCgcCeiEstabelecimento = ? AND t.NuPrefixoEstabelecimento = ?"
+                   " AND t.NuSequencialRegistro BETWEEN ? AND ? AND ") + mantido.arg(QLatin1Char('t'))
+               + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BD8Vinc b WHERE b.AnBase = ? AND "
+                                "b.CoCgcCeiEstabelecimento = t.CoCgcCeiEstabelecimento AND b.NuPrefixoEstabelecimento = ? AND ")
+               + mesmaPessoa.arg(QLatin1Char('b'))
+               + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM Te8vinc d WHERE d.AnBase = t.AnBase AND "
+                                "d.CoCgcCeiEstabelecimento = t.CoCgcCeiEstabelecimento AND "
+                                "d.NuPrefixoEstabelecimento = t.NuPrefixoEstabelecimento AND ")
+               + mesmaPessoa.arg(QLatin1Char('d'))
+               + QStringLiteral(" AND d.NuSequencialRegistro < t.NuSequencialRegistro AND ") + mantido.arg(QLatin1Char('d'))
+               + QLatin1Char(')');
     }
 
     void importa(Progresso &progresso)
@@ -329,67 +366,48 @@ private:
 
     enum class Criterio { Todos, Permanentes, PermanentesSubstituindo };
 
-    static QString chaveVinculo(const QString &pis, const QString &admissao, const QString &nome)
-    {
-        QString k = pis + QLatin1Char('\t') + admissao;
-        if (pis == kPisZerado) k += QLatin1Char('\t') + nome;
-        return k;
-    }
-
     // Writes the staged links of the establishment; returns how many were
     // kept (written or already present), dismissed workers excluded.
     int vinculos(ResumoImportacao &r, Criterio criterio)
     {
-        QSet<QString> existentes;
-        m_chavesVinc.addBindValue(anoAlvo());
-        m_chavesVinc.addBindValue(r.inscricao);
-        m_chavesVinc.addBindValue(r.prefixo);
-        executaPreparada(m_chavesVinc);
-        while (m_chavesVinc.next())
-            existentes.insert(chaveVinculo(m_chavesVinc.value(0).toString(), m_chavesVinc.value(1).toString(),
-                                           m_chavesVinc.value(2).toString()));
-        m_chavesVinc.finish();
-
-        const bool anterior = m_imp.anoAnterior();
-        const int n = int(m_camposVinc.size());
+        QStringList sequencias;
         int mantidos = 0;
         m_leVinculos.addBindValue(anoImportacao());
         m_leVinculos.addBindValue(r.inscricao);
         m_leVinculos.addBindValue(r.prefixoArquivo);
         executaPreparada(m_leVinculos);
         while (m_leVinculos.next()) {
-            if (m_passoPorVinculo) m_progresso->passo(++m_feitos);
-            if (criterio != Criterio::Todos && !permaneceNoAno(m_leVinculos.value(m_iVincCausa).toString())) {
+            sequencias << m_leVinculos.value(0).toString();
+            if (criterio != Criterio::Todos && !permaneceNoAno(m_leVinculos.value(1).toString())) {
                 ++r.desligados;
                 if (criterio == Criterio::PermanentesSubstituindo) defineMensagem(r, kMsgDesligadoAnoAnterior);
-                continue;
+            } else {
+                ++mantidos;
+                if (criterio == Criterio::PermanentesSubstituindo) defineMensagem(r, kMsgNegativaSubstituida);
             }
-            if (criterio == Criterio::PermanentesSubstituindo) defineMensagem(r, kMsgNegativaSubstituida);
-            ++mantidos;
-            const QString chave = chaveVinculo(m_leVinculos.value(m_iVincPis).toString(),
-                                               m_leVinculos.value(m_iVincAdmissao).toString(),
-                                               m_leVinculos.value(m_iVincNome).toString());
-            if (existentes.contains(chave)) {
-                ++r.duplicados;
-                continue;
-            }
-            existentes.insert(chave);
-            for (int i = 0; i < n; ++i) {
-                QVariant v = m_leVinculos.value(i);
-                if (i == m_iVincAno) v = anoAlvo();
-                else if (i == m_iVincPrefixo) v = r.prefixo;
-                else if (m_cnpjsVinc.contains(i) && v.toString() == kCnpjZerado) v = QString(QLatin1String(""));
-                else if (anterior) {
-                    if (m_horas.contains(i)) v = QStringLiteral("000");
-                    else if (i == m_iVincDiasAfas && v.toString().trimmed().isEmpty()) v = QStringLiteral("000");
-                    else if (i == m_iVincDeficiencia) v = QVariant();
-                }
-                m_insereVinc.bindValue(i, v);
-            }
-            executaPreparada(m_insereVinc);
-            ++r.importados;
         }
         m_leVinculos.finish();
+
+        int copiados = 0;
+        for (qsizetype i = 0; i < sequencias.size(); i += kVinculosPorBloco) {
+            const qsizetype fim = qMin(sequencias.size(), i + kVinculosPorBloco) - 1;
+            const QString todos = criterio == Criterio::Todos ? QStringLiteral("1") : QStringLiteral("0");
+            int n = 0;
+            for (const QString &v : {anoAlvo(), r.prefixo,                                       // select list
+                                     anoImportacao(), r.inscricao, r.prefixoArquivo,              // staged establishment
+                                     sequencias.at(i), sequencias.at(fim), todos,                 // block, causes
+                                     anoAlvo(), r.prefixo,                                        // already in the base
+                                     todos})                                                      // earlier in the file
+                m_copiaVinc.bindValue(n++, v);
+            executaPreparada(m_copiaVinc);
+            copiados += m_copiaVinc.numRowsAffected();
+            if (m_passoPorVinculo) {
+                m_feitos += fim - i + 1;
+                m_progresso->passo(m_feitos);
+            }
+        }
+        r.importados += copiados;
+        r.duplicados += mantidos - copiados;
         return mantidos;
     }
 
@@ -413,12 +431,10 @@ private:
     TImportacao &m_imp;
     QSqlDatabase m_db;
     QStringList m_camposEmp, m_camposVinc;
-    QSqlQuery m_lePreparado, m_leAtual, m_prefixos, m_insereEmp, m_apagaEmp, m_leVinculos, m_chavesVinc, m_insereVinc,
+    QSqlQuery m_lePreparado, m_leAtual, m_prefixos, m_insereEmp, m_apagaEmp, m_leVinculos, m_copiaVinc,
         m_insereImp;
-    QList<int> m_cnpjsEmp, m_cnpjsVinc, m_horas;
+    QList<int> m_cnpjsEmp;
     int m_iEmpAno, m_iEmpPrefixo, m_iEmpNegativa, m_iEmpAvisoCnae;
-    int m_iVincAno, m_iVincPrefixo, m_iVincPis, m_iVincAdmissao, m_iVincNome, m_iVincCausa, m_iVincDiasAfas,
-        m_iVincDeficiencia;
     QVariantList m_linhaEmp;
     Progresso *m_progresso = nullptr;
     bool m_passoPorVinculo = false;
