@@ -1,5 +1,7 @@
-// kova: the command-line front of the engine. Each command lives in the core
-// library; this table only dispatches.
+// kova: the command-line front of the engine. Each command lives in a file of
+// its own (Comandos.h); this table only dispatches.
+#include "Comandos.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
@@ -24,6 +26,9 @@ const std::vector<Comando> &comandos()
 {
     static const std::vector<Comando> k = {
         {"--versao", "kova --versao", versao},
+        {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
+         kova::cli::regra},
+        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
     };
     return k;
 }
