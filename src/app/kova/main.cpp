@@ -1,6 +1,7 @@
 // kova: the command-line front of the engine. Each command lives in a file of
 // its own (Comandos.h, or the core library's comandos/); this table only dispatches.
 #include "Comandos.h"
+#include "comandos/ComandoImportar.h"
 #include "comandos/ComandosArquivo.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ const std::vector<Comando> &comandos()
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
         {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
+        {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
     };
     return k;
 }

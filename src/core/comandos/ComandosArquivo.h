@@ -7,6 +7,7 @@
 //   conferir ARQUIVO                   "confere" (0) or "não confere" (1); 2 usage
 // Results go to standard output, usage errors and progress to standard error.
 
+#include <QSqlDatabase>
 #include <QStringList>
 
 namespace kova::comandos {
@@ -19,5 +20,8 @@ inline constexpr int kSaidaInterrompida = 3;
 int Analisar(const QStringList &args);
 int Hash(const QStringList &args);
 int Conferir(const QStringList &args);
+
+// Prints the structure fault `mensagem` of the last analysis and its rows of Te8stru.
+void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem);
 
 }  // namespace kova::comandos
