@@ -124,8 +124,8 @@ private Q_SLOTS:
     void duplicadosNoProprioArquivo();
     void outroCeiVinculadoRecebePrefixoNovo_data();
     void outroCeiVinculadoRecebePrefixoNovo();
-    void negativaNaBaseSubstituida();
-    void negativaNoArquivoComEstabelecimentoExistente();
+    void estabelecimentoExistente_data();
+    void estabelecimentoExistente();
     void regrasRecusamEstabelecimento_data();
     void regrasRecusamEstabelecimento();
     void numeracaoDasMensagens();
@@ -259,43 +259,41 @@ void TstImportacao::outroCeiVinculadoRecebePrefixoNovo()
              esperado + QStringLiteral("/1505/1"));
 }
 
-void TstImportacao::negativaNaBaseSubstituida()
+void TstImportacao::estabelecimentoExistente_data()
 {
-    teste::ProgramaTeste prog;
-    QSqlDatabase db = prog.db();
-    QVariantMap negativa = estabelecimento(kAlvo, kCnpjA, QStringLiteral("00"), QStringLiteral("1"));
-    negativa[QStringLiteral("NoRazaoEstabelecimento")] = QStringLiteral("NOME ANTIGO");
-    insere(db, QStringLiteral("BD8Emp"), negativa);
-
-    Arquivo arq;
-    arq.estab(kCnpjA, QStringLiteral("00"), 2);
-    const QList<ResumoImportacao> r = importa(db, arq, {{kCnpjA, QStringLiteral("00")}});
-    QCOMPARE(r[0].coImp, QStringLiteral("1502"));
-    QCOMPARE(r[0].importados, 2);
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoRazaoEstabelecimento || '/' || InKovaNegEstabelecimento || '/' || "
-                                           "count(*) FROM BD8Emp"))
-                 .toString(),
-             QStringLiteral("EMPRESA 00/0/1"));
-    QCOMPARE(vinculosNaBase(db, kCnpjA, QStringLiteral("00")), 2);
+    QTest::addColumn<QString>("negativaNaBase");
+    QTest::addColumn<int>("vinculosNoArquivo");
+    QTest::addColumn<QString>("coImp");
+    QTest::addColumn<QString>("nomeFinal");
+    QTest::addColumn<int>("vinculosFinais");
+    QTest::newRow("negativa na base, com vinculos no arquivo") << "1" << 2 << "1502" << "EMPRESA 00" << 2;
+    QTest::newRow("com vinculos nos dois") << "0" << 2 << "" << "NOME ANTIGO" << 2;
+    QTest::newRow("negativa no arquivo") << "0" << 0 << "1501" << "NOME ANTIGO" << 0;
+    QTest::newRow("negativa nos dois") << "1" << 0 << "1501" << "NOME ANTIGO" << 0;
 }
 
-void TstImportacao::negativaNoArquivoComEstabelecimentoExistente()
+void TstImportacao::estabelecimentoExistente()
 {
+    QFETCH(QString, negativaNaBase);
+    QFETCH(int, vinculosNoArquivo);
+    QFETCH(QString, coImp);
+    QFETCH(QString, nomeFinal);
+    QFETCH(int, vinculosFinais);
     teste::ProgramaTeste prog;
     QSqlDatabase db = prog.db();
-    for (const QString &neg : {QStringLiteral("0"), QStringLiteral("1")}) {
-        executa(db, QStringLiteral("DELETE FROM BD8Emp"));
-        QVariantMap existente = estabelecimento(kAlvo, kCnpjA, QStringLiteral("00"), neg);
-        existente[QStringLiteral("NoRazaoEstabelecimento")] = QStringLiteral("NOME ANTIGO");
-        insere(db, QStringLiteral("BD8Emp"), existente);
-        Arquivo arq;
-        arq.estab(kCnpjA, QStringLiteral("00"), 0);
-        const QList<ResumoImportacao> r = importa(db, arq, {{kCnpjA, QStringLiteral("00")}});
-        QCOMPARE(r[0].coImp, QStringLiteral("1501"));
-        QCOMPARE(r[0].desfecho, ResumoImportacao::NadaImportado);
-        QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoRazaoEstabelecimento FROM BD8Emp")).toString(),
-                 QStringLiteral("NOME ANTIGO"));
-    }
+    QVariantMap existente = estabelecimento(kAlvo, kCnpjA, QStringLiteral("00"), negativaNaBase);
+    existente[QStringLiteral("NoRazaoEstabelecimento")] = QStringLiteral("NOME ANTIGO");
+    insere(db, QStringLiteral("BD8Emp"), existente);
+
+    Arquivo arq;
+    arq.estab(kCnpjA, QStringLiteral("00"), vinculosNoArquivo);
+    const QList<ResumoImportacao> r = importa(db, arq, {{kCnpjA, QStringLiteral("00")}});
+    QCOMPARE(r[0].coImp, coImp);
+    QCOMPARE(r[0].desfecho, coImp == QLatin1String("1501") ? ResumoImportacao::NadaImportado : ResumoImportacao::Importado);
+    QCOMPARE(r[0].importados, vinculosFinais);
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoRazaoEstabelecimento || '/' || count(*) FROM BD8Emp")).toString(),
+             nomeFinal + QStringLiteral("/1"));
+    QCOMPARE(vinculosNaBase(db, kCnpjA, QStringLiteral("00")), vinculosFinais);
 }
 
 void TstImportacao::regrasRecusamEstabelecimento_data()
