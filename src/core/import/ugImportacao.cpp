@@ -8,10 +8,8 @@
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
 
-#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <optional>
 
 namespace kova {
@@ -66,11 +64,11 @@ QString vinculadoNormalizado(const QString &v)
     return t.isEmpty() ? kCnpjZerado : AjustaZeros(t, 14);
 }
 
-// A link is carried over from the previous year unless its worker left during it.
-bool permaneceNoAno(const QString &causa)
-{
-    return causa == QLatin1String("00") || causa == QLatin1String("71") || causa == QLatin1String("78");
-}
+// A link is carried over from the previous year unless its worker left during
+// it: only these dismissal causes keep the worker.
+const QStringList kCausasMantidas = {QStringLiteral("00"), QStringLiteral("71"), QStringLiteral("78")};
+
+bool permaneceNoAno(const QString &causa) { return kCausasMantidas.contains(causa); }
 
 }  // namespace
 
@@ -120,7 +118,7 @@ QList<EstabelecimentoPreparado> EstabelecimentosPreparados(QSqlDatabase db, int 
 
 class TImportacao::Execucao {
 public:
-    Execucao(TImportacao &imp) : m_imp(imp), m_db(imp.m_db)
+    explicit Execucao(TImportacao &imp) : m_imp(imp), m_db(imp.m_db)
     {
         m_camposEmp = camposDe("BD8Emp");
         m_camposVinc = camposDe("BD8Vinc");
@@ -188,7 +186,8 @@ public:
 
     QString sqlCopiaVinculos() const
     {
-        const QString mantido = QStringLiteral("(? = '1' OR %1.CoCausaDesligamento IN ('00', '71', '78'))");
+        const QString mantido = QStringLiteral("(? = '1' OR %1.CoCausaDesligamento IN ('")
+                                + kCausasMantidas.join(QStringLiteral("', '")) + QStringLiteral("'))");
         const QString mesmaPessoa =
             QStringLiteral("%1.CoPisPasepEmpregado = t.CoPisPasepEmpregado AND %1.DaAdmissaoEmpregado = t.DaAdmissaoEmpregado "
                            "AND (t.CoPisPasepEmpregado <> '") + kPisZerado + QStringLiteral("' OR %1.NoEmpregado = t.NoEmpregado)");
