@@ -144,7 +144,7 @@ void TstImportacaoComando::interrompidoAQualquerMomento()
 {
     // Half the kills fall anywhere in the run, the others while establishments
     // are being written (after the first one is seen in the base).
-    constexpr int kEstabelecimentos = 20, kVinculos = 300, kRodadas = 6;
+    constexpr int kEstabelecimentos = 40, kVinculos = 150, kRodadas = 6;
     QTemporaryDir modelo;
     QString arquivo;
     qint64 duracao = 0, duracaoEscrita = 0;
