@@ -139,7 +139,9 @@ public:
         // those already present (in the base, or earlier in the same file).
         m_leVinculos = prepara(m_db, QStringLiteral("SELECT NuSequencialRegistro, CoCausaDesligamento FROM Te8vinc") + chave
                                          + QStringLiteral(" ORDER BY NuSequencialRegistro"));
-        m_copiaVinc = prepara(m_db, sqlCopiaVinculos());
+        m_copiaVinc = prepara(m_db, sqlCopiaVinculos(true));
+        m_copiaVincSemBase = prepara(m_db, sqlCopiaVinculos(false));
+        m_temVinculos = prepara(m_db, QStringLiteral("SELECT 1 FROM BD8Vinc") + chave + QStringLiteral(" LIMIT 1"));
         m_insereImp = prepara(m_db, QStringLiteral("INSERT INTO TE8Imp (AnBase, CoCgcCeiEstabelecimento, "
                                                    "NuPrefixoEstabelecimento, CoCgcVinculado, InInscrEstabelecimento, "
                                                    "NuVinculosEstabelecimento, NuTotalDesligados, NuTotalDuplicados, "
@@ -184,7 +186,9 @@ public:
         return r.join(QStringLiteral(", "));
     }
 
-    QString sqlCopiaVinculos() const
+    // With `comparaBase`, links already in the base are skipped; without it only
+    // the repeats within the file are (for an establishment that had no links).
+    QString sqlCopiaVinculos(bool comparaBase) const
     {
         const QString mantido = QStringLiteral("(? = '1' OR %1.CoCausaDesligamento IN ('")
                                 + kCausasMantidas.join(QStringLiteral("', '")) + QStringLiteral("'))");
@@ -195,10 +199,12 @@ public:
                + listaCopiaVinculo() + QStringLiteral(
                    " FROM Te8vinc t WHERE t.AnBase = ? AND t.CoCgcCeiEstabelecimento = ? AND t.NuPrefixoEstabelecimento = ?"
                    " AND t.NuSequencialRegistro BETWEEN ? AND ? AND ") + mantido.arg(QLatin1Char('t'))
-               + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BD8Vinc b WHERE b.AnBase = ? AND "
-                                "b.CoCgcCeiEstabelecimento = t.CoCgcCeiEstabelecimento AND b.NuPrefixoEstabelecimento = ? AND ")
-               + mesmaPessoa.arg(QLatin1Char('b'))
-               + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM Te8vinc d WHERE d.AnBase = t.AnBase AND "
+               + (comparaBase ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BD8Vinc b WHERE b.AnBase = ? AND "
+                                               "b.CoCgcCeiEstabelecimento = t.CoCgcCeiEstabelecimento AND "
+                                               "b.NuPrefixoEstabelecimento = ? AND ")
+                                    + mesmaPessoa.arg(QLatin1Char('b')) + QLatin1Char(')')
+                              : QString())
+               + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Te8vinc d WHERE d.AnBase = t.AnBase AND "
                                 "d.CoCgcCeiEstabelecimento = t.CoCgcCeiEstabelecimento AND "
                                 "d.NuPrefixoEstabelecimento = t.NuPrefixoEstabelecimento AND ")
                + mesmaPessoa.arg(QLatin1Char('d'))
@@ -387,19 +393,28 @@ private:
         }
         m_leVinculos.finish();
 
+        // Links written by earlier blocks are earlier in the file: only links
+        // present before this establishment was taken need the base compared.
+        m_temVinculos.addBindValue(anoAlvo());
+        m_temVinculos.addBindValue(r.inscricao);
+        m_temVinculos.addBindValue(r.prefixo);
+        executaPreparada(m_temVinculos);
+        const bool comparaBase = m_temVinculos.next();
+        m_temVinculos.finish();
+        QSqlQuery &copia = comparaBase ? m_copiaVinc : m_copiaVincSemBase;
+
         int copiados = 0;
         for (qsizetype i = 0; i < sequencias.size(); i += kVinculosPorBloco) {
             const qsizetype fim = qMin(sequencias.size(), i + kVinculosPorBloco) - 1;
             const QString todos = criterio == Criterio::Todos ? QStringLiteral("1") : QStringLiteral("0");
-            int n = 0;
-            for (const QString &v : {anoAlvo(), r.prefixo,                                       // select list
-                                     anoImportacao(), r.inscricao, r.prefixoArquivo,              // staged establishment
-                                     sequencias.at(i), sequencias.at(fim), todos,                 // block, causes
-                                     anoAlvo(), r.prefixo,                                        // already in the base
-                                     todos})                                                      // earlier in the file
-                m_copiaVinc.bindValue(n++, v);
-            executaPreparada(m_copiaVinc);
-            copiados += m_copiaVinc.numRowsAffected();
+            QStringList valores = {anoAlvo(), r.prefixo,                              // select list
+                                   anoImportacao(), r.inscricao, r.prefixoArquivo,     // staged establishment
+                                   sequencias.at(i), sequencias.at(fim), todos};       // block, causes
+            if (comparaBase) valores << anoAlvo() << r.prefixo;                        // already in the base
+            valores << todos;                                                          // earlier in the file
+            for (int n = 0; n < valores.size(); ++n) copia.bindValue(n, valores.at(n));
+            executaPreparada(copia);
+            copiados += copia.numRowsAffected();
             if (m_passoPorVinculo) {
                 m_feitos += fim - i + 1;
                 m_progresso->passo(m_feitos);
@@ -430,7 +445,7 @@ private:
     TImportacao &m_imp;
     QSqlDatabase m_db;
     QStringList m_camposEmp, m_camposVinc;
-    QSqlQuery m_lePreparado, m_leAtual, m_prefixos, m_insereEmp, m_apagaEmp, m_leVinculos, m_copiaVinc,
+    QSqlQuery m_lePreparado, m_leAtual, m_prefixos, m_insereEmp, m_apagaEmp, m_leVinculos, m_copiaVinc, m_copiaVincSemBase, m_temVinculos,
         m_insereImp;
     QList<int> m_cnpjsEmp;
     int m_iEmpAno, m_iEmpPrefixo, m_iEmpNegativa, m_iEmpAvisoCnae;
