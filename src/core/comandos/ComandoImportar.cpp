@@ -14,7 +14,6 @@
 #include "shell/ugExcecao.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
 
