@@ -22,7 +22,9 @@ int contextoDe(QObject *receptor)
         }
         return ContextoAjuda(menu->menuAction());
     }
-    for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    // Key events go to the focused control first.
+    const QWidget *foco = qobject_cast<const QWidget *>(receptor);
+    for (const QWidget *w = foco ? foco : QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (const int c = ContextoAjuda(w)) return c;
         if (w->isWindow()) break;
     }
