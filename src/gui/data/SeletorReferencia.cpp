@@ -75,10 +75,13 @@ TfmSeletorReferencia::TfmSeletorReferencia(Seletor seletor, QWidget *parent)
     m_tvArvore->setPalette(pal);
     m_tvArvore->installEventFilter(this);
     connect(m_tvArvore, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { escolhe(item); });
-    connect(m_tvArvore, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { item->setIcon(0, m_imgGrupoAberto); });
-    connect(m_tvArvore, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *item) { item->setIcon(0, m_imgGrupo); });
+    // Groups show an open folder while open (expanding everything reports the lines too).
+    connect(m_tvArvore, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (item->data(0, kPapelGrupo).toBool()) item->setIcon(0, m_imgGrupoAberto);
+    });
+    connect(m_tvArvore, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (item->data(0, kPapelGrupo).toBool()) item->setIcon(0, m_imgGrupo);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

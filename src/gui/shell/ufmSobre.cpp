@@ -21,23 +21,27 @@ namespace {
 const QColor kTeal(0, 128, 128);
 const QSize kFigura(161, 209);
 
-// The credits picture: the logo on a card with the team's line.
-QPixmap FiguraCreditos()
+// The box's picture: the logo on a teal card; the credits add the team's line.
+QPixmap Figura(bool creditos)
 {
     QPixmap px(kFigura);
-    px.fill(kTeal);
+    px.fill(Qt::transparent);
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 215, 0), 2));
-    p.drawRoundedRect(QRectF(px.rect()).adjusted(3, 3, -3, -3), 8, 8);
-    p.drawPixmap(10, 16, LogoPLKova(QSize(141, 70)));
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(8, 100, 145, 90), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Equipe de desenvolvimento\ndo PLKova"));
+    const QRectF cartao = QRectF(px.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    p.setBrush(kTeal);
+    p.setPen(QPen(creditos ? QColor(255, 215, 0) : kTeal.darker(140), creditos ? 3 : 1));
+    p.drawRoundedRect(cartao, 8, 8);
+    p.drawPixmap(8, creditos ? 16 : 64, LogoPLKova(QSize(145, 72)));
+    if (creditos) {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(8, 100, 145, 90), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("Equipe de desenvolvimento\ndo PLKova"));
+    }
     return px;
 }
 }  // namespace
@@ -67,7 +71,7 @@ TfmSobre::TfmSobre(QWidget *parent)
     m_lbFigura->setObjectName(QStringLiteral("imFigura"));
     m_lbFigura->setFixedSize(kFigura);
     m_lbFigura->setAlignment(Qt::AlignCenter);
-    m_lbFigura->setPixmap(LogoPLKova(QSize(kFigura.width(), 80)));
+    m_lbFigura->setPixmap(Figura(false));
 
     m_lbVersao = new QLabel(this);
     m_lbVersao->setObjectName(QStringLiteral("lbVersao"));
@@ -91,6 +95,8 @@ TfmSobre::TfmSobre(QWidget *parent)
     fc.setFamily(QStringLiteral("Monospace"));
     fc.setStyleHint(QFont::Monospace);
     m_lbCreditos->setFont(fc);
+    m_lbCreditos->setMinimumHeight(QFontMetrics(fc).height());
+    m_lbCreditos->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto *textos = new QGridLayout;
     textos->addWidget(m_lbVersao, 0, 0, 1, 2);
@@ -155,7 +161,7 @@ bool TfmSobre::eventFilter(QObject *objeto, QEvent *e) { return teclaCreditos(e)
 
 void TfmSobre::revelaCreditos()
 {
-    m_lbFigura->setPixmap(FiguraCreditos());
+    m_lbFigura->setPixmap(Figura(true));
     m_lbCreditos->setText(QString(63, QLatin1Char(' ')) + QStringLiteral("PLKOVA - Gerador de Declaração KOVA - Versão ")
                           + fatosPrograma().VersaoPrograma + QStringLiteral(" - "));
     m_creditosVisiveis = true;
