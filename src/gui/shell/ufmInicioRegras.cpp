@@ -58,7 +58,7 @@ TfmInicioRegras::TfmInicioRegras(QWidget *parent) : QDialog(parent)
     base->addStretch();
     base->addWidget(botoes);
     layout->addLayout(base);
-    resize(520, 330);
+    resize(520, 300);
 }
 
 void TfmInicioRegras::showEvent(QShowEvent *e)

@@ -74,7 +74,7 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
 
 TfmPLKOVA::~TfmPLKOVA() { qApp->removeEventFilter(m_filtroAjuda); }
 
-QAction *TfmPLKOVA::item(QMenu *menu, const QString &titulo, int contexto, Comando comando)
+QAction *TfmPLKOVA::item(QWidget *menu, const QString &titulo, int contexto, Comando comando)
 {
     QAction *a = menu->addAction(titulo);
     if (contexto) DefineContextoAjuda(a, contexto);
@@ -123,10 +123,7 @@ void TfmPLKOVA::criaMenu()
     declaracao->addSeparator();
     item(declaracao, QStringLiteral("&Sair"), 902, Comando::Sair)->setIcon(Icone("application-exit"));
 
-    QAction *analisador = barra->addAction(QStringLiteral("&Analisador"));
-    DefineContextoAjuda(analisador, 906);
-    connect(analisador, &QAction::triggered, this, [this] { executa(Comando::Analisador); });
-    m_entradas[Comando::Analisador].item = analisador;
+    item(barra, QStringLiteral("&Analisador"), 906, Comando::Analisador);
 
     QMenu *utilitarios = barra->addMenu(QStringLiteral("&Utilitários"));
     utilitarios->setToolTipsVisible(true);
@@ -138,10 +135,7 @@ void TfmPLKOVA::criaMenu()
     item(copia, QStringLiteral("&Restaurar"), 897, Comando::Restore);
     item(utilitarios, QStringLiteral("&Indexar Arquivos"), 907, Comando::Indexar)->setIcon(Icone("view-refresh"));
 
-    QAction *pesquisa = barra->addAction(QStringLiteral("&Pesquisa"));
-    DefineContextoAjuda(pesquisa, 909);
-    connect(pesquisa, &QAction::triggered, this, [this] { executa(Comando::Pesquisa); });
-    m_entradas[Comando::Pesquisa].item = pesquisa;
+    item(barra, QStringLiteral("&Pesquisa"), 909, Comando::Pesquisa);
 
     QMenu *ajuda = barra->addMenu(QStringLiteral("A&juda"));
     ajuda->setToolTipsVisible(true);

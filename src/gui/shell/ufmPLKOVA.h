@@ -71,7 +71,8 @@ private:
     void criaMenu();
     void criaBotoes(QWidget *painel);
     void criaCentro();
-    QAction *item(class QMenu *menu, const QString &titulo, int contexto, Comando comando);
+    // A menu item (or an item of the menu bar itself) that runs `comando`.
+    QAction *item(QWidget *menu, const QString &titulo, int contexto, Comando comando);
     void atualizaEstado();
     void primeiraAtivacao();
     class TfmInicioRegras *janelaDicas();
