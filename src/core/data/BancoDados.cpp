@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <atomic>
 
 namespace kova {
 
@@ -42,8 +43,16 @@ QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo)
     return db;
 }
 
+namespace {
+std::atomic<quint64> gVersaoReferencias{1};
+}
+
+quint64 versaoReferencias() { return gVersaoReferencias.load(std::memory_order_relaxed); }
+void referenciasAlteradas() { gVersaoReferencias.fetch_add(1, std::memory_order_relaxed); }
+
 QSqlDatabase abreSessao(const QString &arquivo)
 {
+    referenciasAlteradas();
     return abreConexao(QString::fromLatin1(kNomeSessao), arquivo);
 }
 
@@ -56,6 +65,7 @@ QSqlDatabase sessao()
 
 void fechaSessao()
 {
+    referenciasAlteradas();
     const QString nome = QString::fromLatin1(kNomeSessao);
     if (!QSqlDatabase::contains(nome)) return;
     {

@@ -37,6 +37,12 @@ QSqlQuery executaNomeado(QSqlDatabase db, const QString &sql, const QVariantMap 
 QVariant valorUnico(QSqlDatabase db, const QString &sql, Parametros valores = {});
 
 bool existeTabela(QSqlDatabase db, const QString &tabela);
+
+// A number that changes whenever the session is opened or closed or reference
+// tables are reloaded; in-memory copies of reference tables compare it to know
+// when to read the tables again.
+quint64 versaoReferencias();
+void referenciasAlteradas();
 bool existeIndice(QSqlDatabase db, const QString &arquivoIndice);
 
 // A transaction that rolls back unless committed (early returns and exceptions included).

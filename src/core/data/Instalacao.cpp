@@ -85,6 +85,7 @@ qint64 CarregaReferencias(QSqlDatabase db, const QString &pasta)
         total += carregaArquivo(db, *t, fi.filePath());
     }
     tr.commit();
+    referenciasAlteradas();
     return total;
 }
 

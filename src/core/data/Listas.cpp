@@ -1,0 +1,93 @@
+#include "Listas.h"
+
+#include "Auxiliares.h"
+#include "BancoDados.h"
+#include "rules/Inscricoes.h"
+
+#include <QSqlQuery>
+
+namespace kova {
+
+namespace {
+
+QStringList linhasEstabelecimentos(QSqlQuery q)
+{
+    QStringList r;
+    while (q.next()) {
+        const QString numero = FormataInscricao(q.value(0).toString(), q.value(3).toString());
+        r << AjustaDireita(numero, 18) + QStringLiteral("  ") + q.value(1).toString() + QStringLiteral("  ")
+                 + q.value(2).toString();
+    }
+    return r;
+}
+
+QString filtroNegativa(QChar filtro)
+{
+    return filtro == QLatin1Char('N') ? QStringLiteral(" and InKovaNegEstabelecimento = '0'") : QString();
+}
+
+}  // namespace
+
+QStringList ListaEstabelecimentosCombo(const QString &anoBase, QChar filtro)
+{
+    const QString sql = QStringLiteral("Select CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento,\n"
+                                       "NoRazaoEstabelecimento, InInscrEstabelecimento\n"
+                                       "from BD8Emp\nwhere anBase= :anBase")
+                        + filtroNegativa(filtro);
+    return linhasEstabelecimentos(executaNomeado(sessao(), sql, {{QStringLiteral("anBase"), anoBase}}));
+}
+
+QStringList ListaEstabelecimentos(const QString &anoBase, QChar filtro, const QString &ordem)
+{
+    const QString sql = QStringLiteral("Select CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, "
+                                       "NoRazaoEstabelecimento, inInscrEstabelecimento\n"
+                                       "from BD8Emp\nwhere anbase = :anobase")
+                        + filtroNegativa(filtro)
+                        + (ordem == u"0" ? QStringLiteral(" order by CoCgcCeiEstabelecimento,NuPrefixoEstabelecimento")
+                                         : QStringLiteral(" order by NoRazaoEstabelecimento"));
+    return linhasEstabelecimentos(executaNomeado(sessao(), sql, {{QStringLiteral("anobase"), anoBase}}));
+}
+
+QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
+                          const QString &prefixo)
+{
+    const bool porPis = ordem == u"0";
+    const QString sql = QStringLiteral("Select CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado\n"
+                                       "from BD8Vinc\nwhere AnBase = :anobase\n"
+                                       "and CoCgcCeiEstabelecimento = :CoCgcCeiEstabelecimento\n"
+                                       "and NuPrefixoEstabelecimento = :NuPrefixoEstabelecimento\n")
+                        + (porPis ? QStringLiteral("order by CoPisPasepEmpregado") : QStringLiteral("order by NoEmpregado"));
+    QSqlQuery q = executaNomeado(sessao(), sql,
+                                 {{QStringLiteral("anobase"), anoBase},
+                                  {QStringLiteral("CoCgcCeiEstabelecimento"), inscricao},
+                                  {QStringLiteral("NuPrefixoEstabelecimento"), prefixo}});
+    QStringList r;
+    const QString sep = QStringLiteral("  ");
+    while (q.next()) {
+        const QString pis = FormataPis(q.value(0).toString());
+        const QString nome = q.value(1).toString();
+        const QString admissao = FormataData(q.value(2).toString());
+        r << (porPis ? pis + sep + admissao + sep + nome : AjustaDireita(nome, 52) + sep + pis + sep + admissao);
+    }
+    return r;
+}
+
+int ItensMarcados(const QList<ItemMarcavel> &itens, QStringList &lista)
+{
+    int n = 0;
+    for (const ItemMarcavel &i : itens) {
+        if (!i.marcado) continue;
+        lista << i.texto.left(65);
+        ++n;
+    }
+    return n;
+}
+
+int MaiorItem(const QStringList &linhas)
+{
+    int maior = 0;
+    for (const QString &l : linhas) maior = qMax(maior, int(l.size()));
+    return maior;
+}
+
+}  // namespace kova

@@ -1,0 +1,32 @@
+#pragma once
+// Lines of the establishment and link lists that wizards and maintenance
+// windows show in combo and check-list boxes. The window empties its box and
+// adds these lines in order; the key of a line is read back from its text.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kova {
+
+// Registration number (formatted, 18 wide), two spaces, prefix, two spaces, name.
+// With filtro 'N' only establishments that declare links (InKovaNegEstabelecimento "0").
+QStringList ListaEstabelecimentosCombo(const QString &anoBase, QChar filtro);
+// As above, ordered by number and prefix (ordem "0") or by name.
+QStringList ListaEstabelecimentos(const QString &anoBase, QChar filtro, const QString &ordem);
+// The links of one establishment: ordem "0" by PIS ("PIS  admission  name"),
+// otherwise by name ("name(52)  PIS  admission"), PIS and dates formatted.
+QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
+                          const QString &prefixo);
+
+// A line of a check-list box.
+struct ItemMarcavel {
+    QString texto;
+    bool marcado = false;
+};
+// Appends to `lista` the first 65 characters of every checked line, in order;
+// returns the number of lines added.
+int ItensMarcados(const QList<ItemMarcavel> &itens, QStringList &lista);
+int MaiorItem(const QStringList &linhas);
+
+}  // namespace kova

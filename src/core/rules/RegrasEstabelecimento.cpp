@@ -1,0 +1,300 @@
+#include "RegrasEstabelecimento.h"
+
+#include "Inscricoes.h"
+#include "RegrasComuns.h"
+#include "RegrasInscricao.h"
+#include "TabelasReferencia.h"
+
+namespace kova {
+
+namespace {
+
+QString codigoTabela(const QString &codigo, int largura, const char *vazio, const char *ausente, Referencia tabela)
+{
+    const QString s = codigo.trimmed();
+    if (s.isEmpty()) return QLatin1String(vazio);
+    if (const QString r = FormatoNumerico(s, largura); r != kOk) return r;
+    if (SomenteZeros(s)) return QLatin1String(vazio);
+    return TabelasReferencia::atual().contem(tabela, s) ? kOk : QString(QLatin1String(ausente));
+}
+
+bool umDe(const QString &valor, std::initializer_list<const char16_t *> opcoes)
+{
+    for (const char16_t *o : opcoes)
+        if (valor == QStringView(o)) return true;
+    return false;
+}
+
+bool ehPrefeitura(const QString &nome)
+{
+    const QString n = nome.trimmed().toUpper().left(10);
+    return umDe(n, {u"PREFEITURA", u"PREF", u"PREF."});
+}
+
+QString porRegistro(int registro) { return registro == 1 ? QStringLiteral("3714") : QStringLiteral("3649"); }
+
+QString classificaCnpj(const QString &cnpj, int registro)
+{
+    return ClassificaVerificadores(cnpj, QStringLiteral("0050"), porRegistro(registro));
+}
+
+// Sum of texts read as integers after trimming and zero-padding (non-digits count 0).
+int soma(std::initializer_list<const QString *> valores, int largura)
+{
+    int total = 0;
+    for (const QString *v : valores) total += ValorInteiro(AjustaZeros(v->trimmed(), largura));
+    return total;
+}
+
+bool cnpjAusente(const QString &cnpj, bool armazenado)
+{
+    const QString s = cnpj.trimmed();
+    return s.isEmpty() || (armazenado && s == u"00000000000000");
+}
+
+}  // namespace
+
+// --- Attributes -----------------------------------------------------------------
+
+QString CriticaCnae(const QString &cnae) { return codigoTabela(cnae, 7, "0360", "0361", Referencia::Cnae); }
+
+QString CriticaNaturezaJuridica(const QString &natureza)
+{
+    return codigoTabela(natureza, 4, "0370", "0371", Referencia::NaturezaJuridica);
+}
+
+QString CriticaNaturezaPrefeitura(const QString &natureza, const QString &nome)
+{
+    return (ehPrefeitura(nome) && natureza.trimmed() != u"1031") ? QStringLiteral("0372") : kOk;
+}
+
+QString CriticaCnaeNome(const QString &cnae, const QString &nome)
+{
+    const QString c = cnae.trimmed();
+    const QString n = nome.trimmed().toUpper();
+    if (n.left(10) == u"CONDOMINIO" && c != u"8112500") return QStringLiteral("0362");
+    if (n.left(8) == u"EDIFICIO" && c != u"8112500") return QStringLiteral("0362");
+    if (ehPrefeitura(nome) && !c.startsWith(u"84")) return QStringLiteral("0363");
+    return kOk;
+}
+
+QString CriticaMesDataBase(const QString &mes)
+{
+    const QString s = mes.trimmed();
+    if (s.isEmpty()) return QStringLiteral("0030");
+    if (const QString r = FormatoNumerico(s, 2); r != kOk) return r;
+    return s.toInt() > 12 ? QStringLiteral("0071") : kOk;
+}
+
+QString CriticaMesDataBaseNegativa(const QString &mes, const QString &indicadorNegativa)
+{
+    if (indicadorNegativa.trimmed() != u"0") return kOk;
+    return Zeros(mes) ? QStringLiteral("0070") : kOk;
+}
+
+QString CriticaIndicadorNegativa(const QString &indicador)
+{
+    const QString s = indicador.trimmed();
+    if (s.isEmpty()) return QStringLiteral("0140");
+    if (const QString r = FormatoNumerico(s, 1); r != kOk) return r;
+    return s.toInt() > 1 ? QStringLiteral("0140") : kOk;
+}
+
+QString CriticaPorte(const QString &porte)
+{
+    return umDe(porte, {u"1", u"2", u"3"}) ? kOk : QStringLiteral("3124");
+}
+
+QString CriticaOptanteSimples(const QString &optante)
+{
+    return umDe(optante, {u"1", u"2"}) ? kOk : QStringLiteral("3604");
+}
+
+QString CriticaSimplesPorte(const QString &optante, const QString &porte)
+{
+    return (porte.trimmed() == u"3" && optante.trimmed() != u"2") ? QStringLiteral("3125") : kOk;
+}
+
+QString CriticaAtividadeAnoBase(const QString &indicador)
+{
+    return umDe(indicador, {u"1", u"2"}) ? kOk : QStringLiteral("3668");
+}
+
+QString CriticaSindicalizado(const QString &indicador)
+{
+    return umDe(indicador.trimmed(), {u"1", u"2"}) ? kOk : QStringLiteral("3704");
+}
+
+QString CriticaDataEncerramento(const QString &indicador, QString &data, int anoBase, bool estrito)
+{
+    if (indicador.trimmed() != u"1") {
+        const QString s = data.trimmed();
+        if (estrito && s.isEmpty()) return QStringLiteral("3514");
+        if (s.isEmpty() || s.size() == 4 || SomenteZeros(s)) return kOk;
+        return QStringLiteral("3515");
+    }
+    data = data.trimmed();
+    const QString &s = data;
+    if (s.isEmpty() || SomenteZeros(s)) return QStringLiteral("3513");
+    if (const QString r = FormatoNumerico(s, 8); r != kOk) return r;
+    if (!DataValida(s)) return QStringLiteral("3514");
+    const int d = DataOrdenavel(s);
+    if (d < anoBase * 10000 + 101 || d > (anoBase + 1) * 10000 + 1231) return QStringLiteral("3516");
+    return kOk;
+}
+
+// --- Workers' food programme ------------------------------------------------------
+
+QString CriticaParticipaPat(const QString &indicador)
+{
+    const QString s = indicador.trimmed();
+    if (s.isEmpty()) return QStringLiteral("3608");
+    return umDe(s, {u"1", u"2"}) ? kOk : QStringLiteral("3602");
+}
+
+QString CriticaQuantidadePat(const QString &quantidade)
+{
+    return Vazio(quantidade) ? kOk : FormatoNumerico(quantidade, 6);
+}
+
+QString CriticaTotalPat(const QString &indicador, const QString &maior5, const QString &menor5, const QString &anterior)
+{
+    const QString i = indicador.trimmed();
+    const int total = soma({&maior5, &menor5}, 6);
+    if (i == u"1") return kOk;
+    if (i == u"2") return total != 0 ? QStringLiteral("3525") : kOk;
+    return anterior;
+}
+
+QString CriticaPercentualPat(const QString &percentual)
+{
+    const QString s = percentual.trimmed();
+    if (s.isEmpty()) return kOk;
+    if (const QString r = FormatoNumerico(s, 3); r != kOk) return r;
+    return s.toInt() > 100 ? QStringLiteral("3521") : kOk;
+}
+
+QString CriticaPercentuaisPat(const QString &indicador, const QString &servicoProprio, const QString &admCozinha,
+                              const QString &refeicaoConvenio, const QString &refeicaoTransportadora,
+                              const QString &cestaAlimento, const QString &alimentacaoConvenio)
+{
+    const int total = soma({&servicoProprio, &admCozinha, &refeicaoConvenio, &refeicaoTransportadora, &cestaAlimento,
+                            &alimentacaoConvenio},
+                           3);
+    const bool participa = indicador.trimmed() == u"1";
+    if (!participa && total != 0) return QStringLiteral("3526");
+    if (participa && total > 100) return QStringLiteral("3601");
+    return kOk;
+}
+
+// --- Union contributions ------------------------------------------------------------
+
+QString CriticaObrigatorio(const QString &valor, bool obrigatorio)
+{
+    return (obrigatorio && Vazio(valor)) ? QStringLiteral("0030") : kOk;
+}
+
+QString CriticaCnpjContribuicao(const QString &cnpj, int registro)
+{
+    const QString s = cnpj.trimmed();
+    if (const QString r = FormatoNumerico(s, 14); r != kOk) return r;
+    if (NaoMatriz(s)) return porRegistro(registro);
+    return classificaCnpj(s, registro);
+}
+
+QString CriticaCnpjEntidade(const QString &cnpj, const QString &tipo, int registro, const QString &anterior)
+{
+    const QString s = cnpj.trimmed();
+    if (const QString r = FormatoNumerico(s, 14); r != kOk) return r;
+    if (NaoMatriz(s)) {
+        if (tipo == u"associativa") return QStringLiteral("3684");
+        if (tipo == u"sindical") return s != u"37115367003500" ? porRegistro(registro) : kOk;
+        if (tipo == u"assistencial") return QStringLiteral("3690");
+        if (tipo == u"confederativa") return QStringLiteral("3692");
+        return anterior;
+    }
+    return classificaCnpj(s, registro);
+}
+
+QString CriticaCnpjEntidadeProibida(const QString &cnpj, const QString &proprio, int registro, const QString &anterior)
+{
+    const QString s = cnpj.trimmed();
+    if (s.isEmpty()) return anterior;
+    if (s == proprio.trimmed() || s == u"00000000000191" || s == u"00360305000104") return porRegistro(registro);
+    return kOk;
+}
+
+QString CriticaEntidadeTrabalhadores(const QString &cnpj)
+{
+    return TabelasReferencia::atual().contem(Referencia::EntidadeTrabalhadores, cnpj) ? kOk : QStringLiteral("3688");
+}
+
+QString CriticaEntidadeEmpregadores(const QString &cnpj)
+{
+    return TabelasReferencia::atual().contem(Referencia::EntidadeEmpregadores, cnpj) ? kOk : QStringLiteral("3688");
+}
+
+QString CriticaValorGlobal(const QString &valor)
+{
+    return Vazio(valor) ? QStringLiteral("3648") : FormatoNumerico(valor, 8);
+}
+
+QString CriticaContribuicaoSemCnpj(const QString &cnpj, const QString &valor, const QString &tipo, int registro,
+                                   bool /*preenchido*/, const QString &coVinculo)
+{
+    QString v = valor.trimmed();
+    if (v == u"00000000") v = QStringLiteral("0,00");
+    const bool semCnpj = cnpjAusente(cnpj, true);
+    if (!v.isEmpty() && v != u"0,00" && semCnpj) return porRegistro(registro);
+    if (!umDe(coVinculo.trimmed(), {u"30", u"31", u"35", u"95", u"96", u"97"}) && semCnpj && tipo == u"sindical")
+        return QStringLiteral("3687");
+    return kOk;
+}
+
+QString CriticaCnpjCentralizadora(const QString &cnpj, const QString &proprio)
+{
+    const QString s = cnpj.trimmed();
+    if (const QString r = FormatoNumerico(s, 14); r != kOk) return r;
+    if (s == proprio.trimmed()) return QStringLiteral("3709");
+    return ClassificaVerificadores(s, QStringLiteral("0050"), QStringLiteral("0053"));
+}
+
+QString CriticaSindicalOuCentralizada(const QString &cnpjSindical, const QString &cnpjCentralizada, bool armazenado)
+{
+    const bool ambos = !cnpjAusente(cnpjSindical, armazenado) && !cnpjAusente(cnpjCentralizada, armazenado);
+    return ambos ? QStringLiteral("3706") : kOk;
+}
+
+QString CriticaCentralizadora(const QString &tipoInscricao, const QString &cnpjCentralizada,
+                              const QString &inCentralizada, bool armazenado)
+{
+    const bool presente = !cnpjAusente(cnpjCentralizada, armazenado);
+    const bool centralizada = inCentralizada.trimmed() == u"1";
+    if (tipoInscricao.trimmed() == u"3" && presente) return QStringLiteral("3719");
+    if (centralizada != presente) return QStringLiteral("3725");
+    return kOk;
+}
+
+QString CriticaSindicalCentralizada(const QString &cnpjSindical, const QString &cnpjCentralizada,
+                                    const QString &indicadorNegativa, bool armazenado, const QString &optanteSimples,
+                                    const QString &natureza)
+{
+    if (!cnpjAusente(cnpjSindical, armazenado) || !cnpjAusente(cnpjCentralizada, armazenado)) return kOk;
+    if (indicadorNegativa.trimmed() == u"1") return kOk;
+    const QString n = natureza.trimmed();
+    if (!n.startsWith(u'1') && !n.startsWith(u'3')) return QStringLiteral("3687");
+    if (optanteSimples.trimmed() != u"1") return QStringLiteral("3687");
+    return kOk;
+}
+
+QString CriticaCnpjSindicalizado(const QString &cnpj, const QString &sindicalizado)
+{
+    return (sindicalizado.trimmed() == u"1" && cnpjAusente(cnpj, true)) ? QStringLiteral("3702") : kOk;
+}
+
+QString CriticaCnpjAssociativaSindicalizada(const QString &cnpj, const QString &sindicalizada)
+{
+    return (sindicalizada.trimmed() == u"1" && cnpjAusente(cnpj, true)) ? QStringLiteral("3713") : kOk;
+}
+
+}  // namespace kova
