@@ -1,31 +1,47 @@
-// kova: the command-line front of the engine.
+// kova: the command-line front of the engine. Each command lives in a file of
+// its own (Comandos.h); this table only dispatches.
+#include "Comandos.h"
 #include "comandos/ComandosArquivo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <exception>
-#include <iterator>
+#include <functional>
+#include <vector>
 
 namespace {
 
-// Commands by name: each gets the arguments after its name and returns the exit code.
 struct Comando {
     const char *nome;
-    int (*executa)(const QStringList &args);
     const char *uso;
+    std::function<int(const QStringList &)> executa;
 };
 
-const Comando kComandos[] = {
-    {"analisar", kova::comandos::Analisar, "analisar ARQUIVO [--ano-anterior]"},
-    {"hash", kova::comandos::Hash, "hash ARQUIVO"},
-    {"conferir", kova::comandos::Conferir, "conferir ARQUIVO"},
-};
+int versao(const QStringList &)
+{
+    std::printf("%s\n", KOVA_VERSAO);
+    return 0;
+}
+
+const std::vector<Comando> &comandos()
+{
+    static const std::vector<Comando> k = {
+        {"--versao", "kova --versao", versao},
+        {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
+         kova::cli::regra},
+        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura de um arquivo de declaração",
+         kova::comandos::Analisar},
+        {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
+        {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
+    };
+    return k;
+}
 
 int uso()
 {
-    std::fprintf(stderr, "Uso: kova --versao\n");
-    for (const Comando &c : kComandos) std::fprintf(stderr, "     kova %s\n", c.uso);
+    std::fprintf(stderr, "Uso:\n");
+    for (const Comando &c : comandos()) std::fprintf(stderr, "  %s\n", c.uso);
     return 2;
 }
 
@@ -36,18 +52,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return uso();
-    if (args.first() == QLatin1String("--versao")) {
-        std::printf("%s\n", KOVA_VERSAO);
-        return 0;
-    }
-    for (const Comando &c : kComandos) {
-        if (args.first() != QLatin1String(c.nome)) continue;
-        try {
-            return c.executa(args.mid(1));
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "kova: %s\n", e.what());
-            return 1;
-        }
-    }
+    for (const Comando &c : comandos())
+        if (args.first() == QLatin1String(c.nome)) return c.executa(args.mid(1));
     return uso();
 }

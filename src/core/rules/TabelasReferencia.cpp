@@ -122,7 +122,7 @@ const Municipio *TabelasReferencia::municipio(const QString &codigo)
 const Municipio *TabelasReferencia::procuraMunicipio(const QString &codigo)
 {
     const Municipio *m = municipio(codigo);
-    if (m) m_municipioAtual = *m;
+    if (m) m_municipioAtual = m;
     return m;
 }
 

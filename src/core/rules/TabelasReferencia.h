@@ -72,7 +72,7 @@ public:
     // as a keyed search on the municipality table does.
     const Municipio *municipio(const QString &codigo);
     const Municipio *procuraMunicipio(const QString &codigo);
-    const Municipio *municipioAtual() const { return m_municipioAtual ? &*m_municipioAtual : nullptr; }
+    const Municipio *municipioAtual() const { return m_municipioAtual; }
 
     const FaixaCepMunicipio *faixaCep(const QString &coMunicipio);   // TB8FXCEP
     // TBUF: the abbreviation of a state code (empty when unknown), and whether
@@ -93,7 +93,7 @@ private:
     quint64 m_versao = 0;
     std::array<std::optional<QHash<QString, QString>>, size_t(Referencia::Quantidade)> m_codigos;
     std::optional<QHash<QString, Municipio>> m_municipios;
-    std::optional<Municipio> m_municipioAtual;
+    const Municipio *m_municipioAtual = nullptr;   // a row of m_municipios
     std::optional<QHash<QString, FaixaCepMunicipio>> m_faixasCep;
     std::optional<QHash<QString, QString>> m_siglaPorCodigo;
     QHash<QString, bool> m_siglas;

@@ -13,7 +13,8 @@ namespace {
 const QString kRodape = QStringLiteral(
     "\n\r\n\rErro não previsto.\n\rContatar a RAROZAR comunicando todos os itens da mensagem.");
 
-// The driver's text for an error code; the category is the code's high byte.
+// The driver's text for an error code. The driver keeps the error class in the
+// low byte of its extended codes (the detail above it), so that byte is the category.
 QString textoCodigo(int codigo)
 {
     return QString::fromUtf8(sqlite3_errstr(codigo));
@@ -25,7 +26,7 @@ QString textoErroBanco(const ErroBanco &e, bool focoEmListaPesquisa)
     const int codigo = r.empty() ? 0 : r.back().codigo;
     if (codigo == 10756 && focoEmListaPesquisa) return {};
     QString t = QStringLiteral("Erro BDE ") + QString::asprintf("%6d : $%.4x", codigo, codigo) + QStringLiteral("\r\n")
-                + textoCodigo((codigo >> 8) & 0xff) + QStringLiteral("\r\n")
+                + textoCodigo(codigo & 0xff) + QStringLiteral("\r\n")
                 + (r.empty() || r.back().texto.isEmpty() ? textoCodigo(codigo) : r.back().texto);
     if (r.size() > 1 && r[r.size() - 2].codigo != codigo)
         t += QStringLiteral("\r\n") + (r[r.size() - 2].texto.isEmpty() ? textoCodigo(r[r.size() - 2].codigo)

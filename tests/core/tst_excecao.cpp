@@ -1,0 +1,79 @@
+// The three messages of the application-wide error handler.
+#include "Apoio.h"
+#include "data/ErroBanco.h"
+#include "shell/ugExcecao.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+using namespace kova;
+
+namespace {
+const QString kRodape = QStringLiteral(
+    "\n\r\n\rErro não previsto.\n\rContatar a RAROZAR comunicando todos os itens da mensagem.");
+
+template <typename E>
+std::exception_ptr ptr(E e) { return std::make_exception_ptr(std::move(e)); }
+}  // namespace
+
+class TstExcecao : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textos_data();
+    void textos();
+    void codigo10756ComListaEmFoco();
+    void trataMostraPelaCostura();
+};
+
+void TstExcecao::textos_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<bool>("bipe");
+    QTest::newRow("banco") << 0
+                           << QStringLiteral("Erro BDE   2067 : $0813\r\nconstraint failed\r\n"
+                                             "UNIQUE constraint failed: BD8Emp.AnBase")
+                                  + kRodape
+                           << true;
+    QTest::newRow("banco dois registros")
+        << 1
+        << QStringLiteral("Erro BDE      5 : $0005\r\ndatabase is locked\r\nbusy\r\nfirst") + kRodape << true;
+    QTest::newRow("database") << 2 << QStringLiteral("Erro DataBase.\n\r\n\rsessão fechada") + kRodape << true;
+    QTest::newRow("fatal") << 3 << QStringLiteral("Erro fatal.\n\r\n\rboom") + kRodape << false;
+}
+
+void TstExcecao::textos()
+{
+    QFETCH(int, caso);
+    QFETCH(QString, esperado);
+    QFETCH(bool, bipe);
+    std::exception_ptr e;
+    switch (caso) {
+    case 0: e = ptr(ErroBanco({{2067, QStringLiteral("UNIQUE constraint failed: BD8Emp.AnBase")}})); break;
+    case 1: e = ptr(ErroBanco({{1, QStringLiteral("first")}, {5, QStringLiteral("busy")}})); break;
+    case 2: e = ptr(ErroDataBase(QStringLiteral("sessão fechada"))); break;
+    default: e = ptr(std::runtime_error("boom")); break;
+    }
+    QCOMPARE(TextoExcecao(e), esperado);
+    QCOMPARE(BipeExcecao(e), bipe);
+}
+
+void TstExcecao::codigo10756ComListaEmFoco()
+{
+    const auto e = ptr(ErroBanco({{10756, QStringLiteral("x")}}));
+    QVERIFY(TextoExcecao(e, true).isEmpty());
+    QVERIFY(TextoExcecao(e, false).startsWith(QStringLiteral("Erro BDE  10756 : $2a04\r\n")));
+}
+
+void TstExcecao::trataMostraPelaCostura()
+{
+    teste::InterlocutorRoteiro roteiro;
+    TrataExcecao(ptr(std::runtime_error("boom")));
+    QCOMPARE(roteiro.caixas.size(), 1);
+    QCOMPARE(roteiro.caixas[0].icone, Icone::Erro);
+    QCOMPARE(roteiro.caixas[0].botoes, int(BotaoOk));
+    QVERIFY(roteiro.caixas[0].texto.startsWith(QStringLiteral("Erro fatal.")));
+}
+
+QTEST_GUILESS_MAIN(TstExcecao)
+#include "tst_excecao.moc"

@@ -1,0 +1,158 @@
+// Whole-program start-up: installation, the required tables and the two guards,
+// run on the real executable with messages recorded to a file.
+#include "Apoio.h"
+#include "data/BancoDados.h"
+#include "data/Instalacao.h"
+#include "shell/ugMultInst.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace kova;
+
+namespace {
+
+struct Execucao {
+    int codigo = -1;
+    QStringList mensagens;
+};
+
+class Programa {
+public:
+    Programa()
+    {
+        qputenv("KOVA_HOME", m_dir.path().toUtf8());
+        m_registro = m_dir.path() + QStringLiteral("/mensagens.txt");
+    }
+    QString pasta() const { return m_dir.path(); }
+
+    QProcess *inicia(int encerraAposMs)
+    {
+        auto *p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KOVA_HOME"), m_dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KOVA_INTERLOCUTOR"), QStringLiteral("registro:") + m_registro);
+        env.insert(QStringLiteral("KOVA_ENCERRA_APOS_MS"), QString::number(encerraAposMs));
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(KOVA_BIN_DIR "/plkova"), {});
+        return p;
+    }
+
+    Execucao executa(int encerraAposMs = 200)
+    {
+        std::unique_ptr<QProcess> p(inicia(encerraAposMs));
+        Execucao r;
+        if (!p->waitForFinished(30000)) {
+            p->kill();
+            return r;
+        }
+        r.codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -2;
+        r.mensagens = mensagens();
+        return r;
+    }
+
+    QStringList mensagens() const
+    {
+        QFile f(m_registro);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_registro;
+};
+
+QByteArray resumo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+class TstInicio : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void primeiroInicioInstala();
+    void tabelaAusenteRecusa();
+    void guardaPrincipalOcupada();
+    void segundaCopiaSaiEmSilencio();
+};
+
+void TstInicio::primeiroInicioInstala()
+{
+    Programa prog;
+    const Execucao r = prog.executa();
+    QCOMPARE(r.codigo, 0);
+    QVERIFY2(r.mensagens.isEmpty(), qPrintable(r.mensagens.join(QLatin1Char('\n'))));
+    QVERIFY(QFile::exists(prog.pasta() + QStringLiteral("/DADOS/kova.db")));
+    QVERIFY(QFileInfo(prog.pasta() + QStringLiteral("/Transmite")).isDir());
+    // A second start on the installed folder starts as well.
+    QCOMPARE(prog.executa().codigo, 0);
+}
+
+void TstInicio::tabelaAusenteRecusa()
+{
+    Programa prog;
+    InstalaSeNecessario();
+    const QString banco = prog.pasta() + QStringLiteral("/DADOS/kova.db");
+    {
+        QSqlDatabase db = abreConexao(QStringLiteral("teste"), banco);
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE TB8MSG"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("teste"));
+    const QByteArray antes = resumo(banco);
+    const Execucao r = prog.executa();
+    QCOMPARE(r.codigo, 0);
+    QCOMPARE(r.mensagens,
+             QStringList{QStringLiteral("Atenção||Faltam arquivos para execução do sistema. Instale novamente o PLKOVA.")});
+    QCOMPARE(resumo(banco), antes);
+}
+
+void TstInicio::guardaPrincipalOcupada()
+{
+    Programa prog;
+    QDir().mkpath(prog.pasta());
+    QLockFile trava(prog.pasta() + QStringLiteral("/PLKova.lock"));
+    QVERIFY(trava.tryLock(0));
+    // QLockFile refuses a second lock from the same process too, which is
+    // what another copy would meet.
+    const Execucao r = prog.executa();
+    QCOMPARE(r.codigo, 0);
+    QCOMPARE(r.mensagens, QStringList{QStringLiteral("Aviso||Este programa já está sendo executado.")});
+    QVERIFY(!QFile::exists(prog.pasta() + QStringLiteral("/DADOS")));
+}
+
+void TstInicio::segundaCopiaSaiEmSilencio()
+{
+    Programa prog;
+    std::unique_ptr<QProcess> primeira(prog.inicia(20000));
+    // Wait until the first copy listens.
+    QLocalSocket sonda;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 sonda.connectToServer(GuardaInicial::nomePadrao());
+                                 const bool ok = sonda.waitForConnected(100);
+                                 sonda.abort();
+                                 return ok;
+                             }()),
+                             20000);
+    const Execucao r = prog.executa();
+    QCOMPARE(r.codigo, 0);
+    QVERIFY(r.mensagens.isEmpty());
+    QCOMPARE(primeira->state(), QProcess::Running);
+    primeira->terminate();
+    primeira->waitForFinished(5000);
+}
+
+QTEST_MAIN(TstInicio)
+#include "tst_inicio.moc"
