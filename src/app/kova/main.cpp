@@ -1,5 +1,5 @@
 // kova: the command-line front of the engine. Each command lives in a file of
-// its own (Comandos.h, or the core library's comandos/); this table only dispatches.
+// its own (Comandos.h); this table only dispatches.
 #include "Comandos.h"
 #include "comandos/ComandoImportar.h"
 #include "comandos/ComandosArquivo.h"
@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -32,9 +31,10 @@ const std::vector<Comando> &comandos()
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
          kova::cli::regra},
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
-        {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
-        {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
-        {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura de um arquivo de declaração",
+         kova::comandos::Analisar},
+        {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
+        {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
         {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
     };
     return k;
@@ -54,14 +54,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return uso();
-    for (const Comando &c : comandos()) {
-        if (args.first() != QLatin1String(c.nome)) continue;
-        try {
-            return c.executa(args.mid(1));
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "kova: %s\n", e.what());
-            return 1;
-        }
-    }
+    for (const Comando &c : comandos())
+        if (args.first() == QLatin1String(c.nome)) return c.executa(args.mid(1));
     return uso();
 }

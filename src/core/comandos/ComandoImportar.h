@@ -11,7 +11,8 @@
 namespace kova::comandos {
 
 inline constexpr const char *kUsoImportar =
-    "kova importar ARQUIVO [--ano-anterior] [--estabelecimento INSCRICAO/PREFIXO]... [--todos]";
+    "kova importar ARQUIVO [--ano-anterior] [--estabelecimento INSCRICAO/PREFIXO]... [--todos]   "
+    "importa estabelecimentos de um arquivo de declaração";
 
 int Importar(const QStringList &args);
 
