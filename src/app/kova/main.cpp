@@ -1,6 +1,7 @@
 // kova: the command-line front of the engine. Each command lives in a file of
 // its own (Comandos.h) or in the core library; this table only dispatches.
 #include "Comandos.h"
+#include "comandos/ComandoImportar.h"
 #include "comandos/ComandosArquivo.h"
 #include "comandos/ComandosConsistencia.h"
 #include "comandos/ComandosGravacao.h"
@@ -33,9 +34,11 @@ const std::vector<Comando> &comandos()
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
          kova::cli::regra},
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
-        {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
-        {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
-        {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura de um arquivo de declaração",
+         kova::comandos::Analisar},
+        {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
+        {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
+        {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
         {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]...", kova::comandos::Verificar},
         {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...",
          kova::comandos::Gravar},

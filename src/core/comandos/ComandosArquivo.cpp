@@ -44,7 +44,9 @@ QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)
     return fi.absoluteFilePath();
 }
 
-void imprimeErros(QSqlDatabase db, int mensagem)
+}  // namespace
+
+void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem)
 {
     const QString codigo = QString::number(mensagem);
     const QString texto = TextoMensagem(codigo);
@@ -58,8 +60,6 @@ void imprimeErros(QSqlDatabase db, int mensagem)
                             + AjustaDireita(q.value(2).toString(), 5) + QStringLiteral("  ")
                             + AjustaDireita(q.value(3).toString(), 7) + QStringLiteral("  ") + q.value(4).toString());
 }
-
-}  // namespace
 
 int Analisar(const QStringList &argumentos)
 {
@@ -79,7 +79,7 @@ int Analisar(const QStringList &argumentos)
     const int r = analise.AnalisarArquivo(arquivo, AnoBaseAtual, false, PastaDados(), progresso,
                                           estabelecimentos, vinculos);
     if (r & TAnaliseEstrutura::ErroEstrutura) {
-        imprimeErros(db, analise.UltimaMensagem());
+        ImprimeErrosEstrutura(db, analise.UltimaMensagem());
         saida = kSaidaErros;
     } else if (r & TAnaliseEstrutura::InterrompidoUsuario) {
         escreve(stderr, QStringLiteral("Análise interrompida."));

@@ -9,6 +9,7 @@
 //   conferir ARQUIVO                   "confere" (0) or "não confere" (1); 2 usage
 // Results go to standard output, usage errors and progress to standard error.
 
+#include <QSqlDatabase>
 #include <QStringList>
 
 namespace kova::comandos {
@@ -21,5 +22,8 @@ inline constexpr int kSaidaInterrompida = 5;
 int Analisar(const QStringList &args);
 int Hash(const QStringList &args);
 int Conferir(const QStringList &args);
+
+// Prints the structure fault `mensagem` of the last analysis and its rows of Te8stru.
+void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem);
 
 }  // namespace kova::comandos
