@@ -194,7 +194,9 @@ void TstAuxiliares::operacaoAberta()
 {
     teste::ProgramaTeste p;
     QSqlDatabase db = p.db();
+    executa(db, QStringLiteral("DELETE FROM TB8MSG WHERE NuMensagem = '0502'"));
     executa(db, QStringLiteral("INSERT INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES ('0502', 'INF', 'Transferencia interrompida')"));
+    TabelasReferencia::invalida();
     insereEstab(db, QStringLiteral("11222333000181"), QStringLiteral("01"), QStringLiteral("ALFA"), QStringLiteral("0"), QStringLiteral("3"));
     insereEstab(db, QStringLiteral("11222333000262"), QStringLiteral("01"), QStringLiteral("BETA"), QStringLiteral("0"), QStringLiteral("2"));
     teste::InterlocutorRoteiro r;

@@ -8,6 +8,8 @@
 #include "rules/RegrasEstabelecimento.h"
 #include "rules/TabelasReferencia.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void municipioAtual();
     void tabelasRelidasQuandoAlteradas();
     void catalogoCompleto();
+    void linhaDeComando();
 
 private:
     std::unique_ptr<teste::ProgramaTeste> m_programa;
@@ -465,6 +468,27 @@ void TstRegras::catalogoCompleto()
     }
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, regraExposta(QStringLiteral("CriticaPrefixo"))->chama({}));
     QCOMPARE(regraExposta(QStringLiteral("criticaprefixo"))->nome, QStringLiteral("CriticaPrefixo"));
+}
+
+void TstRegras::linhaDeComando()
+{
+    const QString kova = QStringLiteral(KOVA_BIN_DIR "/kova");
+    if (!QFileInfo::exists(kova)) QSKIP("kova não construído");
+    const auto roda = [&](const QStringList &args, int saida) {
+        QProcess p;
+        p.start(kova, QStringList{QStringLiteral("regra")} + args);
+        [&] { QVERIFY(p.waitForFinished(30000)); }();
+        [&] { QCOMPARE(p.exitCode(), saida); }();
+        return QString::fromUtf8(p.readAllStandardOutput()).chopped(saida == 0 ? 1 : 0);
+    };
+    QCOMPARE(roda({QStringLiteral("CnpjValido"), QStringLiteral("11222333000181")}, 0), QStringLiteral("sim"));
+    QCOMPARE(roda({QStringLiteral("CriticaPrefixo"), QStringLiteral("a1")}, 0), QStringLiteral("0060"));
+    QCOMPARE(roda({QStringLiteral("FormataValor9"), QStringLiteral("000123456")}, 0),
+             QStringLiteral("       1.234,56"));
+    QCOMPARE(roda({QStringLiteral("CriticaMunicipio"), QStringLiteral("0000000")}, 0), QStringLiteral("0092"));
+    QCOMPARE(roda({QStringLiteral("CriticaHorasSemanais"), QStringLiteral("45")}, 0), QStringLiteral("0250"));
+    roda({QStringLiteral("NaoExiste")}, 2);
+    roda({QStringLiteral("CriticaPrefixo")}, 2);
 }
 
 QTEST_GUILESS_MAIN(TstRegras)

@@ -195,6 +195,7 @@ const std::vector<RegraExposta> &catalogoRegras()
         std::vector<RegraExposta> v;
         acrescentaRegrasComuns(v);
         acrescentaRegrasCatalogo(v);
+        acrescentaRegrasVinculo(v);
         return v;
     }();
     return k;

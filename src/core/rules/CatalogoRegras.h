@@ -87,5 +87,6 @@ RegraExposta expoeComTabelas(const char *nome, R (*f)(A...), QStringList padroes
 // Contributors of entries, one per group of rules (called once, in this order).
 void acrescentaRegrasComuns(std::vector<RegraExposta> &v);
 void acrescentaRegrasCatalogo(std::vector<RegraExposta> &v);
+void acrescentaRegrasVinculo(std::vector<RegraExposta> &v);   // the link rules' own catalogue
 
 }  // namespace kova

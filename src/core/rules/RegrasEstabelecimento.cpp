@@ -2,6 +2,7 @@
 
 #include "Inscricoes.h"
 #include "RegrasComuns.h"
+#include "RegrasInscricao.h"
 #include "TabelasReferencia.h"
 
 namespace kova {
@@ -34,10 +35,7 @@ QString porRegistro(int registro) { return registro == 1 ? QStringLiteral("3714"
 
 QString classificaCnpj(const QString &cnpj, int registro)
 {
-    const bool cei = CeiValido(cnpj);
-    if (CnpjValido(cnpj)) return cei ? QStringLiteral("0050") : QStringLiteral("0051");
-    if (cei) return QStringLiteral("0052");
-    return porRegistro(registro);
+    return ClassificaVerificadores(cnpj, QStringLiteral("0050"), porRegistro(registro));
 }
 
 // Sum of texts read as integers after trimming and zero-padding (non-digits count 0).
@@ -258,11 +256,7 @@ QString CriticaCnpjCentralizadora(const QString &cnpj, const QString &proprio)
     const QString s = cnpj.trimmed();
     if (const QString r = FormatoNumerico(s, 14); r != kOk) return r;
     if (s == proprio.trimmed()) return QStringLiteral("3709");
-    const bool cnpjOk = CnpjValido(s), cei = CeiValido(s);
-    if (cnpjOk && cei) return QStringLiteral("0050");
-    if (cnpjOk) return QStringLiteral("0051");
-    if (cei) return QStringLiteral("0052");
-    return QStringLiteral("0053");
+    return ClassificaVerificadores(s, QStringLiteral("0050"), QStringLiteral("0053"));
 }
 
 QString CriticaSindicalOuCentralizada(const QString &cnpjSindical, const QString &cnpjCentralizada, bool armazenado)

@@ -12,17 +12,22 @@ bool ausente(const QString &cei) { return VazioOuZeros(cei); }
 
 }  // namespace
 
+QString ClassificaVerificadores(const QString &numero, const QString &ambos, const QString &invalido)
+{
+    const bool cnpj = CnpjValido(numero), cei = CeiValido(numero);
+    if (cnpj && cei) return ambos;
+    if (cnpj) return QStringLiteral("0051");
+    if (cei) return QStringLiteral("0052");
+    return invalido;
+}
+
 QString ClassificaInscricao(const QString &numero)
 {
     const QString s = numero.trimmed();
     if (s.isEmpty()) return QStringLiteral("0055");
     if (const QString r = FormatoNumerico(s, 14); r != kOk) return r;
     if (SomenteZeros(s)) return QStringLiteral("0055");
-    const bool cnpj = CnpjValido(s), cei = CeiValido(s);
-    if (cnpj && cei) return QStringLiteral("0050");
-    if (cnpj) return QStringLiteral("0051");
-    if (cei) return QStringLiteral("0052");
-    return QStringLiteral("0053");
+    return ClassificaVerificadores(s, QStringLiteral("0050"), QStringLiteral("0053"));
 }
 
 QString ClassificaInscricaoResponsavel(const QString &numero, int n)
@@ -37,11 +42,7 @@ QString ClassificaInscricaoResponsavel(const QString &numero, int n)
         return CpfValido(cpf) ? QStringLiteral("0056") : QStringLiteral("0054");
     }
     if (SomenteZeros(s)) return QStringLiteral("0055");
-    const bool cnpj = CnpjValido(s), cei = CeiValido(s);
-    if (cnpj && cei) return QStringLiteral("0049");
-    if (cnpj) return QStringLiteral("0051");
-    if (cei) return QStringLiteral("0052");
-    return QStringLiteral("0054");
+    return ClassificaVerificadores(s, QStringLiteral("0049"), QStringLiteral("0054"));
 }
 
 QString CriticaTipoInscricaoResponsavel(const QString &tipo)

@@ -6,6 +6,10 @@
 
 namespace kova {
 
+// The part of the classification that the check digits decide: `ambos` when
+// valid as CNPJ and as CEI, "0051" CNPJ, "0052" CEI, otherwise `invalido`.
+QString ClassificaVerificadores(const QString &numero, const QString &ambos, const QString &invalido);
+
 // "0055" missing; "0050" valid as CNPJ and CEI; "0051" CNPJ; "0052" CEI; "0053" invalid.
 QString ClassificaInscricao(const QString &numero);
 // n = 11: a CPF in the 14-character field ("000" + 11 digits): "0056" valid CPF.

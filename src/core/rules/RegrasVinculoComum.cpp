@@ -16,19 +16,7 @@ int numeroEm(const QString &texto, qsizetype pos, qsizetype n)
     return v;
 }
 
-qint64 valorDigitos(const QString &texto)
-{
-    constexpr qint64 kLimite = 999'999'999'999'999;
-    const QString s = texto.trimmed();
-    if (s.isEmpty()) return -1;
-    qint64 v = 0;
-    for (QChar c : s) {
-        if (!ehDigito(c)) return -1;
-        v = v * 10 + (c.unicode() - u'0');
-        if (v > kLimite) v = kLimite;
-    }
-    return v;
-}
+qint64 valorDigitos(const QString &texto) { return LeValorArmazenado(texto).value_or(-1); }
 
 bool umDe(const QString &codigo, std::initializer_list<const char *> lista)
 {

@@ -22,8 +22,8 @@ inline int mesDia(const QString &data)
     return d < 0 || m < 0 ? -1 : m * 100 + d;
 }
 
-// A trimmed text of digits as an integer (large values saturate at 10^15 - 1);
-// -1 when it is empty or has a non-digit.
+// A trimmed text of digits as an integer; -1 when it is empty, has a
+// non-digit or is too long to read.
 qint64 valorDigitos(const QString &texto);
 
 // Is the (trimmed) code one of the listed codes?

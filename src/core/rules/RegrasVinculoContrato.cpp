@@ -72,7 +72,7 @@ QString CriticaVinculo(const QString &codigo)
 }
 
 QString CriticaVinculoTipoInscricao(const QString &coVinculo, const QString &inInscrEstabelecimento,
-                                    const QString &resultadoAnterior)
+                                    const QString &anterior)
 {
     if (VazioOuZeros(coVinculo) || VazioOuZeros(inInscrEstabelecimento)) return kOk;
     const QString tipo = inInscrEstabelecimento.trimmed();
@@ -82,7 +82,7 @@ QString CriticaVinculoTipoInscricao(const QString &coVinculo, const QString &inI
                    ? kOk
                    : QStringLiteral("0271");
     if (tipo == u"3") return umDe(coVinculo, {"15", "25", "55", "65", "75"}) ? kOk : QStringLiteral("0271");
-    return resultadoAnterior;
+    return anterior;
 }
 
 QString CriticaVinculoPis(const QString &coVinculo, const QString &pis)

@@ -16,9 +16,9 @@ QString CriticaIdadeAdmissao(const QString &nascimento, const QString &admissao)
 QString CriticaTipoAdmissao(const QString &codigo);
 
 QString CriticaVinculo(const QString &codigo);
-// Registration types other than "1" and "3" give back `resultadoAnterior`.
+// Registration types other than "1" and "3" give back `anterior`.
 QString CriticaVinculoTipoInscricao(const QString &coVinculo, const QString &inInscrEstabelecimento,
-                                    const QString &resultadoAnterior = QStringLiteral("0000"));
+                                    const QString &anterior = QStringLiteral("0000"));
 QString CriticaVinculoPis(const QString &coVinculo, const QString &pis);
 QString CriticaVinculoCnae(const QString &coVinculo, const QString &coCnae2);
 QString CriticaVinculoNatureza(const QString &coVinculo, const QString &coNaturezaJuridica);

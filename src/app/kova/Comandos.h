@@ -1,0 +1,12 @@
+#pragma once
+// The commands of the kova tool; each lives in a file of its own beside main.cpp
+// and calls the engine of the core library.
+
+#include <QStringList>
+
+namespace kova::cli {
+
+int regra(const QStringList &args);
+int referencias(const QStringList &args);
+
+}  // namespace kova::cli
