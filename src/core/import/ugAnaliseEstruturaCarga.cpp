@@ -54,19 +54,21 @@ QSqlQuery prepara(QSqlDatabase db, const QString &sql)
     return q;
 }
 
-QSqlQuery preparaInsercao(QSqlDatabase db, const QString &tabela, const QStringList &nomes)
+std::unique_ptr<InsercaoPreparada> preparaInsercao(QSqlDatabase db, const QString &tabela, const QStringList &nomes)
 {
     QStringList marcas;
     for (qsizetype i = 0; i < nomes.size(); ++i) marcas << QStringLiteral("?");
-    return prepara(db, QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
-                           + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'));
+    return std::make_unique<InsercaoPreparada>(db, QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                                                       + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                                                       + marcas.join(QLatin1Char(',')) + QLatin1Char(')'));
 }
 
-// Values of the descriptor-carried columns: the field texts (NULL for a field
-// the layout lacks), `aparar` ones without surrounding blanks.
-std::vector<QVariant> valores(const TConjuntoArquivo &c, QByteArrayView registro, std::initializer_list<int> aparar)
+// Values of the descriptor-carried columns: the field texts (a null text,
+// stored as NULL, for a field the layout lacks), `aparar` ones without
+// surrounding blanks.
+std::vector<QString> valores(const TConjuntoArquivo &c, QByteArrayView registro, std::initializer_list<int> aparar)
 {
-    std::vector<QVariant> v(size_t(c.Quantidade()));
+    std::vector<QString> v(size_t(c.Quantidade()));
     for (int i = 0; i < c.Quantidade(); ++i) {
         if (c[i].Campo.isEmpty() || !c[i].Usado()) continue;
         QString t = TextoCampo(c[i], registro);
@@ -97,8 +99,9 @@ CargaEstrutura::CargaEstrutura(QSqlDatabase db, const TArquivoKovaTipoZero &t0, 
     m_insResp = preparaInsercao(m_db, QStringLiteral("Te8resp"), c0.nomes);
     m_insEmp = preparaInsercao(m_db, QStringLiteral("Te8emp"), colunas(m_t1, chave).nomes);
     m_insVinc = preparaInsercao(m_db, QStringLiteral("Te8vinc"), colunas(m_t2, chave).nomes);
-    m_contagem = prepara(m_db, QStringLiteral("UPDATE Te8emp SET NuVinculosEstabelecimento = ?, NuEstrangeirosEstabelec = ? "
+    m_contagem = std::make_unique<InsercaoPreparada>(m_db, QStringLiteral("UPDATE Te8emp SET NuVinculosEstabelecimento = ?, NuEstrangeirosEstabelec = ? "
                                               "WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND NuPrefixoEstabelecimento = ?"));
+    m_pesquisa = std::make_unique<InsercaoPreparada>(m_db, QStringLiteral("UPDATE Te8resp SET NuRespostaPesquisa = ?"));
     m_existe = prepara(m_db, QStringLiteral("SELECT NuSequencialRegistro FROM Te8emp WHERE AnBase = ? AND "
                                             "CoCgcCeiEstabelecimento = ? AND NuPrefixoEstabelecimento = ?"));
 }
@@ -117,9 +120,10 @@ void CargaEstrutura::ApagaTabelas(QSqlDatabase db)
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp"}) ApagaTabela(db, QLatin1String(t));
 }
 
-void CargaEstrutura::contaLinha()
+void CargaEstrutura::executa(InsercaoPreparada &i)
 {
     if (!m_transacao) m_transacao = std::make_unique<Transacao>(m_db);
+    i.executa();
     if (++m_linhasLote >= kLinhasPorLote) {
         m_transacao->commit();
         m_transacao.reset();
@@ -127,34 +131,27 @@ void CargaEstrutura::contaLinha()
     }
 }
 
-void CargaEstrutura::executaInsercao(QSqlQuery &q)
-{
-    if (!m_transacao) m_transacao = std::make_unique<Transacao>(m_db);
-    if (!q.exec()) throw ErroBanco::de(q.lastError(), q.lastQuery());
-    contaLinha();
-}
-
 bool CargaEstrutura::InsereResponsavel(QByteArrayView r)
 {
     using T = TArquivoKovaTipoZero;
-    const std::vector<QVariant> v =
+    const std::vector<QString> v =
         valores(m_t0, r,
                 {T::InscricaoResponsavel, T::TipoInscricao, T::NomeResponsavelArquivo, T::Endereco, T::Complemento,
                  T::Bairro, T::NomeMunicipio, T::NomeResponsavel});
     int i = 0;
     for (int d = 0; d < m_t0.Quantidade(); ++d)
-        if (!m_t0[d].Campo.isEmpty()) m_insResp.bindValue(i++, v[size_t(d)]);
+        if (!m_t0[d].Campo.isEmpty()) m_insResp->texto(i++, v[size_t(d)]);
     const bool retificacao = umOuX(TextoCampo(m_t0[T::IndicadorRetificacao], r));
-    m_insResp.bindValue(i++, umOuX(TextoCampo(m_t0[T::ReciboDefinitivo], r)) ? 1 : 0);
-    m_insResp.bindValue(i++, retificacao ? 1 : 0);
-    executaInsercao(m_insResp);
+    m_insResp->inteiro(i++, umOuX(TextoCampo(m_t0[T::ReciboDefinitivo], r)) ? 1 : 0);
+    m_insResp->inteiro(i++, retificacao ? 1 : 0);
+    executa(*m_insResp);
     return retificacao;
 }
 
 void CargaEstrutura::InsereEstabelecimento(QByteArrayView r, const QString &anoArquivo)
 {
     using T = TArquivoKovaTipoUm;
-    std::vector<QVariant> v = valores(m_t1, r, {T::NomeRazao, T::Endereco, T::Complemento, T::Bairro, T::NomeMunicipio});
+    std::vector<QString> v = valores(m_t1, r, {T::NomeRazao, T::Endereco, T::Complemento, T::Bairro, T::NomeMunicipio});
     auto texto = [&](int d) { return TextoCampo(m_t1[d], r); };
     v[T::IndicadorEncerramento] = umOuX(texto(T::IndicadorEncerramento)) ? QStringLiteral("1") : QStringLiteral("2");
     const QString pat = texto(T::Pat).toUpper();
@@ -162,9 +159,9 @@ void CargaEstrutura::InsereEstabelecimento(QByteArrayView r, const QString &anoA
     v[T::OptanteSimples] = umOuX(texto(T::OptanteSimples)) ? QStringLiteral("1") : QStringLiteral("2");
     const QString porte = texto(T::Porte);
     v[T::Porte] = (porte == QLatin1String("1") || porte == QLatin1String("2") || porte == QLatin1String("3"))
-                      ? QVariant(porte)
-                      : QVariant();
-    v[T::CeiVinculado] = QString(QStringLiteral("00") + texto(T::CeiVinculado));
+                      ? porte
+                      : QString();
+    v[T::CeiVinculado] = QStringLiteral("00") + texto(T::CeiVinculado);
     if (m_t1.Layout() == LayoutArquivo::AnoAnterior) {
         for (int d : {T::PatMenor5, T::PatMaior5}) v[size_t(d)] = zeros(6);
         for (int d = T::PoServicoProprio; d <= T::PoAlimentacaoConvenio; ++d) v[size_t(d)] = zeros(3);
@@ -173,23 +170,23 @@ void CargaEstrutura::InsereEstabelecimento(QByteArrayView r, const QString &anoA
         for (int d : {T::CnpjAssociativa, T::CnpjSindical, T::CnpjAssistencial, T::CnpjConfederativa,
                       T::CnpjCentralizadora})
             v[size_t(d)] = zeros(14);
-        v[T::Centralizada] = QVariant();
-        v[T::AtividadeAnoBase] = QVariant();
+        v[T::Centralizada] = QString();
+        v[T::AtividadeAnoBase] = QString();
     }
-    m_insEmp.bindValue(0, texto(T::Sequencial));
-    m_insEmp.bindValue(1, anoArquivo);
-    m_insEmp.bindValue(2, texto(T::Inscricao));
-    m_insEmp.bindValue(3, texto(T::Prefixo));
+    m_insEmp->texto(0, texto(T::Sequencial));
+    m_insEmp->texto(1, anoArquivo);
+    m_insEmp->texto(2, texto(T::Inscricao));
+    m_insEmp->texto(3, texto(T::Prefixo));
     int i = 4;
     for (int d = 0; d < m_t1.Quantidade(); ++d)
-        if (!m_t1[d].Campo.isEmpty() && d != T::Inscricao && d != T::Prefixo) m_insEmp.bindValue(i++, v[size_t(d)]);
-    executaInsercao(m_insEmp);
+        if (!m_t1[d].Campo.isEmpty() && d != T::Inscricao && d != T::Prefixo) m_insEmp->texto(i++, v[size_t(d)]);
+    executa(*m_insEmp);
 }
 
 void CargaEstrutura::InsereVinculo(QByteArrayView r, const QString &anoArquivo, bool zeraValores)
 {
     using T = TArquivoKovaTipoDois;
-    std::vector<QVariant> v = valores(m_t2, r, {T::Nome});
+    std::vector<QString> v = valores(m_t2, r, {T::Nome});
     if (zeraValores) {
         for (int d = T::Janeiro; d < T::Janeiro + 12; ++d) v[size_t(d)] = zeros(9);
         for (int d : {T::SalarioContratual, T::Adiantamento13, T::ParcelaFinal13, T::AvisoPrevio}) v[size_t(d)] = zeros(9);
@@ -201,29 +198,29 @@ void CargaEstrutura::InsereVinculo(QByteArrayView r, const QString &anoArquivo, 
         for (int d : {T::CodigoDeficiencia, T::IndicadorDeficiente, T::DiasAfastamento, T::CompBancoHoras,
                       T::CompDissidio, T::CompGratificacoes, T::CnpjPrimAssociativa, T::CnpjSegAssociativa,
                       T::CnpjSindical, T::CnpjAssistencial, T::CnpjConfederativa})
-            v[size_t(d)] = QVariant();
-        for (int d = T::MotivoPrimAfas; d <= T::FinalTercAfas; ++d) v[size_t(d)] = QVariant();
-        for (int d = T::HorasJaneiro; d < T::HorasJaneiro + 12; ++d) v[size_t(d)] = QVariant();
+            v[size_t(d)] = QString();
+        for (int d = T::MotivoPrimAfas; d <= T::FinalTercAfas; ++d) v[size_t(d)] = QString();
+        for (int d = T::HorasJaneiro; d < T::HorasJaneiro + 12; ++d) v[size_t(d)] = QString();
     }
-    m_insVinc.bindValue(0, TextoCampo(m_t2[T::Sequencial], r));
-    m_insVinc.bindValue(1, anoArquivo);
-    m_insVinc.bindValue(2, TextoCampo(m_t2[T::Inscricao], r));
-    m_insVinc.bindValue(3, TextoCampo(m_t2[T::Prefixo], r));
+    m_insVinc->texto(0, TextoCampo(m_t2[T::Sequencial], r));
+    m_insVinc->texto(1, anoArquivo);
+    m_insVinc->texto(2, TextoCampo(m_t2[T::Inscricao], r));
+    m_insVinc->texto(3, TextoCampo(m_t2[T::Prefixo], r));
     int i = 4;
     for (int d = 0; d < m_t2.Quantidade(); ++d)
-        if (!m_t2[d].Campo.isEmpty()) m_insVinc.bindValue(i++, v[size_t(d)]);
-    executaInsercao(m_insVinc);
+        if (!m_t2[d].Campo.isEmpty()) m_insVinc->texto(i++, v[size_t(d)]);
+    executa(*m_insVinc);
 }
 
 void CargaEstrutura::GravaContagem(const QString &ano, const QString &inscricao, const QString &prefixo, int vinculos,
                                    int estrangeiros)
 {
-    m_contagem.bindValue(0, AjustaZeros(QString::number(vinculos), 6));
-    m_contagem.bindValue(1, AjustaZeros(QString::number(estrangeiros), 5));
-    m_contagem.bindValue(2, ano);
-    m_contagem.bindValue(3, inscricao);
-    m_contagem.bindValue(4, prefixo);
-    executaInsercao(m_contagem);
+    m_contagem->texto(0, AjustaZeros(QString::number(vinculos), 6));
+    m_contagem->texto(1, AjustaZeros(QString::number(estrangeiros), 5));
+    m_contagem->texto(2, ano);
+    m_contagem->texto(3, inscricao);
+    m_contagem->texto(4, prefixo);
+    executa(*m_contagem);
 }
 
 std::optional<QString> CargaEstrutura::SequenciaEstabelecimento(const QString &ano, const QString &inscricao,
@@ -242,9 +239,8 @@ std::optional<QString> CargaEstrutura::SequenciaEstabelecimento(const QString &a
 void CargaEstrutura::GravaPesquisa(const QString &pesquisa)
 {
     // The previous year's field is wider than the table's: its first 22 characters.
-    QSqlQuery q = prepara(m_db, QStringLiteral("UPDATE Te8resp SET NuRespostaPesquisa = ?"));
-    q.bindValue(0, pesquisa.left(22));
-    executaInsercao(q);
+    m_pesquisa->texto(0, pesquisa.left(22));
+    executa(*m_pesquisa);
 }
 
 void CargaEstrutura::Confirma()
@@ -256,9 +252,7 @@ void CargaEstrutura::Confirma()
 
 void CargaEstrutura::Descarta()
 {
-    m_insResp.finish();
-    m_insEmp.finish();
-    m_insVinc.finish();
+    m_existe.finish();
     m_transacao.reset();
     m_linhasLote = 0;
 }

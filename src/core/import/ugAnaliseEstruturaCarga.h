@@ -3,6 +3,7 @@
 // Te8resp per header, Te8emp per establishment, Te8vinc per link. Rows are
 // inserted in batched transactions; a run that fails drops the tables.
 
+#include "data/InsercaoPreparada.h"
 #include "output/ugClArquivo.h"
 
 #include <QByteArrayView>
@@ -43,8 +44,7 @@ public:
     void Descarta();
 
 private:
-    void contaLinha();
-    void executaInsercao(QSqlQuery &q);
+    void executa(InsercaoPreparada &i);
 
     QSqlDatabase m_db;
     const TArquivoKovaTipoZero &m_t0;
@@ -52,7 +52,8 @@ private:
     const TArquivoKovaTipoDois &m_t2;
     std::unique_ptr<Transacao> m_transacao;
     int m_linhasLote = 0;
-    QSqlQuery m_insResp, m_insEmp, m_insVinc, m_contagem, m_existe;
+    std::unique_ptr<InsercaoPreparada> m_insResp, m_insEmp, m_insVinc, m_contagem, m_pesquisa;
+    QSqlQuery m_existe;
 };
 
 // Field text of a record as the analysis reads it (Windows-1252 decoded).

@@ -3,6 +3,7 @@
 #include "data/Esquema.h"
 #include "ugCodificacao.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QSqlField>
 
@@ -370,22 +371,71 @@ public:
     }
     void coloca(const TArquivo &d, const QString &texto) { coloca(d.Inicio, d.Tamanho, texto); }
     // Every descriptor with a table field, from `linha` or its default.
-    void colocaCampos(const TConjuntoArquivo &conjunto, const Tabela &tabela, const QSqlRecord &linha)
-    {
-        for (int i = 0; i < conjunto.Quantidade(); ++i) {
-            const TArquivo &d = conjunto[i];
-            if (!d.Usado() || d.Campo.isEmpty()) continue;
-            if (!d.Padrao.isEmpty() && valorDe(linha, d.Campo).trimmed().isEmpty())
-                coloca(d, d.Padrao);
-            else
-                coloca(d, FormataCampo(tabela, linha, d.Campo));
-        }
-    }
+    void colocaCampos(const TConjuntoArquivo &conjunto, const QSqlRecord &linha);
     QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
 };
+
+// Per record type of the current layout: the table width of each
+// descriptor's field, and the descriptor of each field name (lower case).
+struct MapaCampos {
+    std::vector<int> largura;
+    QHash<QString, int> descritor;
+};
+
+MapaCampos montaMapa(char tipo, const char *tabela)
+{
+    const TConjuntoArquivo &c = *LayoutRegistro(LayoutArquivo::Atual, tipo);
+    const Tabela &t = *tabelaPorNome(QLatin1String(tabela));
+    MapaCampos m;
+    m.largura.assign(size_t(c.Quantidade()), 0);
+    for (int i = 0; i < c.Quantidade(); ++i) {
+        if (c[i].Campo.isEmpty()) continue;
+        const int k = t.indiceCampo(c[i].Campo);
+        m.largura[size_t(i)] = k < 0 ? 0 : t.campos[size_t(k)].tamanho;
+        m.descritor.insert(c[i].Campo.toLower(), i);
+    }
+    return m;
+}
+
+// The source tables: BD8Resp (types 0 and 9), BD8Emp (1), BD8Vinc (2); their
+// work copies have the same fields.
+const MapaCampos &mapaCampos(char tipo)
+{
+    static const MapaCampos m0 = montaMapa('0', "BD8Resp"), m1 = montaMapa('1', "BD8Emp"),
+                            m2 = montaMapa('2', "BD8Vinc"), m9 = montaMapa('9', "BD8Resp");
+    switch (tipo) {
+    case '0': return m0;
+    case '1': return m1;
+    case '2': return m2;
+    default: return m9;
+    }
+}
+
+void Registro::colocaCampos(const TConjuntoArquivo &conjunto, const QSqlRecord &linha)
+{
+    const MapaCampos &m = mapaCampos(conjunto.TipoRegistro());
+    std::vector<QString> valores(size_t(conjunto.Quantidade()));
+    for (int i = 0; i < linha.count(); ++i) {
+        const QSqlField f = linha.field(i);
+        const auto it = m.descritor.constFind(f.name().toLower());
+        if (it != m.descritor.cend()) valores[size_t(*it)] = f.value().toString();
+    }
+    for (int i = 0; i < conjunto.Quantidade(); ++i) {
+        const TArquivo &d = conjunto[i];
+        if (!d.Usado() || d.Campo.isEmpty()) continue;
+        const QString &v = valores[size_t(i)];
+        if (!d.Padrao.isEmpty() && v.trimmed().isEmpty()) {
+            coloca(d, d.Padrao);
+        } else {
+            const QString texto = maiusculasAZ(v);
+            const int largura = m.largura[size_t(i)];
+            coloca(d, texto.size() >= largura ? texto : AjustaDireita(texto, largura));
+        }
+    }
+}
 
 QString seis(int n) { return AjustaZeros(QString::number(n), 6); }
 
@@ -412,11 +462,10 @@ QByteArray MontaRegistroTipoZero(const QSqlRecord &resp, const QString &inscrica
 {
     using T = TArquivoKovaTipoZero;
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '0');
-    const Tabela &t = tabela("BD8Resp");
     Registro r;
     c = ContadoresArquivo{};
     c.Sequencia = 1;
-    r.colocaCampos(l, t, resp);
+    r.colocaCampos(l, resp);
     r.coloca(l[T::Sequencial], QStringLiteral("000001"));
     r.coloca(l[T::Inscricao], inscricao);
     r.coloca(l[T::Prefixo], prefixo);
@@ -450,7 +499,7 @@ QByteArray MontaRegistroTipoUm(const QSqlRecord &emp, const ParametrosArquivo &p
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '1');
     const Tabela &t = tabela("BD8Emp");
     Registro r;
-    r.colocaCampos(l, t, emp);
+    r.colocaCampos(l, emp);
     c.Sequencia += 1;
     c.TotalTipo1 += 1;
     c.Inscricao = FormataCampo(t, emp, QStringLiteral("CoCgcCeiEstabelecimento")).left(14);
@@ -472,7 +521,7 @@ QByteArray MontaRegistroTipoDois(const QSqlRecord &vinc, ContadoresArquivo &c)
     using T = TArquivoKovaTipoDois;
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '2');
     Registro r;
-    r.colocaCampos(l, tabela("BD8Vinc"), vinc);
+    r.colocaCampos(l, vinc);
     c.Sequencia += 1;
     c.TotalTipo2 += 1;
     r.coloca(l[T::Sequencial], seis(c.Sequencia));
@@ -487,7 +536,7 @@ QByteArray MontaRegistroTipoNove(const QSqlRecord &resp, const ParametrosArquivo
     using T = TArquivoKovaTipoNove;
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '9');
     Registro r;
-    r.colocaCampos(l, tabela("BD8Resp"), resp);
+    r.colocaCampos(l, resp);
     r.coloca(l[T::Sequencial], seis(c.Sequencia + 1));
     r.coloca(l[T::Inscricao], c.Inscricao);
     r.coloca(l[T::Prefixo], c.Prefixo);
