@@ -46,11 +46,8 @@ void TConsistencia::criticaEstabelecimento(const LinhaEstabelecimento &e)
         const QString c = ClassificaInscricao(inscricao);
         if (!passaInscricao(c)) registra("err", c, "1600", inscricao);
         if (confere(CriticaTipoInscricaoEstabelecimento(e.InInscrEstabelecimento), "1601", tipoMostrado)) {
-            const QString c2 = CriticaInscricaoTipoEstabelecimento(inscricao, e.InInscrEstabelecimento);
-            if (!passa(c2)) {
-                registra("err", c2, "1601", tipoMostrado);
-                registra("err", c2, "1600", inscricao);
-            }
+            confere(CriticaInscricaoTipoEstabelecimento(inscricao, e.InInscrEstabelecimento),
+                    {{"1601", tipoMostrado}, {"1600", inscricao}});
         }
     }
 
@@ -252,8 +249,9 @@ void TConsistencia::criticaContribuicoesEstab(const LinhaEstabelecimento &e)
     }
 
     // E33 to E36: assistential and confederative CNPJ and value.
-    const Contribuicao entidades[] = {{e.CoCNPJAssistencial, "3654", e.VaGlobalAssistencial, "3655", "assistencial"},
-                                  {e.CoCNPJConfederativa, "3656", e.VaGlobalConfederativa, "3657", "confederativa"}};
+    const Contribuicao entidades[]
+        = {{e.CoCNPJAssistencial, "3654", e.VaGlobalAssistencial, "3655", "assistencial"},
+           {e.CoCNPJConfederativa, "3656", e.VaGlobalConfederativa, "3657", "confederativa"}};
     for (const Contribuicao &x : entidades) {
         if (confere(CriticaObrigatorio(x.cnpj, arquivo), x.lblCnpj, x.cnpj)
             && confere(CriticaCnpjEntidadeProibida(x.cnpj, proprio, 0), x.lblCnpj, x.cnpj) && !vazioOuZeros(x.cnpj)) {

@@ -64,16 +64,12 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
         const QString c = CriticaIdadeAnoBase(nascimento, y);
         confere(c, {{"1626", nascimento}, {"1658", anoY}}, avisoSe(c, "0176"));
     }
-    {
-        confere(CriticaTipoDeficiencia(v.CoDeficienteFisico, v.InDeficienteFisico, m_opcoes.modoArquivo),
-                {{"3620", v.InDeficienteFisico}, {"3623", v.CoDeficienteFisico}});
-    }
+    confere(CriticaTipoDeficiencia(v.CoDeficienteFisico, v.InDeficienteFisico, m_opcoes.modoArquivo),
+            {{"3620", v.InDeficienteFisico}, {"3623", v.CoDeficienteFisico}});
     confere(CriticaIndicadorDeficiencia(v.InDeficienteFisico), "3620", v.InDeficienteFisico);
     {
         const QString c = CriticaRacaCor(v.CoTipoRaca);
-        if (!passa(c))
-            registra(c == QLatin1String("3518") ? "war" : "err", c, "1667", v.CoTipoRaca);
-        else if (v.CoTipoRaca.trimmed().isEmpty())
+        if (confere(c, "1667", v.CoTipoRaca, avisoSe(c, "3518")) && v.CoTipoRaca.trimmed().isEmpty())
             registra("war", QStringLiteral("0480"), "1667", v.CoTipoRaca);
     }
 
@@ -85,11 +81,8 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     confere(CriticaSexo(v.InSexo), "3523", v.InSexo);
     if (confere(CriticaAnoChegada(v.AnChegadaEmpregado), "1628", v.AnChegadaEmpregado)) {
         const QString &chegada = v.AnChegadaEmpregado;
-        QString c = CriticaChegadaNacionalidade(chegada, nacionalidade.left(2));
-        if (!passa(c)) {
-            registra("err", c, "1628", chegada);
-            registra("err", c, "1627", nacionalidade);
-        } else {
+        if (confere(CriticaChegadaNacionalidade(chegada, nacionalidade.left(2)),
+                    {{"1628", chegada}, {"1627", nacionalidade}})) {
             confere(CriticaChegadaAnoBase(chegada, y, nacionalidade), {{"1628", chegada}, {"1658", anoY}});
             confere(CriticaChegadaNascimento(chegada, nascimento, nacionalidade),
                     {{"1628", chegada}, {"1626", nascimento}});
@@ -109,15 +102,8 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     confere(CriticaHorasSemanais(v.HoSemanaisEmpregado), "1636", v.HoSemanaisEmpregado);
     {
         const QString c = CriticaCbo(v.CoCbo);
-        if (!passa(c)) {
-            registra(c == QLatin1String("3645") ? "war" : "err", c, "1637", v.CoCbo);
-        } else {
-            const QString c2 = CriticaCboInstrucao(v.CoInstrucao, v.CoCbo);
-            if (!passa(c2)) {
-                registra("err", c2, "1637", v.CoCbo);
-                registra("err", c2, "1629", v.CoInstrucao);
-            }
-        }
+        if (confere(c, "1637", v.CoCbo, avisoSe(c, "3645")))
+            confere(CriticaCboInstrucao(v.CoInstrucao, v.CoCbo), {{"1637", v.CoCbo}, {"1629", v.CoInstrucao}});
     }
 
     // L21: kind of link.
@@ -156,10 +142,8 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     }
     if (confere(CriticaDataDesligamento(desligamento, AnoBaseAtual), "1640", desligamento)) {
         confere(CriticaDesligamentoCausa(desligamento, causa), {{"1640", desligamento}, {"1639", causa}});
-        if (y != AnoBaseAtual && desligamento == QLatin1String("0000")) {
-            registra("err", QStringLiteral("0294"), "1640", desligamento);
-            registra("err", QStringLiteral("0294"), "1658", anoY);
-        }
+        if (y != AnoBaseAtual && desligamento == QLatin1String("0000"))
+            confere(QStringLiteral("0294"), {{"1640", desligamento}, {"1658", anoY}});
         confere(CriticaDesligamentoAntesAdmissaoMes(desligamento, admissao, y),
                 {{"1640", desligamento}, {"1632", admissao}});
         confere(CriticaDesligamentoAposEncerramento(desligamento, e.DaEncerramentoAtividade, y),
@@ -203,10 +187,8 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
         confere(CriticaMotivoAfastamento(*motivo), "3636", *motivo);
     criticaDatasAfastamento(v);
     confere(CriticaQuantidadeDiasAfastamento(v.QtDiasAfas), "3641", v.QtDiasAfas);
-    {
-        confere(CriticaDiasAfastamento(v.CoMotivoPrimAfas, v.CoMotivoSeguAfas, v.CoMotivoTercAfas, v.QtDiasAfas),
-                {{"3641", v.QtDiasAfas}, {"3642", v.CoMotivoPrimAfas}});
-    }
+    confere(CriticaDiasAfastamento(v.CoMotivoPrimAfas, v.CoMotivoSeguAfas, v.CoMotivoTercAfas, v.QtDiasAfas),
+            {{"3641", v.QtDiasAfas}, {"3642", v.CoMotivoPrimAfas}});
 
     // L36, L37: text for the employer's use, municipality of work.
     {
@@ -233,25 +215,11 @@ void TConsistencia::criticaCtps(const LinhaVinculo &v)
     const QString &serie = v.SeCartTrabEmpregado;
     confere(CriticaCtpsNumerica(numero), "1630", numero);
     confere(CriticaSerieCtpsTexto(serie), "3700", serie);
-    QString c = CriticaCtpsObrigatoria(numero, v.CoVinculo);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "1638", v.CoVinculo);
+    if (!confere(CriticaCtpsObrigatoria(numero, v.CoVinculo), {{"1630", numero}, {"1638", v.CoVinculo}})) return;
+    if (!confere(CriticaCtpsSerie(numero, serie), {{"1630", numero}, {"3700", serie}})) return;
+    if (!confere(CriticaSerieCtps(serie, v.CoNacionalidade, numero),
+                 {{"1630", numero}, {"3700", serie}, {"1627", v.CoNacionalidade}}))
         return;
-    }
-    c = CriticaCtpsSerie(numero, serie);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "3700", serie);
-        return;
-    }
-    c = CriticaSerieCtps(serie, v.CoNacionalidade, numero);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "3700", serie);
-        registra("err", c, "1627", v.CoNacionalidade);
-        return;
-    }
     confere(CriticaCtpsCpf(numero, v.CoCpfEmpregado), {{"1630", numero}, {"1631", v.CoCpfEmpregado}});
 }
 
@@ -272,43 +240,22 @@ void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
         const char *lbl = kLblMes[m - 1];
         QString c = CriticaRemuneracaoAbaixoContratual(valor, m, v.CoTipoSalarioContratual, admissao, desligamento,
                                                        v.CoVinculo, afastamentos, v.VaSalContratualEmpregado);
-        if (c == QLatin1String("3728")) {
-            registra("war", c, lbl, valor);
-            registra("war", c, "1634", v.VaSalContratualEmpregado);
-        }
+        if (c == QLatin1String("3728")) confere(c, {{lbl, valor}, {"1634", v.VaSalContratualEmpregado}}, "war");
         c = CriticaRemuneracaoMensal(valor, m, v.CoTipoSalarioContratual, v.CoVinculo, m_estab->CoNaturezaJuridica,
                                      desligamento, admissao, y);
-        const bool mesValido = passa(c) || c == QLatin1String("0312") || c == QLatin1String("0313");
-        if (!passa(c)) registra(mesValido ? "war" : "err", c, lbl, valor);
-        if (mesValido) {
+        // Below the minimum wage or above the ceiling only warns; any other fault ends the month.
+        const bool aviso = c == QLatin1String("0312") || c == QLatin1String("0313");
+        if (confere(c, lbl, valor, aviso ? "war" : "err") || aviso) {
             const bool comValor = !SomenteZeros(valor);
-            if (admitidoEmY && comValor) {
-                c = CriticaMesAntesAdmissao(m, admissao, y);
-                if (!passa(c)) {
-                    registra("err", c, lbl, valor);
-                    registra("err", c, "1632", admissao);
-                }
-            }
-            if (comDesligamento && comValor) {
-                c = CriticaMesAposDesligamento(m, desligamento);
-                if (!passa(c)) {
-                    registra("war", c, lbl, valor);
-                    registra("war", c, "1640", desligamento);
-                }
-            }
-            c = CriticaValorDezVezes(valor, m, anterior);
-            if (!passa(c)) {
-                registra("war", c, m > 1 ? kLblMes[m - 2] : "1640", anterior);
-                registra("war", c, lbl, valor);
-            }
-            if (comValor) {
-                c = CriticaAprendizMes(m, v.CoVinculo, v.DaNascimentoEmpregado, v.CoDeficienteFisico, AnoBaseAtual);
-                if (!passa(c)) {
-                    registra("err", c, lbl, valor);
-                    registra("err", c, "1638", v.CoVinculo);
-                    registra("err", c, "1626", v.DaNascimentoEmpregado);
-                }
-            }
+            if (admitidoEmY && comValor)
+                confere(CriticaMesAntesAdmissao(m, admissao, y), {{lbl, valor}, {"1632", admissao}});
+            if (comDesligamento && comValor)
+                confere(CriticaMesAposDesligamento(m, desligamento), {{lbl, valor}, {"1640", desligamento}}, "war");
+            confere(CriticaValorDezVezes(valor, m, anterior),
+                    {{m > 1 ? kLblMes[m - 2] : "1640", anterior}, {lbl, valor}}, "war");
+            if (comValor)
+                confere(CriticaAprendizMes(m, v.CoVinculo, v.DaNascimentoEmpregado, v.CoDeficienteFisico, AnoBaseAtual),
+                        {{lbl, valor}, {"1638", v.CoVinculo}, {"1626", v.DaNascimentoEmpregado}});
         }
         anterior = valor;
     }
@@ -406,11 +353,11 @@ void TConsistencia::criticaContribuicoesVinculo(const LinhaVinculo &v)
     }
 
     // L40 to L47: two associative, the assistential and the confederative contributions.
-    const Contribuicao entidades[] = {
-        {v.CoCNPJPrimAssociativa, "3650", v.VaGlobalPrimAssociativa, "3651", "associativa"},
-        {v.CoCNPJSegAssociativa, "3650", v.VaGlobalSegAssociativa, "3651", "associativa"},
-        {v.CoCNPJAssistencial, "3654", v.VaGlobalAssistencial, "3655", "assistencial"},
-        {v.CoCNPJConfederativa, "3656", v.VaGlobalConfederativa, "3657", "confederativa"}};
+    const Contribuicao entidades[]
+        = {{v.CoCNPJPrimAssociativa, "3650", v.VaGlobalPrimAssociativa, "3651", "associativa"},
+           {v.CoCNPJSegAssociativa, "3650", v.VaGlobalSegAssociativa, "3651", "associativa"},
+           {v.CoCNPJAssistencial, "3654", v.VaGlobalAssistencial, "3655", "assistencial"},
+           {v.CoCNPJConfederativa, "3656", v.VaGlobalConfederativa, "3657", "confederativa"}};
     for (const Contribuicao &x : entidades) {
         const bool primeira = &x == &entidades[0];
         [&] {
@@ -465,19 +412,11 @@ void TConsistencia::criticaHoras(const LinhaVinculo &v)
         const QString &valor = v.valorMes(m);
         const char *lbl = kLblMes[m - 1];
         if (!confere(CriticaHorasTrabalhadas(horas), "3670", horas)) continue;
-        QString c = CriticaHorasForaPeriodo(horas, mesDesligamento, mesAnoAdmissao, m);
-        if (!passa(c)) {
-            registra("err", c, "3670", horas);
-            registra("err", c, lbl, valor);
+        if (!confere(CriticaHorasForaPeriodo(horas, mesDesligamento, mesAnoAdmissao, m),
+                     {{"3670", horas}, {lbl, valor}}))
             continue;
-        }
-        c = CriticaHorasSemRemuneracao(horas, valor);
-        if (!passa(c)) {
-            registra("err", c, "3670", horas);
-            registra("err", c, lbl, valor);
-        } else {
+        if (confere(CriticaHorasSemRemuneracao(horas, valor), {{"3670", horas}, {lbl, valor}}))
             confere(CriticaLimiteHorasTrabalhadas(horas), "3670", horas, "war");
-        }
     }
 }
 
