@@ -463,7 +463,7 @@ QList<Ocorrencia> LeOcorrencias(QSqlDatabase db)
     if (!existeTabela(db, QStringLiteral("Te8ErrWa"))) return lista;
     QSqlQuery q = kova::executa(db, QStringLiteral(
         "SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, razaosocial, copispasep, "
-        "noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial FROM Te8ErrWa ORDER BY Sequencial"));
+        "noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial FROM Te8ErrWa ORDER BY rowid"));
     while (q.next()) {
         Ocorrencia o;
         int i = 0;
