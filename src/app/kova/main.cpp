@@ -34,8 +34,8 @@ const std::vector<Comando> &comandos()
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
          kova::comandos::Analisar},
-        {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
-        {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
+        {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
+        {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
         {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]...   consistência das declarações",
          kova::comandos::Verificar},
     };
