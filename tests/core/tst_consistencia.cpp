@@ -454,6 +454,10 @@ void TstConsistencia::selecaoEAnoBase()
     insere(db(), QStringLiteral("BD8Emp"), com(estabelecimentoLimpo(), {{"AnBase", "2006"}}));
     insere(db(), QStringLiteral("BD8Emp"), com(estabelecimentoLimpo(), {{"NuPrefixoEstabelecimento", "01"}}));
     insere(db(), QStringLiteral("BD8Emp"), com(estabelecimentoLimpo(), {{"NuPrefixoEstabelecimento", "02"}}));
+    // Faulty links of the establishment left out and of no establishment at all.
+    const QVariantMap dezVezes = {{"VaMarcoEmpregado", "000015000"}};
+    insere(db(), QStringLiteral("BD8Vinc"), com(vinculoLimpo(), dezVezes));
+    insere(db(), QStringLiteral("BD8Vinc"), com(com(vinculoLimpo(), dezVezes), {{"NuPrefixoEstabelecimento", "05"}}));
 
     QList<ChaveEstabelecimento> faltam;
     const QList<bool> selecao = SelecaoEstabelecimentos(
@@ -474,6 +478,7 @@ void TstConsistencia::selecaoEAnoBase()
     o = {};
     QCOMPARE(ConsisteDeclaracao(db(), o, semProgresso()) & ConsistenciaErros, int(ConsistenciaErros));
     QVERIFY(linhasCom(db(), QStringLiteral("1911")).contains(QStringLiteral("err 1 1911 1658 2006")));
+    QCOMPARE(linhasCom(db(), QStringLiteral("0314")).size(), 2);   // only the link of prefix 01
 }
 
 void TstConsistencia::progressoEInterrupcao_data()

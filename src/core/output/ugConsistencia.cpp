@@ -223,6 +223,13 @@ bool TConsistencia::confere(const QString &codigo, const char *lbl, const QStrin
     return false;
 }
 
+bool TConsistencia::confere(const QString &codigo, std::initializer_list<Campo> campos, const char *errwar)
+{
+    if (codigo == QLatin1String("0000")) return true;
+    for (const Campo &c : campos) registra(errwar, codigo, c.lbl, c.conteudo);
+    return false;
+}
+
 QString TConsistencia::coUf(const QString &sgUf)
 {
     if (!m_ufsLidas) {
@@ -371,16 +378,13 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
         m_vinc = nullptr;
         m_tipoRegistro = QStringLiteral("1");
 
-        if (vinculos == 0 && e.InKovaNegEstabelecimento == QLatin1String("0")) {
-            registra("err", QStringLiteral("1673"), "1661", QStringLiteral("0"));
-            registra("err", QStringLiteral("1673"), "1622", e.InKovaNegEstabelecimento);
-        }
+        if (vinculos == 0 && e.InKovaNegEstabelecimento == QLatin1String("0"))
+            confere(QStringLiteral("1673"), {{"1661", QStringLiteral("0")}, {"1622", e.InKovaNegEstabelecimento}});
         const QString est = e.NuEstrangeirosEstabelec.trimmed();
         const qint64 estrangeiros = ehNumero(est) ? est.toLongLong() : 0;
-        if (vinculos > 4 && estrangeiros > 0 && vinculos / 3 < estrangeiros) {
-            registra("war", QStringLiteral("1670"), "1661", QString::number(vinculos));
-            registra("war", QStringLiteral("1670"), "1659", QString::number(estrangeiros));
-        }
+        if (vinculos > 4 && estrangeiros > 0 && vinculos / 3 < estrangeiros)
+            confere(QStringLiteral("1670"),
+                    {{"1661", QString::number(vinculos)}, {"1659", QString::number(estrangeiros)}}, "war");
     }
     m_estab = nullptr;
 }
@@ -393,13 +397,11 @@ void TConsistencia::criticaDuplicado(const LinhaVinculo &v, const QList<LinhaVin
     int iguais = 0;
     for (const LinhaVinculo &o : grupo)
         if (o.DaAdmissaoEmpregado == v.DaAdmissaoEmpregado && (!porNome || o.NoEmpregado == v.NoEmpregado)) ++iguais;
-    if (iguais > 1) {
-        const QString c = QStringLiteral("1671");
-        registra("err", c, "1662", v.NuSequencialRegistro);
-        registra("err", c, "1624", v.CoPisPasepEmpregado);
-        registra("err", c, "1625", v.NoEmpregado);
-        registra("err", c, "1632", v.DaAdmissaoEmpregado);
-    }
+    if (iguais > 1)
+        confere(QStringLiteral("1671"), {{"1662", v.NuSequencialRegistro},
+                                         {"1624", v.CoPisPasepEmpregado},
+                                         {"1625", v.NoEmpregado},
+                                         {"1632", v.DaAdmissaoEmpregado}});
 }
 
 void TConsistencia::criticaNascimentos(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo)
@@ -408,12 +410,11 @@ void TConsistencia::criticaNascimentos(const LinhaVinculo &v, const QList<LinhaV
     for (const LinhaVinculo &o : grupo) {
         if (porNome && o.NoEmpregado != v.NoEmpregado) continue;
         if (o.DaNascimentoEmpregado == v.DaNascimentoEmpregado) continue;
-        const QString c = QStringLiteral("1672");
-        registra("err", c, "1662", v.NuSequencialRegistro);
-        registra("err", c, "1624", v.CoPisPasepEmpregado);
-        registra("err", c, "1625", v.NoEmpregado);
-        registra("err", c, "1632", v.DaAdmissaoEmpregado);
-        registra("err", c, "1626", v.DaNascimentoEmpregado);
+        confere(QStringLiteral("1672"), {{"1662", v.NuSequencialRegistro},
+                                         {"1624", v.CoPisPasepEmpregado},
+                                         {"1625", v.NoEmpregado},
+                                         {"1632", v.DaAdmissaoEmpregado},
+                                         {"1626", v.DaNascimentoEmpregado}});
     }
 }
 
@@ -462,7 +463,7 @@ QList<Ocorrencia> LeOcorrencias(QSqlDatabase db)
     if (!existeTabela(db, QStringLiteral("Te8ErrWa"))) return lista;
     QSqlQuery q = kova::executa(db, QStringLiteral(
         "SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, razaosocial, copispasep, "
-        "noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial FROM Te8ErrWa ORDER BY Sequencial"));
+        "noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial FROM Te8ErrWa ORDER BY rowid"));
     while (q.next()) {
         Ocorrencia o;
         int i = 0;

@@ -46,11 +46,8 @@ void TConsistencia::criticaEstabelecimento(const LinhaEstabelecimento &e)
         const QString c = ClassificaInscricao(inscricao);
         if (!passaInscricao(c)) registra("err", c, "1600", inscricao);
         if (confere(CriticaTipoInscricaoEstabelecimento(e.InInscrEstabelecimento), "1601", tipoMostrado)) {
-            const QString c2 = CriticaInscricaoTipoEstabelecimento(inscricao, e.InInscrEstabelecimento);
-            if (!passa(c2)) {
-                registra("err", c2, "1601", tipoMostrado);
-                registra("err", c2, "1600", inscricao);
-            }
+            confere(CriticaInscricaoTipoEstabelecimento(inscricao, e.InInscrEstabelecimento),
+                    {{"1601", tipoMostrado}, {"1600", inscricao}});
         }
     }
 
@@ -58,129 +55,67 @@ void TConsistencia::criticaEstabelecimento(const LinhaEstabelecimento &e)
     confere(CriticaPrefixo(e.NuPrefixoEstabelecimento), "1602", e.NuPrefixoEstabelecimento);
     const QString nome = e.NoRazaoEstabelecimento.trimmed();
     {
-        QString n = nome;
-        confere(CriticaNomeRazao(n, inscricao.trimmed()), "1604", nome);
+        QString texto = nome;
+        confere(CriticaNomeRazao(texto, inscricao.trimmed()), "1604", nome);
     }
-    {
-        QString rua = e.EdEstabelecimento.trimmed();
-        const QString lida = rua;
-        confere(CriticaLogradouro(rua), "1605", lida);
-    }
+    confereTexto(CriticaLogradouro, e.EdEstabelecimento.trimmed(), "1605");
     const QString &numero = e.NuEnderecoEstabelecimento;
     confere(CriticaNumeroEndereco(numero), "1606", numero);
-    {
-        QString complemento = e.TxComplemEstabelecimento.trimmed();
-        const QString lido = complemento;
-        if (confere(CriticaComplemento(complemento), "1607", lido)) {
-            const QString c = CriticaComplementoSemNumero(numero, lido);
-            if (!passa(c)) {
-                registra("err", c, "1606", numero);
-                registra("err", c, "1607", lido);
-            }
-        }
-    }
-    {
-        QString bairro = e.NoBairroEstabelecimento.trimmed();
-        const QString lido = bairro;
-        confere(CriticaBairro(bairro), "1608", lido);
-    }
+    const QString complemento = e.TxComplemEstabelecimento.trimmed();
+    if (confereTexto(CriticaComplemento, complemento, "1607"))
+        confere(CriticaComplementoSemNumero(numero, complemento), {{"1606", numero}, {"1607", complemento}});
+    confereTexto(CriticaBairro, e.NoBairroEstabelecimento.trimmed(), "1608");
     const QString &cep = e.CoCepEstabelecimento;
     const bool cepValido = confere(CriticaCep(cep), "1609", cep);
 
     // E11 to E13: municipality, its name and the state.
     const QString &municipio = e.CoMunicipio;
     if (confere(CriticaMunicipio(municipio), "1610", municipio) && cepValido) {
-        const QString c = CriticaCepMunicipio(cep, municipio, 1);
-        if (!passa(c)) {
-            registra("war", c, "1609", cep);
-            registra("war", c, "1610", municipio);
-        }
+        confere(CriticaCepMunicipio(cep, municipio, 1), {{"1609", cep}, {"1610", municipio}}, "war");
     }
-    {
-        QString n = e.NoMunicEstabelecimento.trimmed();
-        const QString lido = n;
-        confere(CriticaNomeMunicipio(n), "3667", lido, "war");
-    }
+    confereTexto(CriticaNomeMunicipio, e.NoMunicEstabelecimento.trimmed(), "3667", "war");
     const QString uf = e.SgUf.trimmed();
     if (confere(CriticaUf(uf), "1612", uf)) {
-        QString c = CriticaUfMunicipio(municipio, uf);
-        if (!passa(c)) {
-            registra("err", c, "1610", municipio);
-            registra("err", c, "1612", uf);
-        }
-        c = CriticaCepUf(cep.trimmed(), coUf(uf));
-        if (!passa(c)) {
-            registra("err", c, "1609", cep);
-            registra("err", c, "1612", uf);
-        }
+        confere(CriticaUfMunicipio(municipio, uf), {{"1610", municipio}, {"1612", uf}});
+        confere(CriticaCepUf(cep.trimmed(), coUf(uf)), {{"1609", cep}, {"1612", uf}});
     }
 
     // E14 to E16: telephone and e-mail.
     const QString ddd = e.NuDDD.trimmed();
     if (confere(CriticaDdd(ddd), "1613", ddd)) {
-        const QString c = CriticaDddUf(ddd, coUf(uf));
-        if (!passa(c)) {
-            registra("war", c, "1612", uf);
-            registra("war", c, "1613", ddd);
-        }
+        confere(CriticaDddUf(ddd, coUf(uf)), {{"1612", uf}, {"1613", ddd}}, "war");
     }
     const QString telefone = e.NuTelefone.trimmed();
     if (confere(CriticaTelefone(telefone), "1614", telefone)) {
         const QString c = CriticaTelefoneDdd(ddd, telefone);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("3102") ? "war" : "err";
-            registra(s, c, "1613", ddd);
-            registra(s, c, "1614", telefone);
-        }
+        confere(c, {{"1613", ddd}, {"1614", telefone}}, avisoSe(c, "3102"));
     }
-    {
-        QString email = e.TxEmailEstabelecimento;
-        const QString lido = email;
-        confere(CriticaEmail(email), "1617", lido);
-    }
+    confereTexto(CriticaEmail, e.TxEmailEstabelecimento, "1617");
 
     // E17 to E23: size, Simples, activity, legal nature, owners, base month, negative declaration.
     const QString porte = e.InPorte.trimmed();
     confere(CriticaPorte(porte), "3520", porte);
     const QString simples = e.InOptanteSimples.trimmed();
     if (confere(CriticaOptanteSimples(simples), "3123", simples)) {
-        const QString c = CriticaSimplesPorte(simples, porte);
-        if (!passa(c)) {
-            registra("err", c, "3520", porte);
-            registra("err", c, "3123", simples);
-        }
+        confere(CriticaSimplesPorte(simples, porte), {{"3520", porte}, {"3123", simples}});
     }
     if (confere(CriticaCnae(e.CoCnae2), "1618", e.CoCnae2)) {
         const QString c = CriticaCnaeNome(e.CoCnae2, nome);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("0363") ? "war" : "err";
-            registra(s, c, "1618", e.CoCnae2);
-            registra(s, c, "1604", nome);
-        }
+        confere(c, {{"1618", e.CoCnae2}, {"1604", nome}}, avisoSe(c, "0363"));
     }
     if (confere(CriticaNaturezaJuridica(e.CoNaturezaJuridica), "1619", e.CoNaturezaJuridica)) {
-        const QString c = CriticaNaturezaPrefeitura(e.CoNaturezaJuridica, nome);
-        if (!passa(c)) {
-            registra("war", c, "1619", e.CoNaturezaJuridica);
-            registra("war", c, "1604", nome);
-        }
+        confere(CriticaNaturezaPrefeitura(e.CoNaturezaJuridica, nome), {{"1619", e.CoNaturezaJuridica}, {"1604", nome}},
+                "war");
     }
     confere(FormatoNumerico(e.NuProprietEstabelecimento, 2), "1621", e.NuProprietEstabelecimento);
     if (confere(CriticaMesDataBase(e.MeDataBase), "1620", e.MeDataBase)) {
-        const QString c = CriticaMesDataBaseNegativa(e.MeDataBase, e.InKovaNegEstabelecimento);
-        if (!passa(c)) {
-            registra("err", c, "1620", e.MeDataBase);
-            registra("err", c, "1622", e.InKovaNegEstabelecimento);
-        }
+        confere(CriticaMesDataBaseNegativa(e.MeDataBase, e.InKovaNegEstabelecimento),
+                {{"1620", e.MeDataBase}, {"1622", e.InKovaNegEstabelecimento}});
     }
     const QString ceiDigitos = e.CoCgcVinculado.mid(2, 12);
     if (confere(CriticaIndicadorNegativa(e.InKovaNegEstabelecimento), "1622", e.InKovaNegEstabelecimento)) {
-        const QString c = CriticaNegativaInscricao(e.InKovaNegEstabelecimento, e.InInscrEstabelecimento, ceiDigitos);
-        if (!passa(c)) {
-            registra("err", c, "1622", e.InKovaNegEstabelecimento);
-            registra("err", c, "1601", e.InInscrEstabelecimento);
-            registra("err", c, "1603", ceiDigitos);
-        }
+        confere(CriticaNegativaInscricao(e.InKovaNegEstabelecimento, e.InInscrEstabelecimento, ceiDigitos),
+                {{"1622", e.InKovaNegEstabelecimento}, {"1601", e.InInscrEstabelecimento}, {"1603", ceiDigitos}});
     }
 
     // E24: linked CEI.
@@ -189,11 +124,8 @@ void TConsistencia::criticaEstabelecimento(const LinhaEstabelecimento &e)
         if (inicio != QLatin1String("00")) registra("err", QStringLiteral("0040"), "1678", inicio);
         const QString cei = QStringLiteral("00") + ceiDigitos;
         if (confere(CriticaCeiVinculado(cei), "1603", ceiDigitos)) {
-            const QString c = CriticaCeiVinculadoTipo(e.InInscrEstabelecimento, cei);
-            if (!passa(c)) {
-                registra("err", c, "1601", tipoMostrado);
-                registra("err", c, "1603", ceiDigitos);
-            }
+            confere(CriticaCeiVinculadoTipo(e.InInscrEstabelecimento, cei),
+                    {{"1601", tipoMostrado}, {"1603", ceiDigitos}});
         }
     }
 
@@ -241,18 +173,14 @@ void TConsistencia::criticaPat(const LinhaEstabelecimento &e)
         if (e.NuVinculoPatMaior5 != zeros || e.NuVinculoPatMenor5 != zeros || e.InParticipaPAT != QLatin1String("1"))
             c = CriticaTotalPat(e.InParticipaPAT, e.NuVinculoPatMaior5, e.NuVinculoPatMenor5);
         else
-            c = QStringLiteral("3626");
-        if (!passa(c)) {
-            registra("err", c, "3122", e.InParticipaPAT);
-            registra("err", c, "3610", e.NuVinculoPatMaior5);
-            registra("err", c, "3611", e.NuVinculoPatMenor5);
-        }
+            confere(QStringLiteral("3626"),
+                    {{"3122", e.InParticipaPAT}, {"3610", e.NuVinculoPatMaior5}, {"3611", e.NuVinculoPatMenor5}});
     }
 
     // E28: each percentage, then their sum.
-    const std::pair<const QString *, const char *> percentuais[] = {
-        {&e.PoServicoProprio, "3612"},        {&e.PoAdmCozinha, "3613"},    {&e.PoRefeicaoConvenio, "3614"},
-        {&e.PoRefeicaoTransportadora, "3615"}, {&e.PoCestaAlimento, "3616"}, {&e.PoAlimentacaoConvenio, "3617"}};
+    const std::pair<const QString *, const char *> percentuais[]
+        = {{&e.PoServicoProprio, "3612"},         {&e.PoAdmCozinha, "3613"},    {&e.PoRefeicaoConvenio, "3614"},
+           {&e.PoRefeicaoTransportadora, "3615"}, {&e.PoCestaAlimento, "3616"}, {&e.PoAlimentacaoConvenio, "3617"}};
     bool falhou = false;
     for (const auto &[valor, lbl] : percentuais) {
         const QString c = CriticaPercentualPat(*valor);
@@ -262,9 +190,9 @@ void TConsistencia::criticaPat(const LinhaEstabelecimento &e)
         if (!aviso) falhou = true;
     }
     if (!falhou) {
-        const QString c = CriticaPercentuaisPat(e.InParticipaPAT, e.PoServicoProprio, e.PoAdmCozinha,
-                                                e.PoRefeicaoConvenio, e.PoRefeicaoTransportadora,
-                                                e.PoCestaAlimento, e.PoAlimentacaoConvenio);
+        const QString c
+            = CriticaPercentuaisPat(e.InParticipaPAT, e.PoServicoProprio, e.PoAdmCozinha, e.PoRefeicaoConvenio,
+                                    e.PoRefeicaoTransportadora, e.PoCestaAlimento, e.PoAlimentacaoConvenio);
         if (!passa(c)) {
             registra("war", c, "3122", e.InParticipaPAT);
             for (const auto &[valor, lbl] : percentuais) registra("war", c, lbl, *valor);
@@ -293,12 +221,9 @@ void TConsistencia::criticaContribuicoesEstab(const LinhaEstabelecimento &e)
     // E30: union value.
     if (confere(CriticaObrigatorio(e.VaGlobalSindical, arquivo), "3653", e.VaGlobalSindical)
         && confere(CriticaValorGlobal(e.VaGlobalSindical), "3653", e.VaGlobalSindical)) {
-        const QString c = CriticaContribuicaoSemCnpj(sindical, e.VaGlobalSindical, QStringLiteral("sindicalestab"), 0,
-                                                     arquivo, QString());
-        if (!passa(c)) {
-            registra("err", c, "3652", sindical);
-            registra("err", c, "3653", e.VaGlobalSindical);
-        }
+        confere(CriticaContribuicaoSemCnpj(sindical, e.VaGlobalSindical, QStringLiteral("sindicalestab"), 0, arquivo,
+                                           QString()),
+                {{"3652", sindical}, {"3653", e.VaGlobalSindical}});
     }
 
     // E31: associative CNPJ.
@@ -311,48 +236,33 @@ void TConsistencia::criticaContribuicoesEstab(const LinhaEstabelecimento &e)
                 if (!cnpjOk(c)) registra("err", c, "3650", associativa);
             }
         } else {
-            const QString c = CriticaCnpjAssociativaSindicalizada(associativa, e.InSindicalizada);
-            if (!passa(c)) {
-                registra("err", c, "3650", associativa);
-                registra("err", c, "3703", e.InSindicalizada);
-            }
+            confere(CriticaCnpjAssociativaSindicalizada(associativa, e.InSindicalizada),
+                    {{"3650", associativa}, {"3703", e.InSindicalizada}});
         }
     }
     // E32: associative value.
     if (confere(CriticaObrigatorio(e.VaGlobalAssociativa, arquivo), "3651", e.VaGlobalAssociativa)
         && confere(CriticaValorGlobal(e.VaGlobalAssociativa), "3651", e.VaGlobalAssociativa)) {
-        const QString c = CriticaContribuicaoSemCnpj(associativa, e.VaGlobalAssociativa,
-                                                     QStringLiteral("associativa"), 0, arquivo, QString());
-        if (!passa(c)) {
-            registra("err", c, "3650", associativa);
-            registra("err", c, "3651", e.VaGlobalAssociativa);
-        }
+        confere(CriticaContribuicaoSemCnpj(associativa, e.VaGlobalAssociativa, QStringLiteral("associativa"), 0,
+                                           arquivo, QString()),
+                {{"3650", associativa}, {"3651", e.VaGlobalAssociativa}});
     }
 
     // E33 to E36: assistential and confederative CNPJ and value.
-    struct Entidade {
-        const QString &cnpj;
-        const char *lblCnpj;
-        const QString &valor;
-        const char *lblValor;
-        const char *tipo;
-    };
-    const Entidade entidades[] = {
-        {e.CoCNPJAssistencial, "3654", e.VaGlobalAssistencial, "3655", "assistencial"},
-        {e.CoCNPJConfederativa, "3656", e.VaGlobalConfederativa, "3657", "confederativa"}};
-    for (const Entidade &x : entidades) {
+    const Contribuicao entidades[]
+        = {{e.CoCNPJAssistencial, "3654", e.VaGlobalAssistencial, "3655", "assistencial"},
+           {e.CoCNPJConfederativa, "3656", e.VaGlobalConfederativa, "3657", "confederativa"}};
+    for (const Contribuicao &x : entidades) {
         if (confere(CriticaObrigatorio(x.cnpj, arquivo), x.lblCnpj, x.cnpj)
-            && confere(CriticaCnpjEntidadeProibida(x.cnpj, proprio, 0), x.lblCnpj, x.cnpj)
-            && !vazioOuZeros(x.cnpj)) {
+            && confere(CriticaCnpjEntidadeProibida(x.cnpj, proprio, 0), x.lblCnpj, x.cnpj) && !vazioOuZeros(x.cnpj)) {
             confere(CriticaEntidadeEmpregadores(x.cnpj), x.lblCnpj, x.cnpj, "war");
             const QString c = CriticaCnpjContribuicao(x.cnpj, 0);
             if (!cnpjOk(c)) registra("err", c, x.lblCnpj, x.cnpj);
         }
         if (confere(CriticaObrigatorio(x.valor, arquivo), x.lblValor, x.valor) && !x.valor.trimmed().isEmpty()
-            && x.valor != QLatin1String("00000000")
-            && confere(CriticaValorGlobal(x.valor), x.lblValor, x.valor)) {
-            const QString c = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, QString::fromLatin1(x.tipo), 0, arquivo,
-                                                         QString());
+            && x.valor != QLatin1String("00000000") && confere(CriticaValorGlobal(x.valor), x.lblValor, x.valor)) {
+            const QString c
+                = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, QString::fromLatin1(x.tipo), 0, arquivo, QString());
             if (!passa(c)) {
                 registra("err", c, x.lblCnpj, x.cnpj);
                 registra("err", c, x.lblValor, x.valor);
@@ -389,12 +299,9 @@ void TConsistencia::criticaCentralizacao(const LinhaEstabelecimento &e)
             registra("err", c, "3705", central);
         }
     } else {
-        const QString c = CriticaSindicalCentralizada(sindical, central, e.InKovaNegEstabelecimento, arquivo,
-                                                      e.InOptanteSimples, e.CoNaturezaJuridica);
-        if (!passa(c)) {
-            registra("war", c, "3652", sindical);
-            registra("war", c, "3705", central);
-        }
+        confere(CriticaSindicalCentralizada(sindical, central, e.InKovaNegEstabelecimento, arquivo, e.InOptanteSimples,
+                                            e.CoNaturezaJuridica),
+                {{"3652", sindical}, {"3705", central}}, "war");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace kova {
@@ -80,6 +81,15 @@ void leLinha(const QSqlQuery &q, LinhaResponsavel &r);
 void leLinha(const QSqlQuery &q, LinhaEstabelecimento &e);
 void leLinha(const QSqlQuery &q, LinhaVinculo &v);
 
+// One of the contributions declared as a CNPJ and a yearly value, with their labels.
+struct Contribuicao {
+    const QString &cnpj;
+    const char *lblCnpj;
+    const QString &valor;
+    const char *lblValor;
+    const char *tipo;
+};
+
 // One run of the check.
 class TConsistencia {
 public:
@@ -120,6 +130,20 @@ private:
     void registra(const char *errwar, const QString &retorno, const char *lbl, const QString &conteudo);
     // A rule's code: a failure becomes one row (severity "err"); true when it passed.
     bool confere(const QString &codigo, const char *lbl, const QString &conteudo, const char *errwar = "err");
+    // A consistency rule's code: a failure becomes one row per field involved,
+    // in order, all with the code; true when it passed.
+    struct Campo {
+        const char *lbl;
+        QString conteudo;
+    };
+    bool confere(const QString &codigo, std::initializer_list<Campo> campos, const char *errwar = "err");
+    // A rule that trims the text it is given and writes it back: the content
+    // recorded is the value as read.
+    bool confereTexto(QString (*regra)(QString &), const QString &valor, const char *lbl, const char *errwar = "err")
+    {
+        QString texto = valor;
+        return confere(regra(texto), lbl, valor, errwar);
+    }
 
     // Progress unit and check point; false when the user chose to stop.
     bool avanca();
@@ -145,6 +169,12 @@ private:
     QHash<QString, QString> m_coUfPorSigla;
     bool m_ufsLidas = false;
 };
+
+// "war" when a consistency rule's code is the one recorded as a warning, else "err".
+inline const char *avisoSe(const QString &codigo, const char *codigoAviso)
+{
+    return codigo == QLatin1String(codigoAviso) ? "war" : "err";
+}
 
 // The reference year of the links of an establishment.
 int AnoReferencia(const LinhaEstabelecimento &e);

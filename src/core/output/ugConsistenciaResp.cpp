@@ -40,85 +40,49 @@ void TConsistencia::criticaResponsavel(const LinhaResponsavel &r)
         if (c2 == QLatin1String("0000")) {
             const QString mostrado = TipoInscricaoResponsavelMostrado(tipo);
             if (confere(CriticaTipoInscricaoResponsavel(tipo), "1601", mostrado)) {
-                const QString c = CriticaInscricaoTipoEstabelecimento(numero, tipo);
-                if (c != QLatin1String("0000")) {
-                    registra("err", c, "1601", mostrado);
-                    registra("err", c, "1599", numero);
-                }
+                confere(CriticaInscricaoTipoEstabelecimento(numero, tipo), {{"1601", mostrado}, {"1599", numero}});
             }
         }
     }
 
-    // R2 to R4.
-    QString nome = r.NoResponsavelArquivo.trimmed();
-    const QString nomeLido = nome;
-    confere(CriticaNomeRazao(nome, QString()), "1604", nomeLido);
-    QString rua = r.EdLogradouroRespArquivo.trimmed();
-    const QString ruaLida = rua;
-    confere(CriticaLogradouro(rua), "1605", ruaLida);
+    // R2 to R5: name and address.
+    {
+        QString texto = r.NoResponsavelArquivo.trimmed();
+        confere(CriticaNomeRazao(texto, QString()), "1604", r.NoResponsavelArquivo.trimmed());
+    }
+    confereTexto(CriticaLogradouro, r.EdLogradouroRespArquivo.trimmed(), "1605");
     const QString &numeroEnd = r.NuLogradouroRespArquivo;
     confere(CriticaNumeroEndereco(numeroEnd), "1606", numeroEnd);
-
-    // R5: complement, and a complement without a number.
-    QString complemento = r.TxComplementoRespArquivo.trimmed();
-    const QString complementoLido = complemento;
-    if (confere(CriticaComplemento(complemento), "1607", complementoLido)) {
-        const QString c = CriticaComplementoSemNumero(numeroEnd, complementoLido);
-        if (c != QLatin1String("0000")) {
-            registra("err", c, "1606", numeroEnd);
-            registra("err", c, "1607", complementoLido);
-        }
-    }
+    const QString complemento = r.TxComplementoRespArquivo.trimmed();
+    if (confereTexto(CriticaComplemento, complemento, "1607"))
+        confere(CriticaComplementoSemNumero(numeroEnd, complemento), {{"1606", numeroEnd}, {"1607", complemento}});
 
     // R6 to R9.
-    QString bairro = r.NoBairroRespArquivo.trimmed();
-    const QString bairroLido = bairro;
-    confere(CriticaBairro(bairro), "1608", bairroLido);
+    confereTexto(CriticaBairro, r.NoBairroRespArquivo.trimmed(), "1608");
     const QString &cep = r.CoCepRespArquivo;
     confere(CriticaCep(cep), "1609", cep);
     const QString &municipio = r.CoMunicipioRespArquivo;
     if (confere(CriticaMunicipio(municipio), "1610", municipio)) {
-        const QString c = CriticaCepMunicipio(cep, municipio, 1);
-        if (c != QLatin1String("0000")) {
-            registra("war", c, "1609", cep);
-            registra("war", c, "1610", municipio);
-        }
+        confere(CriticaCepMunicipio(cep, municipio, 1), {{"1609", cep}, {"1610", municipio}}, "war");
     }
-    QString nomeMunicipio = r.NoMunicipioRespArquivo.trimmed();
-    const QString nomeMunicipioLido = nomeMunicipio;
-    confere(CriticaNomeMunicipio(nomeMunicipio), "3667", nomeMunicipioLido, "war");
+    confereTexto(CriticaNomeMunicipio, r.NoMunicipioRespArquivo.trimmed(), "3667", "war");
 
     // R10: state, against the municipality and the postal code.
     const QString uf = r.SgUfRespArquivo.trimmed();
     if (confere(CriticaUf(uf), "1612", uf)) {
-        QString c = CriticaUfMunicipio(municipio.trimmed(), uf);
-        if (c != QLatin1String("0000")) {
-            registra("err", c, "1610", municipio);
-            registra("err", c, "1612", uf);
-        }
-        c = CriticaCepUf(cep, coUf(uf));
-        if (c != QLatin1String("0000")) {
-            registra("err", c, "1609", cep);
-            registra("err", c, "1612", uf);
-        }
+        confere(CriticaUfMunicipio(municipio.trimmed(), uf), {{"1610", municipio}, {"1612", uf}});
+        confere(CriticaCepUf(cep, coUf(uf)), {{"1609", cep}, {"1612", uf}});
     }
 
     // R11 and R12: telephone.
     const QString ddd = r.NuFoneDDD.trimmed();
     if (confere(CriticaDdd(ddd), "1613", ddd)) {
-        const QString c = CriticaDddUf(ddd, coUf(r.SgUfRespArquivo));
-        if (c != QLatin1String("0000")) {
-            registra("war", c, "1612", r.SgUfRespArquivo.trimmed());
-            registra("war", c, "1613", ddd);
-        }
+        confere(CriticaDddUf(ddd, coUf(r.SgUfRespArquivo)), {{"1612", r.SgUfRespArquivo.trimmed()}, {"1613", ddd}},
+                "war");
     }
     const QString telefone = r.NuFoneAssinante.trimmed();
     if (confere(CriticaTelefone(telefone), "1614", telefone)) {
-        const QString c = CriticaTelefoneDdd(ddd, telefone);
-        if (c != QLatin1String("0000")) {
-            registra("err", c, "1613", ddd);
-            registra("err", c, "1614", telefone);
-        }
+        confere(CriticaTelefoneDdd(ddd, telefone), {{"1613", ddd}, {"1614", telefone}});
     }
 
     // R13 to R15: dates and e-mail.
@@ -126,16 +90,14 @@ void TConsistencia::criticaResponsavel(const LinhaResponsavel &r)
         const QString c = CriticaDataRetificacao(r.InRetificacao, r.DaRetificacao);
         if (c != QLatin1String("0000")) {
             const bool assinalado = r.InRetificacao == QLatin1String("1")
-                                    || r.InRetificacao.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                || r.InRetificacao.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             registra("err", c, "1615", r.DaRetificacao);
             registra("err", c, "1660",
                      assinalado ? QStringLiteral("Assinalado para retificação") : QStringLiteral("Não assinalado"));
         }
     }
     confere(CriticaDataGeracao(r.DaGeracao), "1616", r.DaGeracao);
-    QString email = r.TxEMailRespArquivo;
-    const QString emailLido = email;
-    confere(CriticaEmail(email), "1617", emailLido);
+    confereTexto(CriticaEmail, r.TxEMailRespArquivo, "1617");
 }
 
 }  // namespace kova

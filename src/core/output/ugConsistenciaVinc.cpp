@@ -23,8 +23,8 @@ bool soDigitos(const QString &s)
 }
 // A stored amount made of digits, else 0.
 qint64 valorDigitos(const QString &s) { return soDigitos(s) ? s.toLongLong() : 0; }
-const char *const kLblMes[] = {"1641", "1642", "1643", "1644", "1645", "1646",
-                               "1647", "1648", "1649", "1650", "1651", "1652"};
+const char *const kLblMes[]
+    = {"1641", "1642", "1643", "1644", "1645", "1646", "1647", "1648", "1649", "1650", "1651", "1652"};
 
 }  // namespace
 
@@ -43,27 +43,13 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     // L1, L2: PIS and admission.
     confere(CriticaPis(pis), "1624", pis);
     if (confere(CriticaDataAdmissao(admissao), "1632", admissao)) {
-        QString c = CriticaAdmissaoAnoBase(admissao, y);
-        if (!passa(c)) {
-            registra("err", c, "1632", admissao);
-            registra("err", c, "1658", anoY);
-        }
-        c = CriticaAdmissaoEncerramento(e.DaEncerramentoAtividade, admissao);
-        if (!passa(c)) {
-            registra("err", c, "1632", admissao);
-            registra("err", c, "1669", e.DaEncerramentoAtividade);
-        }
-        c = CriticaIdadeAdmissao(nascimento, admissao);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("0171") ? "war" : "err";
-            registra(s, c, "1632", admissao);
-            registra(s, c, "1626", nascimento);
-        }
-        c = CriticaAdmissaoChegada(v.AnChegadaEmpregado, admissao, nacionalidade);
-        if (!passa(c)) {
-            registra("err", c, "1632", admissao);
-            registra("err", c, "1628", v.AnChegadaEmpregado);
-        }
+        confere(CriticaAdmissaoAnoBase(admissao, y), {{"1632", admissao}, {"1658", anoY}});
+        confere(CriticaAdmissaoEncerramento(e.DaEncerramentoAtividade, admissao),
+                {{"1632", admissao}, {"1669", e.DaEncerramentoAtividade}});
+        const QString c = CriticaIdadeAdmissao(nascimento, admissao);
+        confere(c, {{"1632", admissao}, {"1626", nascimento}}, avisoSe(c, "0171"));
+        confere(CriticaAdmissaoChegada(v.AnChegadaEmpregado, admissao, nacionalidade),
+                {{"1632", admissao}, {"1628", v.AnChegadaEmpregado}});
     }
 
     // L3: the same link twice.
@@ -76,25 +62,14 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     }
     if (confere(CriticaDataNascimento(nascimento), "1626", nascimento)) {
         const QString c = CriticaIdadeAnoBase(nascimento, y);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("0176") ? "war" : "err";
-            registra(s, c, "1626", nascimento);
-            registra(s, c, "1658", anoY);
-        }
+        confere(c, {{"1626", nascimento}, {"1658", anoY}}, avisoSe(c, "0176"));
     }
-    {
-        const QString c = CriticaTipoDeficiencia(v.CoDeficienteFisico, v.InDeficienteFisico, m_opcoes.modoArquivo);
-        if (!passa(c)) {
-            registra("err", c, "3620", v.InDeficienteFisico);
-            registra("err", c, "3623", v.CoDeficienteFisico);
-        }
-    }
+    confere(CriticaTipoDeficiencia(v.CoDeficienteFisico, v.InDeficienteFisico, m_opcoes.modoArquivo),
+            {{"3620", v.InDeficienteFisico}, {"3623", v.CoDeficienteFisico}});
     confere(CriticaIndicadorDeficiencia(v.InDeficienteFisico), "3620", v.InDeficienteFisico);
     {
         const QString c = CriticaRacaCor(v.CoTipoRaca);
-        if (!passa(c))
-            registra(c == QLatin1String("3518") ? "war" : "err", c, "1667", v.CoTipoRaca);
-        else if (v.CoTipoRaca.trimmed().isEmpty())
+        if (confere(c, "1667", v.CoTipoRaca, avisoSe(c, "3518")) && v.CoTipoRaca.trimmed().isEmpty())
             registra("war", QStringLiteral("0480"), "1667", v.CoTipoRaca);
     }
 
@@ -106,21 +81,11 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     confere(CriticaSexo(v.InSexo), "3523", v.InSexo);
     if (confere(CriticaAnoChegada(v.AnChegadaEmpregado), "1628", v.AnChegadaEmpregado)) {
         const QString &chegada = v.AnChegadaEmpregado;
-        QString c = CriticaChegadaNacionalidade(chegada, nacionalidade.left(2));
-        if (!passa(c)) {
-            registra("err", c, "1628", chegada);
-            registra("err", c, "1627", nacionalidade);
-        } else {
-            c = CriticaChegadaAnoBase(chegada, y, nacionalidade);
-            if (!passa(c)) {
-                registra("err", c, "1628", chegada);
-                registra("err", c, "1658", anoY);
-            }
-            c = CriticaChegadaNascimento(chegada, nascimento, nacionalidade);
-            if (!passa(c)) {
-                registra("err", c, "1628", chegada);
-                registra("err", c, "1626", nascimento);
-            }
+        if (confere(CriticaChegadaNacionalidade(chegada, nacionalidade.left(2)),
+                    {{"1628", chegada}, {"1627", nacionalidade}})) {
+            confere(CriticaChegadaAnoBase(chegada, y, nacionalidade), {{"1628", chegada}, {"1658", anoY}});
+            confere(CriticaChegadaNascimento(chegada, nascimento, nacionalidade),
+                    {{"1628", chegada}, {"1626", nascimento}});
         }
     }
     confere(CriticaInstrucao(v.CoInstrucao), "1629", v.CoInstrucao);
@@ -131,55 +96,28 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     confere(CriticaTipoAdmissao(v.CoTipoAdmissao), "1633", v.CoTipoAdmissao);
     confere(CriticaSalarioContratual(v.VaSalContratualEmpregado), "1634", v.VaSalContratualEmpregado);
     if (confere(CriticaTipoSalario(v.CoTipoSalarioContratual), "1635", v.CoTipoSalarioContratual)) {
-        const QString c = CriticaSalarioMinimo(v.VaSalContratualEmpregado, v.CoTipoSalarioContratual, tipoVinculo);
-        if (!passa(c)) {
-            registra("war", c, "1634", v.VaSalContratualEmpregado);
-            registra("war", c, "1635", v.CoTipoSalarioContratual);
-        }
+        confere(CriticaSalarioMinimo(v.VaSalContratualEmpregado, v.CoTipoSalarioContratual, tipoVinculo),
+                {{"1634", v.VaSalContratualEmpregado}, {"1635", v.CoTipoSalarioContratual}}, "war");
     }
     confere(CriticaHorasSemanais(v.HoSemanaisEmpregado), "1636", v.HoSemanaisEmpregado);
     {
         const QString c = CriticaCbo(v.CoCbo);
-        if (!passa(c)) {
-            registra(c == QLatin1String("3645") ? "war" : "err", c, "1637", v.CoCbo);
-        } else {
-            const QString c2 = CriticaCboInstrucao(v.CoInstrucao, v.CoCbo);
-            if (!passa(c2)) {
-                registra("err", c2, "1637", v.CoCbo);
-                registra("err", c2, "1629", v.CoInstrucao);
-            }
-        }
+        if (confere(c, "1637", v.CoCbo, avisoSe(c, "3645")))
+            confere(CriticaCboInstrucao(v.CoInstrucao, v.CoCbo), {{"1637", v.CoCbo}, {"1629", v.CoInstrucao}});
     }
 
     // L21: kind of link.
     if (confere(CriticaVinculo(tipoVinculo), "1638", tipoVinculo)) {
         [&] {
-            QString c = CriticaVinculoPis(tipoVinculo, pis);
-            if (!passa(c)) {
-                registra("err", c, "1638", tipoVinculo);
-                registra("err", c, "1624", pis);
-            }
-            c = CriticaVinculoTipoInscricao(tipoVinculo, e.InInscrEstabelecimento);
-            if (!passa(c)) {
-                registra("err", c, "1638", tipoVinculo);
-                registra("err", c, "1601", TipoInscricaoMostrado(e.InInscrEstabelecimento));
+            confere(CriticaVinculoPis(tipoVinculo, pis), {{"1638", tipoVinculo}, {"1624", pis}});
+            if (!confere(CriticaVinculoTipoInscricao(tipoVinculo, e.InInscrEstabelecimento),
+                         {{"1638", tipoVinculo}, {"1601", TipoInscricaoMostrado(e.InInscrEstabelecimento)}}))
                 return;
-            }
-            c = CriticaIdadeVinculo(tipoVinculo, nascimento, AnoBaseAtual, v.CoDeficienteFisico);
-            if (!passa(c) && c != QLatin1String("3510")) {
-                registra("err", c, "1638", tipoVinculo);
-                registra("err", c, "1626", nascimento);
-            }
-            c = CriticaVinculoCnae(tipoVinculo, e.CoCnae2);
-            if (!passa(c)) {
-                registra("war", c, "1638", tipoVinculo);
-                registra("war", c, "1618", e.CoCnae2);
-            }
-            c = CriticaVinculoNatureza(tipoVinculo, e.CoNaturezaJuridica);
-            if (!passa(c)) {
-                registra("war", c, "1638", tipoVinculo);
-                registra("war", c, "1619", e.CoNaturezaJuridica);
-            }
+            const QString c = CriticaIdadeVinculo(tipoVinculo, nascimento, AnoBaseAtual, v.CoDeficienteFisico);
+            if (c != QLatin1String("3510")) confere(c, {{"1638", tipoVinculo}, {"1626", nascimento}});
+            confere(CriticaVinculoCnae(tipoVinculo, e.CoCnae2), {{"1638", tipoVinculo}, {"1618", e.CoCnae2}}, "war");
+            confere(CriticaVinculoNatureza(tipoVinculo, e.CoNaturezaJuridica),
+                    {{"1638", tipoVinculo}, {"1619", e.CoNaturezaJuridica}}, "war");
         }();
     }
 
@@ -199,32 +137,17 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     // L23, L24: dismissal.
     const QString causa = v.CoCausaDesligamento.left(2);
     if (confere(CriticaCausaDesligamento(causa), "1639", causa)) {
-        const QString c = CriticaCausaEncerramento(e.InEncerramentoAtividade, e.AnBase, causa, AnoBaseAtual);
-        if (!passa(c)) {
-            registra("err", c, "1639", causa);
-            registra("err", c, "3618", e.InEncerramentoAtividade);
-        }
+        confere(CriticaCausaEncerramento(e.InEncerramentoAtividade, e.AnBase, causa, AnoBaseAtual),
+                {{"1639", causa}, {"3618", e.InEncerramentoAtividade}});
     }
     if (confere(CriticaDataDesligamento(desligamento, AnoBaseAtual), "1640", desligamento)) {
-        QString c = CriticaDesligamentoCausa(desligamento, causa);
-        if (!passa(c)) {
-            registra("err", c, "1640", desligamento);
-            registra("err", c, "1639", causa);
-        }
-        if (y != AnoBaseAtual && desligamento == QLatin1String("0000")) {
-            registra("err", QStringLiteral("0294"), "1640", desligamento);
-            registra("err", QStringLiteral("0294"), "1658", anoY);
-        }
-        c = CriticaDesligamentoAntesAdmissaoMes(desligamento, admissao, y);
-        if (!passa(c)) {
-            registra("err", c, "1640", desligamento);
-            registra("err", c, "1632", admissao);
-        }
-        c = CriticaDesligamentoAposEncerramento(desligamento, e.DaEncerramentoAtividade, y);
-        if (!passa(c)) {
-            registra("err", c, "1640", desligamento + anoY);
-            registra("err", c, "3619", e.DaEncerramentoAtividade);
-        }
+        confere(CriticaDesligamentoCausa(desligamento, causa), {{"1640", desligamento}, {"1639", causa}});
+        if (y != AnoBaseAtual && desligamento == QLatin1String("0000"))
+            confere(QStringLiteral("0294"), {{"1640", desligamento}, {"1658", anoY}});
+        confere(CriticaDesligamentoAntesAdmissaoMes(desligamento, admissao, y),
+                {{"1640", desligamento}, {"1632", admissao}});
+        confere(CriticaDesligamentoAposEncerramento(desligamento, e.DaEncerramentoAtividade, y),
+                {{"1640", desligamento + anoY}, {"3619", e.DaEncerramentoAtividade}});
     }
     confere(CriticaValorAvisoPrevio(v.VaAvisoPrevioEmpregado), "3511", v.VaAvisoPrevioEmpregado);
 
@@ -235,49 +158,24 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
     const QString &mesAdiantamento = v.Me13AdiantamentoEmpregado;
     const QString &mesFinal = v.Me13ParcelaFinalEmpregado;
     if (confere(CriticaMesAdiantamento13(mesAdiantamento), "1653", mesAdiantamento)) {
-        QString c = CriticaMes13AntesAdmissao(mesAdiantamento, admissao, y);
-        if (!passa(c)) {
-            registra("err", c, "1653", mesAdiantamento);
-            registra("err", c, "1632", admissao);
-        }
-        c = CriticaMes13AposDesligamento(mesAdiantamento, desligamento);
-        if (!passa(c)) {
-            registra("war", c, "1653", mesAdiantamento);
-            registra("war", c, "1640", desligamento);
-        }
+        confere(CriticaMes13AntesAdmissao(mesAdiantamento, admissao, y),
+                {{"1653", mesAdiantamento}, {"1632", admissao}});
+        confere(CriticaMes13AposDesligamento(mesAdiantamento, desligamento),
+                {{"1653", mesAdiantamento}, {"1640", desligamento}}, "war");
     }
     if (confere(CriticaValorAdiantamento13(v.Va13AdiantamentoEmpregado), "1654", v.Va13AdiantamentoEmpregado)) {
         const QString c = CriticaAdiantamento13(mesAdiantamento, v.Va13AdiantamentoEmpregado);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("0332") ? "war" : "err";
-            registra(s, c, "1653", mesAdiantamento);
-            registra(s, c, "1654", v.Va13AdiantamentoEmpregado);
-        }
+        confere(c, {{"1653", mesAdiantamento}, {"1654", v.Va13AdiantamentoEmpregado}}, avisoSe(c, "0332"));
     }
     if (confere(CriticaMesParcelaFinal13Valida(mesFinal), "1655", mesFinal)) {
-        QString c = CriticaMesParcelaFinal13(mesAdiantamento, mesFinal);
-        if (!passa(c)) {
-            registra("err", c, "1653", mesAdiantamento);
-            registra("err", c, "1655", mesFinal);
-        }
-        c = CriticaMes13AntesAdmissao(mesFinal, admissao, y);
-        if (!passa(c)) {
-            registra("err", c, "1655", mesFinal);
-            registra("err", c, "1632", admissao);
-        }
-        c = CriticaParcelaFinal13AposDesligamento(mesFinal, desligamento);
-        if (!passa(c)) {
-            registra("war", c, "1655", mesFinal);
-            registra("war", c, "1640", desligamento);
-        }
+        confere(CriticaMesParcelaFinal13(mesAdiantamento, mesFinal), {{"1653", mesAdiantamento}, {"1655", mesFinal}});
+        confere(CriticaMes13AntesAdmissao(mesFinal, admissao, y), {{"1655", mesFinal}, {"1632", admissao}});
+        confere(CriticaParcelaFinal13AposDesligamento(mesFinal, desligamento),
+                {{"1655", mesFinal}, {"1640", desligamento}}, "war");
     }
     if (confere(CriticaValorParcelaFinal13(v.Va13ParcelaFinalEmpregado), "1656", v.Va13ParcelaFinalEmpregado)) {
         const QString c = CriticaParcelaFinal13(mesFinal, v.Va13ParcelaFinalEmpregado);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("0332") ? "war" : "err";
-            registra(s, c, "1655", mesFinal);
-            registra(s, c, "1656", v.Va13ParcelaFinalEmpregado);
-        }
+        confere(c, {{"1655", mesFinal}, {"1656", v.Va13ParcelaFinalEmpregado}}, avisoSe(c, "0332"));
     }
 
     // L31, L32.
@@ -289,14 +187,8 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVincu
         confere(CriticaMotivoAfastamento(*motivo), "3636", *motivo);
     criticaDatasAfastamento(v);
     confere(CriticaQuantidadeDiasAfastamento(v.QtDiasAfas), "3641", v.QtDiasAfas);
-    {
-        const QString c = CriticaDiasAfastamento(v.CoMotivoPrimAfas, v.CoMotivoSeguAfas, v.CoMotivoTercAfas,
-                                                 v.QtDiasAfas);
-        if (!passa(c)) {
-            registra("err", c, "3641", v.QtDiasAfas);
-            registra("err", c, "3642", v.CoMotivoPrimAfas);
-        }
-    }
+    confere(CriticaDiasAfastamento(v.CoMotivoPrimAfas, v.CoMotivoSeguAfas, v.CoMotivoTercAfas, v.QtDiasAfas),
+            {{"3641", v.QtDiasAfas}, {"3642", v.CoMotivoPrimAfas}});
 
     // L36, L37: text for the employer's use, municipality of work.
     {
@@ -323,30 +215,12 @@ void TConsistencia::criticaCtps(const LinhaVinculo &v)
     const QString &serie = v.SeCartTrabEmpregado;
     confere(CriticaCtpsNumerica(numero), "1630", numero);
     confere(CriticaSerieCtpsTexto(serie), "3700", serie);
-    QString c = CriticaCtpsObrigatoria(numero, v.CoVinculo);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "1638", v.CoVinculo);
+    if (!confere(CriticaCtpsObrigatoria(numero, v.CoVinculo), {{"1630", numero}, {"1638", v.CoVinculo}})) return;
+    if (!confere(CriticaCtpsSerie(numero, serie), {{"1630", numero}, {"3700", serie}})) return;
+    if (!confere(CriticaSerieCtps(serie, v.CoNacionalidade, numero),
+                 {{"1630", numero}, {"3700", serie}, {"1627", v.CoNacionalidade}}))
         return;
-    }
-    c = CriticaCtpsSerie(numero, serie);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "3700", serie);
-        return;
-    }
-    c = CriticaSerieCtps(serie, v.CoNacionalidade, numero);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "3700", serie);
-        registra("err", c, "1627", v.CoNacionalidade);
-        return;
-    }
-    c = CriticaCtpsCpf(numero, v.CoCpfEmpregado);
-    if (!passa(c)) {
-        registra("err", c, "1630", numero);
-        registra("err", c, "1631", v.CoCpfEmpregado);
-    }
+    confere(CriticaCtpsCpf(numero, v.CoCpfEmpregado), {{"1630", numero}, {"1631", v.CoCpfEmpregado}});
 }
 
 void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
@@ -358,7 +232,7 @@ void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
     const QString &desligamento = v.DaDesligamentoEmpregado;
     const bool admitidoEmY = admissao.mid(4, 4) == QString::number(y);
     const bool comDesligamento = desligamento.mid(2, 2) != QLatin1String("00");
-    const DatasAfastamento afastamentos = {v.DaInicioprimeiroAfas, v.DaFinalPrimeiroAfas, v.DaInicioSegundoAfas,
+    const DatasAfastamento afastamentos = {v.DaInicioprimeiroAfas, v.DaFinalPrimeiroAfas,  v.DaInicioSegundoAfas,
                                            v.DaFinalSegundoAfas,   v.DaInicioTerceiroAfas, v.DaFinalTerceiroAfas};
     QString anterior = QStringLiteral("0");
     for (int m = 1; m <= 12; ++m) {
@@ -366,43 +240,22 @@ void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
         const char *lbl = kLblMes[m - 1];
         QString c = CriticaRemuneracaoAbaixoContratual(valor, m, v.CoTipoSalarioContratual, admissao, desligamento,
                                                        v.CoVinculo, afastamentos, v.VaSalContratualEmpregado);
-        if (c == QLatin1String("3728")) {
-            registra("war", c, lbl, valor);
-            registra("war", c, "1634", v.VaSalContratualEmpregado);
-        }
+        if (c == QLatin1String("3728")) confere(c, {{lbl, valor}, {"1634", v.VaSalContratualEmpregado}}, "war");
         c = CriticaRemuneracaoMensal(valor, m, v.CoTipoSalarioContratual, v.CoVinculo, m_estab->CoNaturezaJuridica,
                                      desligamento, admissao, y);
-        const bool mesValido = passa(c) || c == QLatin1String("0312") || c == QLatin1String("0313");
-        if (!passa(c)) registra(mesValido ? "war" : "err", c, lbl, valor);
-        if (mesValido) {
+        // Below the minimum wage or above the ceiling only warns; any other fault ends the month.
+        const bool aviso = c == QLatin1String("0312") || c == QLatin1String("0313");
+        if (confere(c, lbl, valor, aviso ? "war" : "err") || aviso) {
             const bool comValor = !SomenteZeros(valor);
-            if (admitidoEmY && comValor) {
-                c = CriticaMesAntesAdmissao(m, admissao, y);
-                if (!passa(c)) {
-                    registra("err", c, lbl, valor);
-                    registra("err", c, "1632", admissao);
-                }
-            }
-            if (comDesligamento && comValor) {
-                c = CriticaMesAposDesligamento(m, desligamento);
-                if (!passa(c)) {
-                    registra("war", c, lbl, valor);
-                    registra("war", c, "1640", desligamento);
-                }
-            }
-            c = CriticaValorDezVezes(valor, m, anterior);
-            if (!passa(c)) {
-                registra("war", c, m > 1 ? kLblMes[m - 2] : "1640", anterior);
-                registra("war", c, lbl, valor);
-            }
-            if (comValor) {
-                c = CriticaAprendizMes(m, v.CoVinculo, v.DaNascimentoEmpregado, v.CoDeficienteFisico, AnoBaseAtual);
-                if (!passa(c)) {
-                    registra("err", c, lbl, valor);
-                    registra("err", c, "1638", v.CoVinculo);
-                    registra("err", c, "1626", v.DaNascimentoEmpregado);
-                }
-            }
+            if (admitidoEmY && comValor)
+                confere(CriticaMesAntesAdmissao(m, admissao, y), {{lbl, valor}, {"1632", admissao}});
+            if (comDesligamento && comValor)
+                confere(CriticaMesAposDesligamento(m, desligamento), {{lbl, valor}, {"1640", desligamento}}, "war");
+            confere(CriticaValorDezVezes(valor, m, anterior),
+                    {{m > 1 ? kLblMes[m - 2] : "1640", anterior}, {lbl, valor}}, "war");
+            if (comValor)
+                confere(CriticaAprendizMes(m, v.CoVinculo, v.DaNascimentoEmpregado, v.CoDeficienteFisico, AnoBaseAtual),
+                        {{lbl, valor}, {"1638", v.CoVinculo}, {"1626", v.DaNascimentoEmpregado}});
         }
         anterior = valor;
     }
@@ -417,8 +270,8 @@ void TConsistencia::criticaPresencaRemuneracao(const LinhaVinculo &v)
     const QString texto = QStringLiteral("Não há remuneração informada.");
     if (meses == 0 && decimo == 0) {
         const QString c = CriticaSemRemuneracao(v.CoMotivoPrimAfas, v.DaInicioprimeiroAfas, v.DaFinalPrimeiroAfas,
-                                                v.DaAdmissaoEmpregado, v.CoCausaDesligamento,
-                                                v.DaDesligamentoEmpregado, meses + decimo);
+                                                v.DaAdmissaoEmpregado, v.CoCausaDesligamento, v.DaDesligamentoEmpregado,
+                                                meses + decimo);
         confere(c, "1664", texto);
     } else if (meses == 0) {
         registra("war", QStringLiteral("1675"), "1664", texto);
@@ -454,7 +307,7 @@ void TConsistencia::criticaDatasAfastamento(const LinhaVinculo &v)
     struct Data {
         const QString &data;
         const QString &motivo;
-        const QString *fim;   // the end of the same leave, for a start date
+        const QString *fim;  // the end of the same leave, for a start date
     };
     const Data datas[] = {{v.DaInicioprimeiroAfas, v.CoMotivoPrimAfas, &v.DaFinalPrimeiroAfas},
                           {v.DaFinalPrimeiroAfas, v.CoMotivoPrimAfas, nullptr},
@@ -464,27 +317,13 @@ void TConsistencia::criticaDatasAfastamento(const LinhaVinculo &v)
                           {v.DaFinalTerceiroAfas, v.CoMotivoTercAfas, nullptr}};
     for (const Data &d : datas) {
         if (!confere(CriticaDataAfastamento(d.data, AnoBaseAtual), "3637", d.data)) continue;
-        QString c = CriticaAfastamentoAntesAdmissao(d.data, v.DaAdmissaoEmpregado, y);
-        if (!passa(c)) {
-            registra("err", c, "3637", d.data);
-            registra("err", c, "1632", v.DaAdmissaoEmpregado);
-        }
-        c = CriticaAfastamentoAposDesligamento(d.data, v.DaDesligamentoEmpregado, y);
-        if (!passa(c)) {
-            registra("err", c, "3637", d.data);
-            registra("err", c, "1640", v.DaDesligamentoEmpregado + QString::number(y));
-        }
-        c = CriticaAfastamentoMotivo(d.data, d.motivo);
-        if (!passa(c)) {
-            registra("err", c, "3642", d.motivo);
-            registra("err", c, "3637", d.data);
-        }
+        confere(CriticaAfastamentoAntesAdmissao(d.data, v.DaAdmissaoEmpregado, y),
+                {{"3637", d.data}, {"1632", v.DaAdmissaoEmpregado}});
+        confere(CriticaAfastamentoAposDesligamento(d.data, v.DaDesligamentoEmpregado, y),
+                {{"3637", d.data}, {"1640", v.DaDesligamentoEmpregado + QString::number(y)}});
+        confere(CriticaAfastamentoMotivo(d.data, d.motivo), {{"3642", d.motivo}, {"3637", d.data}});
         if (d.fim) {
-            c = CriticaPeriodoAfastamento(d.data, *d.fim);
-            if (!passa(c)) {
-                registra("err", c, "3637", d.data);
-                registra("err", c, "3637", *d.fim);
-            }
+            confere(CriticaPeriodoAfastamento(d.data, *d.fim), {{"3637", d.data}, {"3637", *d.fim}});
         }
     }
 }
@@ -510,31 +349,19 @@ void TConsistencia::criticaContribuicoesVinculo(const LinhaVinculo &v)
     if (confere(CriticaValorGlobal(v.VaGlobalSindical), "3653", v.VaGlobalSindical)) {
         const QString c = CriticaContribuicaoSemCnpj(sindical, v.VaGlobalSindical, QStringLiteral("sindical"), 1,
                                                      arquivo, v.CoVinculo);
-        if (!passa(c)) {
-            const char *s = c == QLatin1String("3687") ? "war" : "err";
-            registra(s, c, "3652", sindical);
-            registra(s, c, "3653", v.VaGlobalSindical);
-        }
+        confere(c, {{"3652", sindical}, {"3653", v.VaGlobalSindical}}, avisoSe(c, "3687"));
     }
 
     // L40 to L47: two associative, the assistential and the confederative contributions.
-    struct Entidade {
-        const QString &cnpj;
-        const char *lblCnpj;
-        const QString &valor;
-        const char *lblValor;
-        const char *tipo;
-        bool primeira;
-    };
-    const Entidade entidades[] = {
-        {v.CoCNPJPrimAssociativa, "3650", v.VaGlobalPrimAssociativa, "3651", "associativa", true},
-        {v.CoCNPJSegAssociativa, "3650", v.VaGlobalSegAssociativa, "3651", "associativa", false},
-        {v.CoCNPJAssistencial, "3654", v.VaGlobalAssistencial, "3655", "assistencial", false},
-        {v.CoCNPJConfederativa, "3656", v.VaGlobalConfederativa, "3657", "confederativa", false}};
-    for (const Entidade &x : entidades) {
+    const Contribuicao entidades[]
+        = {{v.CoCNPJPrimAssociativa, "3650", v.VaGlobalPrimAssociativa, "3651", "associativa"},
+           {v.CoCNPJSegAssociativa, "3650", v.VaGlobalSegAssociativa, "3651", "associativa"},
+           {v.CoCNPJAssistencial, "3654", v.VaGlobalAssistencial, "3655", "assistencial"},
+           {v.CoCNPJConfederativa, "3656", v.VaGlobalConfederativa, "3657", "confederativa"}};
+    for (const Contribuicao &x : entidades) {
+        const bool primeira = &x == &entidades[0];
         [&] {
-            if (x.primeira
-                && !confere(CriticaCnpjSindicalizado(x.cnpj, v.InSindicalizadoVinculo), x.lblCnpj, x.cnpj))
+            if (primeira && !confere(CriticaCnpjSindicalizado(x.cnpj, v.InSindicalizadoVinculo), x.lblCnpj, x.cnpj))
                 return;
             if (!confere(CriticaObrigatorio(x.cnpj, arquivo), x.lblCnpj, x.cnpj)) return;
             if (vazioOuZeros(x.cnpj)) return;
@@ -547,8 +374,8 @@ void TConsistencia::criticaContribuicoesVinculo(const LinhaVinculo &v)
             confere(CriticaEntidadeTrabalhadores(x.cnpj), x.lblCnpj, x.cnpj, "war");
         }();
         if (confere(CriticaValorGlobal(x.valor), x.lblValor, x.valor)) {
-            const QString c = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, QString::fromLatin1(x.tipo), 1, arquivo,
-                                                         v.CoVinculo);
+            const QString c
+                = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, QString::fromLatin1(x.tipo), 1, arquivo, v.CoVinculo);
             if (!passa(c)) {
                 registra("err", c, x.lblCnpj, x.cnpj);
                 registra("err", c, x.lblValor, x.valor);
@@ -585,19 +412,11 @@ void TConsistencia::criticaHoras(const LinhaVinculo &v)
         const QString &valor = v.valorMes(m);
         const char *lbl = kLblMes[m - 1];
         if (!confere(CriticaHorasTrabalhadas(horas), "3670", horas)) continue;
-        QString c = CriticaHorasForaPeriodo(horas, mesDesligamento, mesAnoAdmissao, m);
-        if (!passa(c)) {
-            registra("err", c, "3670", horas);
-            registra("err", c, lbl, valor);
+        if (!confere(CriticaHorasForaPeriodo(horas, mesDesligamento, mesAnoAdmissao, m),
+                     {{"3670", horas}, {lbl, valor}}))
             continue;
-        }
-        c = CriticaHorasSemRemuneracao(horas, valor);
-        if (!passa(c)) {
-            registra("err", c, "3670", horas);
-            registra("err", c, lbl, valor);
-        } else {
+        if (confere(CriticaHorasSemRemuneracao(horas, valor), {{"3670", horas}, {lbl, valor}}))
             confere(CriticaLimiteHorasTrabalhadas(horas), "3670", horas, "war");
-        }
     }
 }
 
