@@ -6,7 +6,7 @@
 #include "data/Instalacao.h"
 #include "output/ugClArquivo.h"
 #include "output/ugGravaDecl00.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     std::printf("vínculos lidos: %lld (%lld caracteres)\n", static_cast<long long>(lidos), static_cast<long long>(caracteres));
     std::printf("leitura das linhas: %.3f s\n", leitura);
     std::printf("leitura e montagem dos registros (%lld bytes): %.3f s\n", static_cast<long long>(bytes), montagem);
-    std::printf("gravação (resultado %d, %d arquivos): %.3f s\n", r, int(fatosPrograma().ArquivosGravados.size()), gravacao);
+    std::printf("gravação (resultado %d, %d arquivos): %.3f s\n", r, int(ArquivosGravados().size()), gravacao);
     std::printf("razão gravação/leitura: %.2f (meta: até 2)\n", gravacao / leitura);
     fechaSessao();
     return r == GravacaoConcluida ? 0 : 1;

@@ -8,7 +8,7 @@
 #include "rules/Inscricoes.h"
 #include "output/ugGravaDecl00.h"
 #include "platform/Configuracao.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -105,7 +105,7 @@ class TstGravacao : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { fatosPrograma() = FatosPrograma{}; }
+    void init() { fatosPrograma() = CriaFatosPrograma(); }
 
     void capacidadeDoDisco_data();
     void capacidadeDoDisco();

@@ -9,7 +9,7 @@
 #include "output/ugClArquivo.h"
 #include "output/ugGravaDecl00.h"
 #include "output/ugHashCompara.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QProcess>
 #include <QSqlDriver>
@@ -107,7 +107,7 @@ void TstGravacaoIdaVolta::declaracaoVoltaIgual()
     o.dataGeracao = QStringLiteral("15012008");
     o.horaGeracao = QStringLiteral("090503");
     QCOMPARE(GravaDeclaracao(o), int(GravacaoConcluida));
-    const QStringList arquivos = fatosPrograma().ArquivosGravados;
+    const QStringList arquivos = ArquivosGravados();
     QCOMPARE(arquivos.size(), 2);
 
     const QStringList campos1 = camposDoLayout('1'), campos2 = camposDoLayout('2');

@@ -4,7 +4,7 @@
 #include "DeclaracaoTeste.h"
 #include "output/ugGravaDecl00.h"
 #include "output/ugRetificacao.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QtTest>
 

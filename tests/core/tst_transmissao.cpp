@@ -10,7 +10,7 @@
 #include "output/ugGravaDecl00.h"
 #include "output/ugTransmissao.h"
 #include "platform/Configuracao.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -20,6 +20,11 @@ using namespace kova;
 using namespace kova::teste;
 
 namespace {
+
+// A program folder whose facts (the transmission program's paths) are its own.
+struct Programa : ProgramaTeste {
+    explicit Programa(bool instala = true) : ProgramaTeste(instala) { fatosPrograma() = CriaFatosPrograma(); }
+};
 
 QString inscricao(int i) { return cnpj(QStringLiteral("2233344%1").arg(i, 1) + QStringLiteral("0001")); }
 
@@ -45,8 +50,8 @@ void instalaDuzedav(const QString &pasta, bool certificado = true)
 {
     QDir().mkpath(pasta + QStringLiteral("/DuzeDav2007"));
     const QString bin = QStringLiteral(KOVA_BIN_DIR);
-    QVERIFY(QFile::copy(bin + QStringLiteral("/DuzeDav2007/DuzeDav2007"), ProgramaTransmissao()));
-    if (certificado) QVERIFY(QFile::copy(bin + QStringLiteral("/DuzeDav2007/DuzeDav2007CD"), ProgramaTransmissaoCertificado()));
+    QVERIFY(QFile::copy(bin + QStringLiteral("/DuzeDav2007/DuzeDav2007"), fatosPrograma().ProgramaTransmissao));
+    if (certificado) QVERIFY(QFile::copy(bin + QStringLiteral("/DuzeDav2007/DuzeDav2007CD"), fatosPrograma().ProgramaTransmissaoCertificado));
     QVERIFY(QFile::copy(bin + QStringLiteral("/../lib/libselar.so"), pasta + QStringLiteral("/libselar.so")));
 }
 
@@ -95,7 +100,7 @@ class TstTransmissao : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { fatosPrograma() = FatosPrograma{}; }
+    void init() { fatosPrograma() = CriaFatosPrograma(); }
     void formataMilhar_data();
     void formataMilhar();
     void numeroRecibo_data();
@@ -181,7 +186,7 @@ void TstTransmissao::parametrosProtocolo()
 
 void TstTransmissao::duzedavEntregaERecibo()
 {
-    ProgramaTeste prog;
+    Programa prog;
     InterlocutorRoteiro roteiro;
     const QString arquivo = declaracao(prog.db(), 2);
     QVERIFY(!arquivo.isEmpty());
@@ -238,19 +243,19 @@ void TstTransmissao::certificacao()
     QFETCH(QStringList, textos);
     QFETCH(QString, final);
     QFETCH(QString, programa);
-    ProgramaTeste prog;
+    Programa prog;
     InterlocutorRoteiro roteiro;
     ExecutorRegistro executor;
     const QString arquivo = declaracao(prog.db(), estabelecimentos);
     QDir().mkpath(prog.pasta() + QStringLiteral("/DuzeDav2007"));
-    tocaArquivo(ProgramaTransmissao());
-    if (comCertificado) tocaArquivo(ProgramaTransmissaoCertificado());
+    tocaArquivo(fatosPrograma().ProgramaTransmissao);
+    if (comCertificado) tocaArquivo(fatosPrograma().ProgramaTransmissaoCertificado);
 
     roteiro.respostas = respostas;
     TransmiteDeclaracao(arquivo);
     QCOMPARE(roteiro.textos(), textos);
     QCOMPARE(conteudo(ArquivoTroca()), final.isEmpty() ? QString() : arquivo + final + QLatin1Char('\n'));
-    QCOMPARE(executor.iniciados, programa == QLatin1String("-") ? QStringList{} : QStringList{ProgramaTransmissao() + programa});
+    QCOMPARE(executor.iniciados, programa == QLatin1String("-") ? QStringList{} : QStringList{fatosPrograma().ProgramaTransmissao + programa});
 }
 
 void TstTransmissao::encerramento_data()
@@ -277,13 +282,13 @@ void TstTransmissao::encerramento()
     QFETCH(bool, varios);
     QFETCH(QStringList, textos);
     QFETCH(int, iniciados);
-    ProgramaTeste prog;
+    Programa prog;
     InterlocutorRoteiro roteiro;
     ExecutorRegistro executor;
     declaracao(prog.db(), 2);
     fatosPrograma().VariosArquivos = varios;
     QDir().mkpath(prog.pasta() + QStringLiteral("/DuzeDav2007"));
-    if (instalado) tocaArquivo(ProgramaTransmissao());
+    if (instalado) tocaArquivo(fatosPrograma().ProgramaTransmissao);
 
     TransmissaoEncerramento();
     QCOMPARE(roteiro.textos(), textos);
@@ -297,7 +302,7 @@ void TstTransmissao::encerramento()
 
 void TstTransmissao::listaDeclaracoes()
 {
-    ProgramaTeste prog;
+    Programa prog;
     InterlocutorRoteiro roteiro;
     const QString boa = declaracao(prog.db(), 1);
     instalaDuzedav(prog.pasta());
@@ -343,14 +348,14 @@ void TstTransmissao::listaUnidades()
 {
     QFETCH(QString, simuladas);
     QFETCH(QStringList, rotulos);
-    ProgramaTeste prog(false);
+    Programa prog(false);
     for (QChar l : simuladas) Configuracao::atual().defineUnidade(l, {prog.pasta(), 1457664});
     QCOMPARE(RotulosUnidades(ListaUnidades()), rotulos);
 }
 
 void TstTransmissao::comandoTransmitir()
 {
-    ProgramaTeste prog;
+    Programa prog;
     const QString arquivo = declaracao(prog.db(), 2);
     instalaDuzedav(prog.pasta());
     fechaSessao();

@@ -12,7 +12,7 @@
 #include "platform/Interlocutor.h"
 #include "platform/Servicos.h"
 #include "rules/RegrasResponsavel.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -148,7 +148,7 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
                             + QLatin1Char('.'));
         return kErros;
     }
-    for (const QString &a : fatosPrograma().ArquivosGravados) escreve(stdout, QStringLiteral("Arquivo gravado: ") + a);
+    for (const QString &a : ArquivosGravados()) escreve(stdout, QStringLiteral("Arquivo gravado: ") + a);
     return kCorreto;
 }
 

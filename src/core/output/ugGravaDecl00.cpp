@@ -4,7 +4,7 @@
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "platform/Interlocutor.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 #include "ugClArquivo.h"
 #include "ugDriveDisquete.h"
 #include "ugHashCompara.h"
@@ -22,6 +22,7 @@ namespace kova {
 namespace {
 
 std::atomic<bool> gPedidoInterrupcao{false};
+QStringList gArquivosGravados;
 
 const QChar Q(QLatin1Char('"'));
 const QChar CR(13);
@@ -58,7 +59,7 @@ public:
         m_parametros.Origem = o.tabelasTrabalho ? OrigemArquivo::TabelasTrabalho : OrigemArquivo::TabelasDeclaracao;
         m_parametros.Retificacao = o.retificacao;
         m_parametros.DataGeracao = o.dataGeracao;
-        m_parametros.SistemaOperacional = SistemaOperacional();
+        m_parametros.SistemaOperacional = fatosPrograma().SistemaOperacional;
     }
     ~Gravador() { descartaArquivo(); }
 
@@ -262,7 +263,7 @@ bool Gravador::fechaArquivoCompleto()
         return false;
     }
     m_arquivo.reset();
-    fatosPrograma().ArquivosGravados << QDir::toNativeSeparators(m_caminho);
+    gArquivosGravados << QDir::toNativeSeparators(m_caminho);
     return h == ResultadoHash::Gravado;
 }
 
@@ -366,7 +367,7 @@ int Gravador::executa()
     m_p.inicio(QStringLiteral("Gravando declaração."), 0);
     gPedidoInterrupcao = false;
     // Each run starts its own account of files (the closing page reads it).
-    fatosPrograma().ArquivosGravados.clear();
+    gArquivosGravados.clear();
     fatosPrograma().QuantidadeArquivos = 0;
     fatosPrograma().VariosArquivos = false;
     try {
@@ -474,6 +475,8 @@ int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso)
 }
 
 void InterrompeGravacao() { gPedidoInterrupcao = true; }
+
+const QStringList &ArquivosGravados() { return gArquivosGravados; }
 
 QString HoraGeracao(const QTime &hora) { return hora.toString(QStringLiteral("HHmmss")); }
 

@@ -37,8 +37,11 @@ struct OpcoesGravacao {
 
 // Writes the declaration; GravacaoConcluida, GravacaoComErro or GravacaoInterrompida.
 // The last file opened, the number of files and whether there were several are
-// left in fatosPrograma().
+// left in fatosPrograma() (ArquivoGravado, QuantidadeArquivos, VariosArquivos).
 int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso = semProgresso());
+
+// The complete files of the last run, in the order written.
+const QStringList &ArquivosGravados();
 
 // Asks the running writer to stop; it asks "Deseja interromper?" at its next record.
 void InterrompeGravacao();

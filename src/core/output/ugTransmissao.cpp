@@ -5,7 +5,7 @@
 #include "ugHashCompara.h"
 #include "data/BancoDados.h"
 #include "platform/Interlocutor.h"
-#include "shell/FatosPrograma.h"
+#include "shell/ugPrincipal.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,7 @@ ResultadoTransmissao preparaTroca(const QString &caminho, std::optional<bool> ce
         const bool sim = certificacao ? *certificacao
                                       : confirma(QStringLiteral("Deseja Transmitir a Declaração com certificação?"));
         if (sim) {
-            if (!existePrograma(ProgramaTransmissaoCertificado())) {
+            if (!existePrograma(fatosPrograma().ProgramaTransmissaoCertificado)) {
                 erro(QStringLiteral("Sua versão do DuzeDav não tem suporte à certificação digital.") + QChar(10) + QChar(13)
                      + QStringLiteral("Faça a cópia (download) da versão mais recente, instale em seu computador e tente "
                                       "novamente."));
@@ -129,18 +129,18 @@ ResultadoTransmissao TransmiteDeclaracao(const QString &caminho, std::optional<b
     bool certificado = false;
     const ResultadoTransmissao r = preparaTroca(caminho, certificacao, &certificado);
     if (r != ResultadoTransmissao::Transmitido) return r;
-    if (!existePrograma(ProgramaTransmissao())) {
+    if (!existePrograma(fatosPrograma().ProgramaTransmissao)) {
         AvisoProgramaAusente();
         return ResultadoTransmissao::SemPrograma;
     }
-    ExecAndWait(certificado ? ProgramaTransmissaoCertificado() : ProgramaTransmissao());
+    ExecAndWait(certificado ? fatosPrograma().ProgramaTransmissaoCertificado : fatosPrograma().ProgramaTransmissao);
     return ResultadoTransmissao::Transmitido;
 }
 
 ResultadoTransmissao TransmissaoEncerramento()
 {
     FatosPrograma &f = fatosPrograma();
-    if (!existePrograma(ProgramaTransmissao())) {
+    if (!existePrograma(fatosPrograma().ProgramaTransmissao)) {
         AvisoProgramaAusente();
         return ResultadoTransmissao::SemPrograma;
     }
@@ -152,7 +152,7 @@ ResultadoTransmissao TransmissaoEncerramento()
     bool certificado = false;
     const ResultadoTransmissao r = preparaTroca(f.ArquivoGravado, std::nullopt, &certificado);
     if (r != ResultadoTransmissao::Transmitido) return r;
-    ExecAndWait(certificado ? ProgramaTransmissaoCertificado() : ProgramaTransmissao());
+    ExecAndWait(certificado ? fatosPrograma().ProgramaTransmissaoCertificado : fatosPrograma().ProgramaTransmissao);
     return ResultadoTransmissao::Transmitido;
 }
 
