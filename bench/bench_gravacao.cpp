@@ -127,6 +127,7 @@ int main(int argc, char **argv)
     std::printf("leitura e montagem dos registros (%lld bytes): %.3f s\n", static_cast<long long>(bytes), montagem);
     std::printf("gravação (resultado %d, %d arquivos): %.3f s\n", r, int(ArquivosGravados().size()), gravacao);
     std::printf("razão gravação/leitura: %.2f (meta: até 2)\n", gravacao / leitura);
+    db = QSqlDatabase();
     fechaSessao();
     return r == GravacaoConcluida ? 0 : 1;
 }
