@@ -75,6 +75,7 @@ private Q_SLOTS:
     void declaracaoVoltaIgual();
     void comandoRecusaErros();
     void comandoGravaEAnalisa();
+    void comandoRetifica();
 };
 
 void TstGravacaoIdaVolta::declaracaoVoltaIgual()
@@ -184,6 +185,26 @@ void TstGravacaoIdaVolta::comandoGravaEAnalisa()
     QCOMPARE(std::pair(e, v), std::pair(2, 3));
     for (const auto &[staging, tabela, tipo] : {std::tuple{"Te8emp", "BD8Emp", '1'}, std::tuple{"Te8vinc", "BD8Vinc", '2'}})
         QCOMPARE(linhas(db, QLatin1String(staging), camposDoLayout(tipo)), linhas(db, QLatin1String(tabela), camposDoLayout(tipo)));
+}
+
+void TstGravacaoIdaVolta::comandoRetifica()
+{
+    ProgramaTeste prog;
+    gravaDeclaracaoLimpa(prog.db(), 3);
+    fechaSessao();
+
+    const auto [saida, texto] = roda({QStringLiteral("retificar"), QStringLiteral("--data"), QStringLiteral("20022008"),
+                                      QStringLiteral("--vinculo"), kInscricaoLimpa + QStringLiteral("/01/12123456782/02012005")});
+    QVERIFY2(saida == 0, qPrintable(texto));
+    const QString arquivo = PastaTransmite() + QStringLiteral("/Kova2007_") + kInscricaoLimpa + QStringLiteral("0101R.dec");
+    QVERIFY2(texto.contains(QStringLiteral("Arquivo gravado: ") + arquivo), qPrintable(texto));
+    const ArquivoLido a = leArquivo(arquivo);
+    QVERIFY2(a.valido, qPrintable(a.problema));
+    QCOMPARE(a.tipo1, 1);
+    QCOMPARE(a.tipo2, 1);
+    QCOMPARE(a.linhas[0].at(222), '1');
+    QCOMPARE(a.linhas[2].mid(126, 8), QByteArray("02012005"));   // the chosen admission only
+    QCOMPARE(roda({QStringLiteral("analisar"), arquivo}).first, 0);
 }
 
 QTEST_GUILESS_MAIN(TstGravacaoIdaVolta)
