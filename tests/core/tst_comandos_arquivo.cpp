@@ -61,7 +61,9 @@ void TstComandosArquivo::analisar_data()
     errado.replace(2 * 552, 6, "000009");
     const QString caminhoErrado = m_programa.pasta() + QStringLiteral("/errado.dec");
     gravaArquivo(caminhoErrado, errado);
-    QTest::newRow("correto") << QStringList{QStringLiteral("analisar"), m_correto} << 0
+    // A sound structure goes on to the whole-declaration check, which finds
+    // errors here (the test database has no reference rows).
+    QTest::newRow("correto") << QStringList{QStringLiteral("analisar"), m_correto} << 4
                              << QStringList{QStringLiteral("Estabelecimentos: 1"), QStringLiteral("Vínculos: 3")};
     QTest::newRow("erro") << QStringList{QStringLiteral("analisar"), caminhoErrado} << 1
                           << QStringList{QStringLiteral("1902"), QStringLiteral("000003     1122233300018101   0"),

@@ -1,4 +1,6 @@
 #include "ComandosArquivo.h"
+#include "ComandosConsistencia.h"
+#include "ProgressoTerminal.h"
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
@@ -12,47 +14,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace kova::comandos {
 
 namespace {
-
-volatile std::sig_atomic_t gInterrompido = 0;
-
-extern "C" void aoInterromper(int) { gInterrompido = 1; }
-
-// Progress bar on standard error (only on a terminal); Ctrl-C stops the run.
-class ProgressoTerminal final : public Progresso {
-public:
-    ProgressoTerminal() : m_terminal(isatty(STDERR_FILENO) != 0)
-    {
-        gInterrompido = 0;
-        m_anterior = std::signal(SIGINT, aoInterromper);
-    }
-    ~ProgressoTerminal() override { std::signal(SIGINT, m_anterior); }
-    void passo(qint64 atual) override
-    {
-        if (!m_terminal || atual == m_ultimo) return;
-        m_ultimo = atual;
-        const int cheios = int(atual * 40 / 100);
-        std::fprintf(stderr, "\r[%s%s] %3lld%%", QByteArray(cheios, '#').constData(),
-                     QByteArray(40 - cheios, '.').constData(), static_cast<long long>(atual));
-        std::fflush(stderr);
-    }
-    void fim() override
-    {
-        if (m_terminal && m_ultimo >= 0) std::fprintf(stderr, "\n");
-    }
-    bool interromper() override { return gInterrompido != 0; }
-
-private:
-    bool m_terminal;
-    qint64 m_ultimo = -1;
-    void (*m_anterior)(int) = SIG_DFL;
-};
 
 void escreve(std::FILE *f, const QString &texto) { std::fprintf(f, "%s\n", qUtf8Printable(texto)); }
 
@@ -123,7 +89,7 @@ int Analisar(const QStringList &argumentos)
         escreve(stdout, QStringLiteral("Estabelecimentos: ") + QString::number(estabelecimentos));
         escreve(stdout, QStringLiteral("Vínculos: ") + QString::number(vinculos));
         if (r & TAnaliseEstrutura::ArquivoRetificacao) escreve(stdout, QStringLiteral("Declaração retificadora."));
-        saida = kSaidaCorreta;
+        saida = ConsisteArquivoAnalisado(db, progresso);
     }
     // The command keeps nothing: staging and error tables go with it.
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
