@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <unistd.h>
 
@@ -78,6 +79,8 @@ QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)
     return fi.absoluteFilePath();
 }
 
+int analisar(const QStringList &argumentos);
+
 void imprimeErros(QSqlDatabase db, int mensagem)
 {
     const QString codigo = QString::number(mensagem);
@@ -96,6 +99,18 @@ void imprimeErros(QSqlDatabase db, int mensagem)
 }  // namespace
 
 int Analisar(const QStringList &argumentos)
+{
+    try {
+        return analisar(argumentos);
+    } catch (const std::exception &e) {
+        escreve(stderr, QStringLiteral("kova: ") + QString::fromLocal8Bit(e.what()));
+        return kSaidaErros;
+    }
+}
+
+namespace {
+
+int analisar(const QStringList &argumentos)
 {
     static const char kUso[] = "analisar ARQUIVO [--ano-anterior]";
     QStringList args = argumentos;
@@ -129,6 +144,8 @@ int Analisar(const QStringList &argumentos)
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
     return saida;
 }
+
+}  // namespace
 
 int Hash(const QStringList &args)
 {
