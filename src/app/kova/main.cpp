@@ -1,5 +1,5 @@
 // kova: the command-line front of the engine. Each command lives in a file of
-// its own (Comandos.h) or in the core library; this table only dispatches.
+// its own (Comandos.h); this table only dispatches.
 #include "Comandos.h"
 #include "comandos/ComandoImportar.h"
 #include "comandos/ComandosArquivo.h"
@@ -34,18 +34,21 @@ const std::vector<Comando> &comandos()
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
          kova::cli::regra},
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
-        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura de um arquivo de declaração",
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
          kova::comandos::Analisar},
         {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
         {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
         {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]...   consistência das declarações",
          kova::comandos::Verificar},
-        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...",
+        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...   grava a declaração",
          kova::comandos::Gravar},
-        {"retificar", "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]...",
+        {"retificar",
+         "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]... "
+         "[--estabelecimento INSCRICAO/PREFIXO]...   grava a retificação dos vínculos escolhidos",
          kova::comandos::Retificar},
-        {"transmitir", "kova transmitir ARQUIVO [--certificado]", kova::comandos::Transmitir},
+        {"transmitir", "kova transmitir ARQUIVO [--certificado]   entrega ao programa de transmissão e mostra o protocolo",
+         kova::comandos::Transmitir},
     };
     return k;
 }
