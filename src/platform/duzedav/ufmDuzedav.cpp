@@ -88,8 +88,11 @@ Entrega Transmite(bool varianteCertificada)
     r.numero = (e.certificada ? QStringLiteral("9") : QStringLiteral("5"))
                + QString::number(proximaSequencia()).rightJustified(8, QLatin1Char('0')).right(8);
     const QString entregue = PastaRecepcao() + QLatin1Char('/') + r.numero + QLatin1Char('_') + fi.fileName();
-    QFile::remove(entregue);
-    if (!QFile::copy(e.declaracao, entregue)) {
+    // Copied under a temporary name and renamed, so the reception never holds half a file.
+    const QString temporario = entregue + QStringLiteral(".tmp");
+    QFile::remove(temporario);
+    if (!QFile::copy(e.declaracao, temporario) || !QFile::rename(temporario, entregue)) {
+        QFile::remove(temporario);
         e.mensagens << QStringLiteral("Falha na entrega da declaração.");
         return e;
     }
