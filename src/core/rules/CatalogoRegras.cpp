@@ -1,7 +1,5 @@
 #include "CatalogoRegras.h"
 
-#include "CatalogoRegrasVinculo.h"
-
 #include "Inscricoes.h"
 #include "RegrasComuns.h"
 #include "RegrasEndereco.h"
@@ -189,21 +187,6 @@ void acrescentaRegrasCatalogo(std::vector<RegraExposta> &v)
     // Declaration dates.
     v.push_back(expoe("CriticaDataGeracao", &CriticaDataGeracao, {QString::number(AnoBaseAtual)}));
     v.push_back(expoe("CriticaDataRetificacao", &CriticaDataRetificacao));
-}
-
-void acrescentaRegrasVinculo(std::vector<RegraExposta> &v)
-{
-    for (const RegraVinculo &rv : CatalogoRegrasVinculo()) {
-        RegraExposta r;
-        r.nome = rv.nome;
-        r.maximo = int(rv.entradas.size());
-        r.minimo = r.maximo - int(rv.padroes.size());
-        r.padroes = rv.padroes;
-        r.usaTabelas = true;   // several link rules read reference tables
-        const RegraVinculo *regra = &rv;
-        r.executa = [regra](QStringList &a) { return ExecutaRegraVinculo(*regra, a).value_or(QString()); };
-        v.push_back(std::move(r));
-    }
 }
 
 const std::vector<RegraExposta> &catalogoRegras()
