@@ -131,7 +131,7 @@ void TstAuxiliares::mensagens()
     teste::ProgramaTeste p;
     QSqlDatabase db = p.db();
     executa(db, QStringLiteral("DELETE FROM TB8MSG"));
-    const QString ins = QStringLiteral("INSERT OR REPLACE INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES (?, ?, ?)");
+    const QString ins = QStringLiteral("INSERT INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES (?, ?, ?)");
     executa(db, ins, {QStringLiteral("0001"), QStringLiteral("CNF"), QStringLiteral("Confirma?")});
     executa(db, ins, {QStringLiteral("0002"), QStringLiteral("WAR"), QStringLiteral("Cuidado")});
     executa(db, ins, {QStringLiteral("0003"), QStringLiteral("ERR"), QStringLiteral("Errado")});
@@ -194,7 +194,9 @@ void TstAuxiliares::operacaoAberta()
 {
     teste::ProgramaTeste p;
     QSqlDatabase db = p.db();
-    executa(db, QStringLiteral("INSERT OR REPLACE INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES ('0502', 'INF', 'Transferencia interrompida')"));
+    executa(db, QStringLiteral("DELETE FROM TB8MSG WHERE NuMensagem = '0502'"));
+    executa(db, QStringLiteral("INSERT INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES ('0502', 'INF', 'Transferencia interrompida')"));
+    TabelasReferencia::invalida();
     insereEstab(db, QStringLiteral("11222333000181"), QStringLiteral("01"), QStringLiteral("ALFA"), QStringLiteral("0"), QStringLiteral("3"));
     insereEstab(db, QStringLiteral("11222333000262"), QStringLiteral("01"), QStringLiteral("BETA"), QStringLiteral("0"), QStringLiteral("2"));
     teste::InterlocutorRoteiro r;

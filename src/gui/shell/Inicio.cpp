@@ -1,6 +1,7 @@
 #include "Inicio.h"
 
 #include "InterlocutorJanelas.h"
+#include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
@@ -74,6 +75,17 @@ int ExecutaPLKova(int argc, char **argv)
         dmPLKova = std::make_unique<TdmPLKova>();
         fmPLKOVA = std::make_unique<TfmPLKOVA>();
         dmEntradaDados = std::make_unique<TdmEntradaDados>(dmPLKova->dbKova());
+        // Windows kept for the whole run, owned by the main window.
+        JanelasPermanentes &j = janelas();
+        j.fmInicioRegras = new TfmInicioRegras(fmPLKOVA.get());
+        j.fmTb8Cnae = new TfmTb8Cnae(fmPLKOVA.get());
+        j.frmT8Munic = new TfrmT8Munic(fmPLKOVA.get());
+        j.fmTb8CBO = new TfmTb8CBO(fmPLKOVA.get());
+        j.fmTb8Raca = new TfmTb8Raca(fmPLKOVA.get());
+        // (link browser, establishment browser, hint window for declarations without employees)
+        j.fmTb8Afast = new TfmTb8Afast(fmPLKOVA.get());
+        // (report data module, transmission window)
+        j.fmTb8Deficiente = new TfmTb8Deficiente(fmPLKOVA.get());
     } catch (...) {
         TrataExcecao(std::current_exception());
         return 1;

@@ -63,6 +63,8 @@ void TfmSplash::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), kTeal);
+    p.setPen(kTeal.darker(160));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.drawPixmap(rect().adjusted(12, 40, -12, -40), LogoPLKova(rect().adjusted(12, 40, -12, -40).size()));
     p.setPen(Qt::white);
     p.drawText(rect().adjusted(0, 0, 0, -12), Qt::AlignHCenter | Qt::AlignBottom,

@@ -1,0 +1,22 @@
+#pragma once
+// Help context numbers of controls and menu items, and the handler of the
+// help key for the whole application: F1 opens the topic of the highlighted
+// menu item or of the focused control (or of its nearest parent that has one).
+
+#include <QObject>
+
+namespace kova {
+
+void DefineContextoAjuda(QObject *objeto, int contexto);   // a widget or an action
+int ContextoAjuda(const QObject *objeto);                 // 0 when it has none
+
+// Installed on the application by the main window.
+class FiltroAjuda final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+};
+
+}  // namespace kova
