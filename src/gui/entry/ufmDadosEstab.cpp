@@ -98,10 +98,11 @@ void TfmDadosEstab::montaTela()
     direita->addWidget(montaCabecalho());
     m_pcInformacoes = new QTabWidget(this);
     m_pcInformacoes->setObjectName(QStringLiteral("pcInformacoes"));
+    m_pcInformacoes->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 4px; }"));
     montaPaginas();
     direita->addWidget(m_pcInformacoes, 1);
     raiz->addLayout(direita, 1);
-    resize(760, 560);
+    resize(990, 520);
 }
 
 QWidget *TfmDadosEstab::montaCabecalho()
@@ -337,6 +338,7 @@ void TfmDadosEstab::montaPaginas()
                   0, 0, 1, 2);
     auto *central = novoEdit("dbeCNPJCentralizada", "CoCNPJCentralizada", 0, 125, p5);
     central->defineMascara(kMascaraCnpj);
+    central->setMaximumWidth(170);
     f5->addWidget(rotulo("CNPJ centralizador", p5), 0, 2);
     f5->addWidget(central, 0, 3);
     auto *sind = novoGrupo("dbrSindicato", "InSindicalizada", QStringLiteral("Empresa é filiada a sindicato?"),
@@ -357,6 +359,7 @@ void TfmDadosEstab::montaPaginas()
     for (int i = 0; i < 4; ++i) {
         auto *cnpj = novoEdit(contrib[i][1], contrib[i][2], 0, 175, p5);
         cnpj->defineMascara(kMascaraCnpj);
+        cnpj->setMaximumWidth(170);
         auto *valor = novoEdit(contrib[i][3], contrib[i][4], 13, 175, p5);
         valor->setAlignment(Qt::AlignRight);
         valor->setMaximumWidth(120);
@@ -512,8 +515,10 @@ void TfmDadosEstab::escreveControles()
 {
     for (const Ligacao &l : m_edits)
         if (l.edit->valor() != m_reg.value(l.campo)) l.edit->defineValor(m_reg.value(l.campo));
-    for (const auto &[g, campo] : m_grupos)
+    for (const auto &[g, campo] : m_grupos) {
+        if (!g->isEnabled() && g->objectName() == u"dgOptanteSimples") continue;   // cleared while locked
         if (g->valor() != m_reg.value(campo)) g->defineValor(m_reg.value(campo));
+    }
 }
 
 void TfmDadosEstab::trava(const char *controle, bool travado) { edit(L(controle))->trava(travado); }
@@ -620,6 +625,7 @@ void TfmDadosEstab::atualizaDescricoes()
     edit(QStringLiteral("edTxCNAE"))->setText(cnae.isEmpty() || Zeros(cnae) ? QString() : t.nome(Referencia::Cnae, cnae));
     edit(QStringLiteral("edTxNatJuridica"))
         ->setText(nat.isEmpty() || Zeros(nat) ? QString() : t.nome(Referencia::NaturezaJuridica, nat));
+    for (const char *descricao : {"edTxCNAE", "edTxNatJuridica"}) edit(L(descricao))->setCursorPosition(0);
 }
 
 // --- Field behaviour -----------------------------------------------------------------------
