@@ -87,25 +87,19 @@ void EditCampo::defineMascara(const QString &mascara)
     setText(v);
 }
 
-void EditCampo::maiusculas()
+void EditCampo::converteAoDigitar(QString (QString::*converte)() const &)
 {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t == t.toUpper()) return;
+    connect(this, &QLineEdit::textEdited, this, [this, converte](const QString &t) {
+        const QString c = (t.*converte)();
+        if (c == t) return;
         const int p = cursorPosition();
-        setText(t.toUpper());
+        setText(c);
         setCursorPosition(p);
     });
 }
 
-void EditCampo::minusculas()
-{
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t == t.toLower()) return;
-        const int p = cursorPosition();
-        setText(t.toLower());
-        setCursorPosition(p);
-    });
-}
+void EditCampo::maiusculas() { converteAoDigitar(&QString::toUpper); }
+void EditCampo::minusculas() { converteAoDigitar(&QString::toLower); }
 
 QString EditCampo::valor() const
 {

@@ -56,6 +56,9 @@ public:
     QString valor() const;
     void defineValor(const QString &v);
     void trava(bool travado);   // read-only and grey, or editable and white
+
+private:
+    void converteAoDigitar(QString (QString::*converte)() const &);
 };
 
 class JanelaEntrada : public QDialog {

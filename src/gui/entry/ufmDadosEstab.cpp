@@ -401,9 +401,10 @@ void TfmDadosEstab::ligaEventos()
     });
     connect(findChild<QToolButton *>(QStringLiteral("sbCodMunicipio")), &QToolButton::clicked, this,
             [this] { escolheMunicipio(); });
-    connect(findChild<QToolButton *>(QStringLiteral("sbCNAE")), &QToolButton::clicked, this, [this] { escolheCnae(); });
+    connect(findChild<QToolButton *>(QStringLiteral("sbCNAE")), &QToolButton::clicked, this,
+            [this] { escolhe(Seletor::Cnae, "CoCnae2", EstCnae); });
     connect(findChild<QToolButton *>(QStringLiteral("sbNatJuridica")), &QToolButton::clicked, this,
-            [this] { escolheNatureza(); });
+            [this] { escolhe(Seletor::NatJuridica, "CoNaturezaJuridica", EstNatureza); });
 
     EditCampo *cei = edit(QStringLiteral("meCeiVinc"));
     aoEntrar(cei, [cei] { cei->defineMascara(kMascaraCei12); });
@@ -803,41 +804,22 @@ void TfmDadosEstab::saiCnpjCentralizada()
 
 // --- Pickers ----------------------------------------------------------------------------------
 
+bool TfmDadosEstab::escolhe(Seletor seletor, const char *campo, int checagem)
+{
+    const QString codigo = EscolheReferencia(seletor, this);
+    if (codigo.isEmpty()) return false;
+    leControles();
+    m_reg.insert(L(campo), codigo);
+    const Critica c = CriticaEstabelecimento(checagem, m_reg, Momento::Saida);
+    escreveControles();
+    atualizaDescricoes();
+    return aplica(c);
+}
+
 void TfmDadosEstab::escolheMunicipio()
 {
     foca(QStringLiteral("deMunicipio"));
-    const QString codigo = EscolheReferencia(Seletor::Municipio, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoMunicipio"), codigo);
-    escreveControles();
-    const Critica c = CriticaEstabelecimento(EstMunicipio, m_reg, Momento::Saida);
-    escreveControles();
-    if (aplica(c)) foca(QStringLiteral("deDDD"));
-}
-
-void TfmDadosEstab::escolheCnae()
-{
-    const QString codigo = EscolheReferencia(Seletor::Cnae, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoCnae2"), codigo);
-    escreveControles();
-    const Critica c = CriticaEstabelecimento(EstCnae, m_reg, Momento::Saida);
-    atualizaDescricoes();
-    aplica(c);
-}
-
-void TfmDadosEstab::escolheNatureza()
-{
-    const QString codigo = EscolheReferencia(Seletor::NatJuridica, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoNaturezaJuridica"), codigo);
-    escreveControles();
-    const Critica c = CriticaEstabelecimento(EstNatureza, m_reg, Momento::Saida);
-    atualizaDescricoes();
-    aplica(c);
+    if (escolhe(Seletor::Municipio, "CoMunicipio", EstMunicipio)) foca(QStringLiteral("deDDD"));
 }
 
 // --- Save and leaving ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // recounted on every save.
 
 #include "JanelaEntrada.h"
+#include "data/ArvoreReferencia.h"
 
 class QCheckBox;
 class QLabel;
@@ -73,9 +74,9 @@ private:
     void tipoKovaClick(const QString &valor);
     void patNaoClick();
     void atualizaDescricoes();
+    // Opens a picker; the code chosen goes into `campo` and check `checagem` runs.
+    bool escolhe(Seletor seletor, const char *campo, int checagem);
     void escolheMunicipio();
-    void escolheCnae();
-    void escolheNatureza();
     void btOkClick();
     void preencheContextos();
 
