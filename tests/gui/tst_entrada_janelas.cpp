@@ -367,6 +367,25 @@ private Q_SLOTS:
         QCOMPARE(campoEmp(chave, "NuVinculoPatMaior5"), QStringLiteral("000005"));
     }
 
+    void patNaoInformadoPergunta()
+    {
+        RegistroCampos linha = linhaEstabelecimento(kCnpj, "1", "00");
+        linha.insert("InParticipaPAT", QString());
+        RepositorioEstabelecimento(sessao()).insere(linha);
+        TfmDadosEstab janela;
+        janela.abre({"2007", kCnpj, "00"}, false);
+        mostra(&janela);
+        m_caixas->respostas = {BotaoOk, BotaoSim};
+        clica(janela.btOk());
+        QCOMPARE(m_caixas->caixas.size(), 2);
+        QCOMPARE(m_caixas->caixas[0].codigo, QStringLiteral("3608"));
+        QCOMPARE(m_caixas->caixas[1].texto, QStringLiteral("A empresa participa do PAT ?"));
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.grupo("grPAT")->valor(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), janela.edit("dePATVincMaior5"));
+        QCOMPARE(campoEmp({"2007", kCnpj, "00"}, "InParticipaPAT"), QString());
+    }
+
     void contribuicoes()
     {
         const ChaveEstabelecimento chave = guarda(kCnpj, "1", "00");

@@ -830,6 +830,10 @@ bool TfmDadosEstab::GravaEstabelecimento()
     leControles();
     const Critica c = CriticaGravacaoEstabelecimento(m_reg);
     escreveControles();
+    if (c.foco == u"rbPATSim" && !c.ok()) {
+        perguntaPat(c);
+        return false;
+    }
     if (!aplica(c)) return false;
     RepositorioEstabelecimento repo(sessao());
     bool apagar = false;
@@ -842,6 +846,25 @@ bool TfmDadosEstab::GravaEstabelecimento()
     m_reg.insert(QStringLiteral("NuEstrangeirosEstabelec"), AjustaZeros(QString::number(n.estrangeiros), 5));
     edit(QStringLiteral("edTotalEmpreg"))->setText(QString::number(n.vinculos));
     return true;
+}
+
+void TfmDadosEstab::perguntaPat(const Critica &c)
+{
+    for (const QString &a : c.avisos) MostraMensagem(a);
+    m_pcInformacoes->setCurrentIndex(PgEconomicasCont);
+    MostraMensagem(c.codigo);
+    PermiteTrocaPagina = false;
+    GrupoRadio *pat = grupo(QStringLiteral("grPAT"));
+    if (confirma(QStringLiteral("A empresa participa do PAT ?"), QStringLiteral("Confirmação"), BotaoSim)) {
+        m_reg.insert(QStringLiteral("InParticipaPAT"), QStringLiteral("1"));
+        pat->defineValor(QStringLiteral("1"));
+        m_paPAT->setEnabled(true);
+        foca(QStringLiteral("dePATVincMaior5"));
+    } else {
+        pat->defineValor(QStringLiteral("2"));
+        patNaoClick();
+        foca(QStringLiteral("rbPATNao"));
+    }
 }
 
 void TfmDadosEstab::preencheContextos()

@@ -79,6 +79,8 @@ private:
     void escolheMunicipio();
     void btOkClick();
     void preencheContextos();
+    // The PAT indicator missing on save: its message, then the question that sets it.
+    void perguntaPat(const Critica &c);
 
     ChaveEstabelecimento m_chave;
     bool m_novo = false;
