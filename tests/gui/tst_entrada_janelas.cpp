@@ -235,6 +235,81 @@ private Q_SLOTS:
         QCOMPARE(valorUnico(sessao(), "SELECT count(*) FROM BD8Emp").toInt(), 0);
     }
 
+    // A declaration with a complete establishment, typed with the keyboard alone.
+    void declaracaoPeloTeclado()
+    {
+        const auto tecla = [](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QCoreApplication::processEvents();
+        };
+        const auto escreve = [&](const QString &t) {
+            QTest::keyClicks(QApplication::focusWidget(), t);
+            tecla(Qt::Key_Return);
+        };
+        const auto focado = [] { return QApplication::focusWidget()->objectName(); };
+        // Enter until the control named so has the focus.
+        const auto ate = [&](const QString &nome) {
+            for (int i = 0; i < 12 && focado() != nome; ++i) tecla(Qt::Key_Return);
+            return focado() == nome;
+        };
+        TfmNovaDecl nova;
+        std::unique_ptr<TfmDadosEstab> estab;
+        nova.defineAbreEstabelecimento([&](const ChaveEstabelecimento &c) {
+            estab = std::make_unique<TfmDadosEstab>();
+            estab->abre(c, true);
+        });
+        mostra(&nova);
+        tecla(Qt::Key_Space);   // CNPJ
+        tecla(Qt::Key_Return);
+        escreve(kCnpj);
+        tecla(Qt::Key_Return);  // empty prefix
+        QCOMPARE(nova.edit("dePrefixo")->text(), QStringLiteral("00"));
+        QVERIFY(ate("deRazao"));
+        escreve(QStringLiteral("Supermercado Bom Preco Ltda"));
+        QCOMPARE(focado(), QStringLiteral("deUsoEmpresa"));
+        QVERIFY(ate("btOk"));
+        tecla(Qt::Key_Return);
+        QVERIFY(estab);
+        QCOMPARE(m_caixas->codigos(), QStringList{"3625"});
+        m_caixas->limpa();
+
+        mostra(estab.get());
+        QCOMPARE(focado(), QStringLiteral("deLogradouro"));
+        for (const char *t : {"Rua das Flores", "12", "", "Centro", "01310100", "3550308", "11", "32223333", ""})
+            escreve(QString::fromUtf8(t));
+        QCOMPARE(focado(), QStringLiteral("deCNAE"));
+        for (const char *t : {"4711302", "2062", "1", "05"}) escreve(QString::fromUtf8(t));
+        QCOMPARE(estab->paginas()->currentIndex(), 2);
+        tecla(Qt::Key_Return);  // size "3", kept
+        QCOMPARE(focado(), QStringLiteral("rbPATSim"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);   // no PAT
+        tecla(Qt::Key_Return);
+        QCOMPARE(focado(), QStringLiteral("dbrCentralizada_0"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);   // not centralised
+        tecla(Qt::Key_Return);
+        QCOMPARE(focado(), QStringLiteral("deSindical"));
+        escreve(QStringLiteral("33592456000147"));
+        escreve(QStringLiteral("150"));
+        QCOMPARE(focado(), QStringLiteral("rbSindicatoSim"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);   // not a union member
+        QVERIFY(ate("BtOk"));
+        QVERIFY2(m_caixas->caixas.isEmpty(), qPrintable(m_caixas->codigos().join(',')));
+        tecla(Qt::Key_Return);
+        QVERIFY2(m_caixas->caixas.isEmpty(), qPrintable(m_caixas->codigos().join(',')));
+        QVERIFY(!estab->isVisible());
+        const ChaveEstabelecimento chave{"2007", kCnpj, "00"};
+        QCOMPARE(campoEmp(chave, "NoRazaoEstabelecimento"), QStringLiteral("SUPERMERCADO BOM PRECO LTDA"));
+        QCOMPARE(campoEmp(chave, "NuEnderecoEstabelecimento"), QStringLiteral("000012"));
+        QCOMPARE(campoEmp(chave, "NoMunicEstabelecimento"), QStringLiteral("São Paulo"));
+        QCOMPARE(campoEmp(chave, "VaGlobalSindical"), QStringLiteral("00015000"));
+        QCOMPARE(campoEmp(chave, "InSindicalizada"), QStringLiteral("2"));
+        QCOMPARE(campoEmp(chave, "InParticipaPAT"), QStringLiteral("2"));
+        QCOMPARE(campoEmp(chave, "InOpcaoAberta"), QString());
+    }
+
     void tipoInscricao()
     {
         TfmTipoInscricao janela;

@@ -87,7 +87,6 @@ void TfmDadosEstab::montaTela()
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
     for (QPushButton *b : {m_btOk, m_btVinculos, m_btCancelar}) {
-        b->setAutoDefault(false);
         b->setMinimumWidth(90);
         barra->addWidget(b);
     }
@@ -273,14 +272,15 @@ void TfmDadosEstab::montaPaginas()
     f2->addWidget(nat, 1, 1);
     f2->addWidget(botaoSeletor("sbNatJuridica", p2), 1, 2);
     f2->addWidget(txNat, 1, 3);
-    auto *dataBase = novoEdit("deDataBase", "MeDataBase", 2, 54, p2);
-    dataBase->setMaximumWidth(40);
+    // The month of the base date is the last field of the page: leaving it moves on to the next page.
     auto *prop = novoEdit("deProprietarios", "NuProprietEstabelecimento", 2, 53, p2);
     prop->setMaximumWidth(40);
-    f2->addWidget(rotulo("Mês da Data-Base", p2), 2, 0);
-    f2->addWidget(dataBase, 2, 1);
-    f2->addWidget(rotulo("Número de Proprietários", p2), 3, 0);
-    f2->addWidget(prop, 3, 1);
+    auto *dataBase = novoEdit("deDataBase", "MeDataBase", 2, 54, p2);
+    dataBase->setMaximumWidth(40);
+    f2->addWidget(rotulo("Número de Proprietários", p2), 2, 0);
+    f2->addWidget(prop, 2, 1);
+    f2->addWidget(rotulo("Mês da Data-Base", p2), 3, 0);
+    f2->addWidget(dataBase, 3, 1);
     f2->setColumnStretch(3, 1);
     f2->setRowStretch(4, 1);
     m_pcInformacoes->addTab(p2, QStringLiteral("Informações Econômicas"));
@@ -370,6 +370,12 @@ void TfmDadosEstab::montaPaginas()
     f5->setRowStretch(7, 1);
     f5->setColumnStretch(4, 1);
     m_pcInformacoes->addTab(p5, QStringLiteral("Informações Sindicais"));
+    // Keyboard order: each contribution's CNPJ and value, the union membership after the union value.
+    QWidget *ordem[] = {edit("dbeCNPJCentralizada"), edit("deSindical"),     edit("deValorSindical"),
+                        sind->botao(0),              sind->botao(1),         edit("deAssociativa"),
+                        edit("deValorAssociativa"),  edit("deAssistencial"), edit("deValorAssistencial"),
+                        edit("deConfederativa"),     edit("deValorConfederativa")};
+    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void TfmDadosEstab::ligaEventos()

@@ -124,7 +124,6 @@ void TfmNovaDecl::montaTela()
     m_btOk->setObjectName(QStringLiteral("btOk"));
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
-    for (QPushButton *b : {m_btOk, m_btCancelar}) b->setAutoDefault(false);
     botoes->addWidget(m_btOk);
     botoes->addWidget(m_btCancelar);
     raiz->addLayout(botoes);
