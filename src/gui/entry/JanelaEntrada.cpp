@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -124,6 +125,15 @@ void EditCampo::trava(bool travado)
 // --- JanelaEntrada ---------------------------------------------------------------------
 
 JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
+
+void JanelaEntrada::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!parentWidget() || !screen()) return;
+    const int largura = screen()->geometry().width();
+    const int topo = largura >= 1024 ? 102 : largura >= 800 ? 88 : 76;
+    move(screen()->geometry().left() + 1, screen()->geometry().top() + topo);
+}
 
 QWidget *JanelaEntrada::controle(const QString &nome) const { return findChild<QWidget *>(nome); }
 EditCampo *JanelaEntrada::edit(const QString &nome) const { return findChild<EditCampo *>(nome); }
