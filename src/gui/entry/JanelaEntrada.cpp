@@ -124,6 +124,14 @@ void EditCampo::trava(bool travado)
 
 // --- JanelaEntrada ---------------------------------------------------------------------
 
+void DestacaTitulo(QWidget *rotulo)
+{
+    QFont f = rotulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    rotulo->setFont(f);
+}
+
 JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
 
 void JanelaEntrada::showEvent(QShowEvent *e)

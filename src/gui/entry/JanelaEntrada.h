@@ -61,6 +61,9 @@ private:
     void converteAoDigitar(QString (QString::*converte)() const &);
 };
 
+// The heading of a data-entry window (the base year): bold and a little larger.
+void DestacaTitulo(QWidget *rotulo);
+
 class JanelaEntrada : public QDialog {
     Q_OBJECT
 public:

@@ -111,10 +111,7 @@ QWidget *TfmDadosEstab::montaCabecalho()
     g->setContentsMargins(0, 0, 0, 0);
     m_paAnoBase = new QLabel(QStringLiteral("Ano-Base ") + QString::number(AnoBaseAtual), cab);
     m_paAnoBase->setObjectName(QStringLiteral("paAnoBase"));
-    QFont f = m_paAnoBase->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    m_paAnoBase->setFont(f);
+    DestacaTitulo(m_paAnoBase);
     g->addWidget(m_paAnoBase, 0, 0, 1, 4);
 
     g->addWidget(novoGrupo("dbrTipoInscr", "InInscrEstabelecimento", QStringLiteral("Tipo de Inscrição"),
@@ -900,13 +897,8 @@ void TfmDadosEstab::btOkClick()
 
 void TfmDadosEstab::reject()
 {
-    Caixa c;
-    c.icone = Icone::Pergunta;
-    c.titulo = QStringLiteral("Confirmação");
-    c.texto = QStringLiteral("As informações não salvas serão perdidas. Deseja sair ?");
-    c.botoes = BotaoSim | BotaoNao;
-    c.padrao = BotaoNao;
-    if (mostraCaixa(c) != BotaoSim) {
+    if (!confirma(QStringLiteral("As informações não salvas serão perdidas. Deseja sair ?"), QStringLiteral("Confirmação"),
+                  BotaoNao)) {
         foca(QStringLiteral("deRazao"));
         return;
     }

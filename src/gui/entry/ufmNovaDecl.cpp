@@ -57,10 +57,7 @@ void TfmNovaDecl::montaTela()
     auto *raiz = new QVBoxLayout(this);
     m_lblAno = new QLabel(QStringLiteral("Declaração Ano-Base ") + QString::number(AnoBaseAtual), this);
     m_lblAno->setObjectName(QStringLiteral("lblAno"));
-    QFont f = m_lblAno->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    m_lblAno->setFont(f);
+    DestacaTitulo(m_lblAno);
     raiz->addWidget(m_lblAno);
 
     auto *linha = new QHBoxLayout;
