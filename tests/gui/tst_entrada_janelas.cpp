@@ -10,6 +10,7 @@
 #include "entry/ufmDadosEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
+#include "entry/ufmSemEmpregados.h"
 #include "entry/ufmTipoInscricao.h"
 #include "platform/Servicos.h"
 
@@ -21,6 +22,7 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace kova;
 
@@ -308,6 +310,35 @@ private Q_SLOTS:
         QCOMPARE(campoEmp(chave, "InSindicalizada"), QStringLiteral("2"));
         QCOMPARE(campoEmp(chave, "InParticipaPAT"), QStringLiteral("2"));
         QCOMPARE(campoEmp(chave, "InOpcaoAberta"), QString());
+    }
+
+    // The hint on declarations without employees comes with every choice until it is switched off.
+    void dicaSemEmpregados()
+    {
+        RepositorioResponsavel(sessao()).defineDicasSemEmpregadosDesligadas(false);
+        TfmNovaDecl janela;
+        mostra(&janela);
+        QStringList vistas;
+        bool desliga = false;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, [&] {
+            auto *dica = qobject_cast<TfmSemEmpregados *>(QApplication::activeModalWidget());
+            if (!dica) return;
+            vistas << dica->windowTitle();
+            dica->cbNaoMostrar()->setChecked(desliga);
+            dica->accept();
+        });
+        vigia.start(10);
+        QRadioButton *sem = janela.grupo("dgTipoKova")->botao(1);
+        sem->click();
+        QVERIFY(janela.grupo("dgEmAtividade")->isEnabled());
+        janela.grupo("dgTipoKova")->botao(0)->click();
+        QVERIFY(!janela.grupo("dgEmAtividade")->isEnabled());
+        desliga = true;
+        sem->click();
+        sem->click();
+        QCOMPARE(vistas, (QStringList(2, QStringLiteral("PLKova2007 - Declaração Sem Empregados"))));
+        QVERIFY(RepositorioResponsavel(sessao()).dicasSemEmpregadosDesligadas());
     }
 
     void tipoInscricao()
