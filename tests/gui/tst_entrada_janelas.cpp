@@ -341,6 +341,27 @@ private Q_SLOTS:
         QVERIFY(RepositorioResponsavel(sessao()).dicasSemEmpregadosDesligadas());
     }
 
+    // Typing goes into a masked edit however it was entered.
+    void editMascaradaRecebeDigitos()
+    {
+        QWidget janela;
+        auto *numero = new EditCampo(QStringLiteral("deNumero"), 0, &janela);
+        auto *outro = new EditCampo(QStringLiteral("deOutro"), 0, &janela);
+        outro->move(0, 40);
+        numero->defineMascara(QStringLiteral("00.000.000/0000-00;_"));
+        mostra(&janela);
+        for (Qt::FocusReason razao : {Qt::MouseFocusReason, Qt::OtherFocusReason, Qt::TabFocusReason}) {
+            outro->setFocus();
+            numero->setText(QString());   // the caret stands at the end of the mask
+            numero->setFocus(razao);
+            QTest::keyClicks(numero, QStringLiteral("12"));
+            QCOMPARE(numero->valor(), QStringLiteral("12"));
+        }
+        numero->defineValor(QStringLiteral("123"));
+        QTest::keyClicks(numero, QStringLiteral("4"));
+        QCOMPARE(numero->valor(), QStringLiteral("1234"));
+    }
+
     void tipoInscricao()
     {
         TfmTipoInscricao janela;

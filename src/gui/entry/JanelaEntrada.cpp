@@ -86,6 +86,23 @@ void EditCampo::defineMascara(const QString &mascara)
     const QString v = valor();
     setInputMask(mascara);
     setText(v);
+    limitaCursor();
+}
+
+void EditCampo::limitaCursor()
+{
+    if (inputMask().isEmpty()) return;
+    const QString t = displayText();
+    int fim = 0;
+    for (int i = 0; i < t.size(); ++i)
+        if (t.at(i).isDigit()) fim = i + 1;
+    if (cursorPosition() > fim) setCursorPosition(fim);
+}
+
+void EditCampo::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    limitaCursor();
 }
 
 void EditCampo::converteAoDigitar(QString (QString::*converte)() const &)
@@ -111,7 +128,11 @@ QString EditCampo::valor() const
     return d;
 }
 
-void EditCampo::defineValor(const QString &v) { setText(v); }
+void EditCampo::defineValor(const QString &v)
+{
+    setText(v);
+    limitaCursor();
+}
 
 void EditCampo::trava(bool travado)
 {

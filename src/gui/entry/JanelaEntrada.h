@@ -57,8 +57,14 @@ public:
     void defineValor(const QString &v);
     void trava(bool travado);   // read-only and grey, or editable and white
 
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+
 private:
     void converteAoDigitar(QString (QString::*converte)() const &);
+    // In a masked edit, the caret never stands past the typed digits: typing
+    // there would be lost.
+    void limitaCursor();
 };
 
 // The heading of a data-entry window (the base year): bold and a little larger.
