@@ -450,6 +450,35 @@ private Q_SLOTS:
         QVERIFY(janela.isVisible());
     }
 
+    void tipoQueNaoConfereVolta()
+    {
+        const ChaveEstabelecimento chave = guarda(kCnpj, "1", "00");
+        TfmDadosEstab janela;
+        janela.abre(chave, false);
+        mostra(&janela);
+        janela.grupo("dbrTipoInscr")->botao(1)->click();
+        QCOMPARE(m_caixas->codigos(), QStringList{"0131"});
+        QCOMPARE(janela.grupo("dbrTipoInscr")->valor(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), janela.grupo("dbrTipoInscr")->botao(0));
+        QCOMPARE(janela.registro().value("InInscrEstabelecimento"), QStringLiteral("1"));
+    }
+
+    void numeroDosDoisTiposTrocaDeTipo()
+    {
+        const ChaveEstabelecimento chave = guarda(kAmbos, "1", "00");
+        TfmDadosEstab janela;
+        janela.abre(chave, false);
+        mostra(&janela);
+        QCOMPARE(janela.edit("mdInscricao")->text(), QStringLiteral("00.308.841/0001-60"));
+        janela.grupo("dbrTipoInscr")->botao(1)->click();
+        QCOMPARE(janela.edit("mdInscricao")->text(), QStringLiteral("30-884-10.001-6/0"));
+        QVERIFY(!janela.edit("meCeiVinc")->isEnabled());
+        janela.grupo("dbrTipoInscr")->botao(0)->click();
+        QCOMPARE(janela.edit("mdInscricao")->text(), QStringLiteral("00.308.841/0001-60"));
+        QVERIFY(janela.edit("meCeiVinc")->isEnabled());
+        QVERIFY(m_caixas->caixas.isEmpty());
+    }
+
     void encerramentoNoAnoSeguinte()
     {
         const ChaveEstabelecimento chave = guarda(kCnpj, "1", "00");

@@ -386,6 +386,7 @@ void TfmDadosEstab::ligaEventos()
     connect(grupo(QStringLiteral("dgTipoKova")), &GrupoRadio::escolhido, this,
             [this](const QString &v) { tipoKovaClick(v); });
     for (const auto &[g, campo] : m_grupos) {
+        if (g->objectName() == u"dbrTipoInscr") continue;   // stored by its own handler above
         const QString c = campo;
         connect(g, &GrupoRadio::escolhido, this, [this, c](const QString &v) { m_reg.insert(c, v); });
     }
@@ -644,6 +645,14 @@ void TfmDadosEstab::pInscricao()
             cei->setEnabled(false);
         }
         aplica(c);
+        if (c.foco.endsWith(u":outro")) {
+            // Focusing the other type selects it again: the number keeps the type it has.
+            GrupoRadio *tipo = grupo(QStringLiteral("dbrTipoInscr"));
+            const QString outro = m_reg.value(QStringLiteral("InInscrEstabelecimento")) == u"1" ? QStringLiteral("3")
+                                                                                                 : QStringLiteral("1");
+            tipo->defineValor(outro);
+            m_reg.insert(QStringLiteral("InInscrEstabelecimento"), outro);
+        }
         return;
     }
     QString numero = m_reg.value(QStringLiteral("CoCgcCeiEstabelecimento")).trimmed();
