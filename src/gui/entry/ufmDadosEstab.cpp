@@ -504,8 +504,7 @@ void TfmDadosEstab::ligaEventos()
             e->selectAll();
         });
         const int numero = n;
-        const char *nomeControle = nome;
-        aoSair(e, [this, numero, nomeControle] { saiValor(numero, nomeControle); });
+        aoSair(e, [this, numero] { saiValor(numero); });
     }
 }
 
@@ -724,10 +723,9 @@ void TfmDadosEstab::saiCnpjEntidade(int n, const char *controle, const char *cam
         foca(L(controle));
 }
 
-void TfmDadosEstab::saiValor(int n, const char *controle)
+void TfmDadosEstab::saiValor(int n)
 {
     if (saida(n) && n == EstValorSindical && PodeCriticar()) foca(QStringLiteral("dbrSindicato"));
-    Q_UNUSED(controle);
 }
 
 void TfmDadosEstab::saiPat()

@@ -69,7 +69,7 @@ private:
     void saiCnpjEntidade(int n, const char *controle, const char *campo);
     void saiCentralizada();
     void saiCnpjCentralizada();
-    void saiValor(int n, const char *controle);
+    void saiValor(int n);
     void saiPat();
     void tipoKovaClick(const QString &valor);
     void patNaoClick();

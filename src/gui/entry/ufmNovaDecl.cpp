@@ -324,6 +324,5 @@ void TfmNovaDecl::passaAoEstabelecimento()
     QDialog::accept();
 }
 
-void TfmNovaDecl::reject() { QDialog::reject(); }
 
 }  // namespace kova
