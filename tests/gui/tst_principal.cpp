@@ -212,10 +212,13 @@ void TstPrincipal::comandosAindaIndisponiveis()
     TfmPLKOVA w;
     w.show();
     QMenu *declaracao = menuDe(w, QStringLiteral("&Declaração"));
+    // The new declaration and the responsible person open their modal windows.
     QAction *nova = acaoDe(declaracao, QStringLiteral("&Nova..."));
-    QVERIFY(!nova->isEnabled());
-    QVERIFY(nova->toolTip().startsWith(QStringLiteral("Nova Declaração\n")));
-    QVERIFY(nova->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    QVERIFY(nova->isEnabled());
+    QCOMPARE(nova->toolTip(), QStringLiteral("Nova Declaração"));
+    QCOMPARE(modaisDurante([&] { nova->trigger(); }), QStringList{QStringLiteral("fmNovaDecl")});
+    QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Dados Responsável ..."))->trigger(); }),
+             QStringList{QStringLiteral("fmDadosResp")});
     auto *sbAbrir = w.findChild<QToolButton *>(QStringLiteral("sbAbrir"));
     QVERIFY(!sbAbrir->isEnabled());   // a declaration exists, but the window does not yet
     QVERIFY(sbAbrir->toolTip().contains(QStringLiteral("ainda não está disponível")));
