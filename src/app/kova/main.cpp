@@ -4,10 +4,12 @@
 #include "comandos/ComandosArquivo.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,6 +36,8 @@ const std::vector<Comando> &comandos()
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]", kova::comandos::Analisar},
         {"hash", "kova hash ARQUIVO", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO", kova::comandos::Conferir},
+        {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
+                      "[--resumido] --pdf ARQUIVO", kova::cli::relatorio},
     };
     return k;
 }
@@ -49,8 +53,15 @@ int uso()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Reports draw text, which needs the font database of a (window-less) GUI application.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "relatorio") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) return uso();
     for (const Comando &c : comandos()) {
         if (args.first() != QLatin1String(c.nome)) continue;

@@ -1,0 +1,52 @@
+#include "CatalogoRelatorios.h"
+#include "RelatoriosInternos.h"
+
+#include <stdexcept>
+
+namespace kova {
+
+const QStringList &NomesRelatorios()
+{
+    static const QStringList n = {
+        QStringLiteral("rptProtocolo"),      QStringLiteral("rptEtiqueta"), QStringLiteral("RelatorioCompleto"),
+        QStringLiteral("RelatorioResumido"), QStringLiteral("Cartela"),     QStringLiteral("Transmissao"),
+        QStringLiteral("rptErros"),          QStringLiteral("rptErrosEstrutura"), QStringLiteral("rptImportacao"),
+    };
+    return n;
+}
+
+bool RelatorioConhecido(const QString &nome) { return NomesRelatorios().contains(nome); }
+
+relatorio::Documento MontaRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &p,
+                                    const ConsultaDeclaracao &consulta)
+{
+    using namespace relatorio;
+    if (nome == u"rptProtocolo") return RelatorioProtocolo(db, p);
+    if (nome == u"rptEtiqueta") return RelatorioEtiqueta(db, p);
+    if (nome == u"RelatorioCompleto") return RelatorioDeclaracao(db, p, consulta, true);
+    if (nome == u"RelatorioResumido") return RelatorioDeclaracao(db, p, consulta, false);
+    if (nome == u"Cartela") return RelatorioCartela(p);
+    if (nome == u"Transmissao") return RelatorioTransmissao(p);
+    if (nome == u"rptErros") return RelatorioErros(db, p);
+    if (nome == u"rptErrosEstrutura") return RelatorioErrosEstrutura(db, p);
+    if (nome == u"rptImportacao") return RelatorioImportacao(db, p);
+    throw std::invalid_argument("relatório desconhecido: " + nome.toStdString());
+}
+
+namespace relatorio {
+
+Documento documento(const QString &titulo, const QString &subtitulo, const QString &anoBase, const QString &versao)
+{
+    Documento d;
+    d.titulo = titulo;
+    d.subtitulo = subtitulo;
+    d.anoBase = anoBase;
+    d.versao = versao;
+    return d;
+}
+
+QString parametro(const ParametrosRelatorio &p, const QString &nome) { return p.value(nome); }
+
+}  // namespace relatorio
+
+}  // namespace kova
