@@ -23,25 +23,6 @@ int uso(const QString &problema = {})
     return 2;
 }
 
-// The parameters the program's windows pass to each report.
-ParametrosRelatorio parametrosPadrao(const QString &nome, OrdemDeclaracao ordem)
-{
-    const QString ano = QString::number(AnoBaseAtual);
-    const QString versao = QStringLiteral(KOVA_VERSAO);
-    ParametrosRelatorio p{{QStringLiteral("AnoBase"), ano}, {QStringLiteral("Versao"), versao}};
-    if (nome == u"rptEtiqueta")
-        p.insert(QStringLiteral("VersaoEditada"), versao.left(4) + QStringLiteral(",V") + versao.mid(4, 3));
-    if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
-        p.insert(QStringLiteral("Classificacao"), TextoClassificacao(ordem));
-        p.insert(QStringLiteral("TipoRelatorio"), nome == u"RelatorioCompleto"
-                                                      ? QStringLiteral("Relatório Completo do Estabelecimento")
-                                                      : QStringLiteral("Relatório Resumido do Estabelecimento"));
-    }
-    if (nome == u"Cartela") p.insert(QStringLiteral("TipoRelatorio"), QStringLiteral("Descrição do arquivo KOVA") + ano);
-    if (nome.startsWith(QLatin1String("rptErros")) || nome == u"rptImportacao") p.insert(QStringLiteral("AnoBase1"), ano);
-    return p;
-}
-
 }  // namespace
 
 int ComandoRelatorio(const QStringList &args)
@@ -90,7 +71,7 @@ int ComandoRelatorio(const QStringList &args)
     try {
         InstalaSeNecessario();
         TdmRaveRelatorios dm(abreSessao());
-        ParametrosRelatorio p = parametrosPadrao(nome, ordem);
+        ParametrosRelatorio p = ParametrosPadrao(nome, ordem);
         p.insert(extras);
         for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
         dm.consulta().ordem = ordem;

@@ -82,7 +82,7 @@ public:
         for (const Bloco &b : m_doc.blocos) {
             switch (b.tipo) {
             case Bloco::Secao: secao(b.titulo); break;
-            case Bloco::Subsecao: subsecao(b.titulo); break;
+            case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto); break;
             case Bloco::Campos: campos(b); break;
             case Bloco::Tabela: tabela(b); break;
             case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo); break;
@@ -208,11 +208,11 @@ private:
         m_y += h + mm(2);
     }
 
-    void subsecao(const QString &t)
+    void subsecao(const QString &t, qreal manterJunto)
     {
         const qreal h = alturaTexto(SubsecaoE, m_largura, t);
         if (m_y > m_inicio) m_y += mm(1.5);
-        garante(h + mm(18));
+        garante(h + mm(manterJunto));
         texto(QRectF(0, m_y, m_largura, h), t, SubsecaoE);
         m_y += h + mm(0.6);
         linha(0, m_y, m_largura, kDestaque, 0.5);

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void relatorios_data();
     void relatorios();
     void paginacao();
+    void parametrosPadrao();
     void semImpressora();
     void comandoLinha();
 
@@ -217,9 +218,9 @@ void TstRelatorios::initTestCase()
         }
         insere(QStringLiteral("Te8ErrWa"), m);
     };
-    achado("war", "1", "0603", "1610", "3550308", "000001");
-    achado("err", "2", "0745", "1626", "31021980", "000002");
-    achado("err", "2", "0745", "1632", "01022005", "000003");
+    achado("war", "1", "0082", "1610", "3550308", "000001");
+    achado("err", "2", "0171", "1626", "31021980", "000002");
+    achado("err", "2", "0171", "1632", "01022005", "000003");
 
     // A structure fault and an import summary.
     CriaTabelaTrabalho(db, QStringLiteral("Te8stru"));
@@ -438,7 +439,7 @@ void TstRelatorios::relatorios_data()
     QTest::newRow("erros")
         << "rptErros" << erros << false
         << QStringList{"Relatório de Erros e Avisos da Declaração", "Erros (2)", "Avisos (1)", "Total de erros",
-                       "Total de avisos", "123.45678.90.1", "ZULMIRA SOUZA", "01/02/2005", "31021980", "0745", "(01)",
+                       "Total de avisos", "123.45678.90.1", "ZULMIRA SOUZA", "01/02/2005", "31021980", "0171", "(01)",
                        "11.222.333/0001-81"}
         << QStringList{};
     ParametrosRelatorio importacao = erros;
@@ -480,13 +481,13 @@ void TstRelatorios::relatorios()
 
     // The message texts of the findings come from the message table.
     if (nome == u"rptErros")
-        for (const char *n : {"0745", "1626", "1632", "0603", "1610"}) {
+        for (const char *n : {"0171", "1626", "1632", "0082", "1610"}) {
             const QString t = TextoMensagemRelatorio(QLatin1String(n));
-            QVERIFY2(tudo.contains(t.isEmpty() ? QStringLiteral("Mensagem ") + QLatin1String(n) : t), n);
+            QVERIFY2(!t.isEmpty() && tudo.contains(t), n);
         }
     if (nome == u"rptErrosEstrutura" || nome == u"rptImportacao") {
         const QString n = nome == u"rptImportacao" ? QStringLiteral("1505") : QStringLiteral("1908");
-        QVERIFY(tudo.contains(TextoMensagemRelatorio(n).isEmpty() ? QStringLiteral("Mensagem ") + n : TextoMensagemRelatorio(n)));
+        QVERIFY(!TextoMensagemRelatorio(n).isEmpty() && tudo.contains(TextoMensagemRelatorio(n)));
     }
 
     // The PDF carries the same texts.
@@ -523,6 +524,18 @@ void TstRelatorios::paginacao()
     QCOMPARE(vistas.size(), 150);
     QCOMPARE(vistas.last(), QStringLiteral("linha 149"));
     QVERIFY(pags.last().contains(QStringLiteral("Total")));
+}
+
+void TstRelatorios::parametrosPadrao()
+{
+    QCOMPARE(ParametrosPadrao(QStringLiteral("rptEtiqueta")).value(QStringLiteral("VersaoEditada")),
+             QStringLiteral("2007,V.4"));
+    QCOMPARE(ParametrosPadrao(QStringLiteral("Cartela")).value(QStringLiteral("TipoRelatorio")),
+             QStringLiteral("Descrição do arquivo KOVA2007"));
+    const ParametrosRelatorio d = ParametrosPadrao(QStringLiteral("RelatorioResumido"), OrdemDeclaracao::Uso);
+    QCOMPARE(d.value(QStringLiteral("Classificacao")), QStringLiteral("Para uso da empresa"));
+    QCOMPARE(d.value(QStringLiteral("TipoRelatorio")), QStringLiteral("Relatório Resumido do Estabelecimento"));
+    QCOMPARE(ParametrosPadrao(QStringLiteral("rptErros")).value(QStringLiteral("AnoBase1")), QStringLiteral("2007"));
 }
 
 void TstRelatorios::semImpressora()

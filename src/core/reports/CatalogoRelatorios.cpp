@@ -17,6 +17,24 @@ const QStringList &NomesRelatorios()
 
 bool RelatorioConhecido(const QString &nome) { return NomesRelatorios().contains(nome); }
 
+ParametrosRelatorio ParametrosPadrao(const QString &nome, OrdemDeclaracao ordem)
+{
+    const QString ano = QString::number(AnoBaseAtual);
+    const QString versao = QStringLiteral(KOVA_VERSAO);
+    ParametrosRelatorio p{{QStringLiteral("AnoBase"), ano}, {QStringLiteral("Versao"), versao}};
+    if (nome == u"rptEtiqueta")
+        p.insert(QStringLiteral("VersaoEditada"), versao.left(4) + QStringLiteral(",V") + versao.mid(4, 3));
+    if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
+        p.insert(QStringLiteral("Classificacao"), TextoClassificacao(ordem));
+        p.insert(QStringLiteral("TipoRelatorio"), nome == u"RelatorioCompleto"
+                                                      ? QStringLiteral("Relatório Completo do Estabelecimento")
+                                                      : QStringLiteral("Relatório Resumido do Estabelecimento"));
+    }
+    if (nome == u"Cartela") p.insert(QStringLiteral("TipoRelatorio"), QStringLiteral("Descrição do arquivo KOVA") + ano);
+    if (nome.startsWith(QLatin1String("rptErros")) || nome == u"rptImportacao") p.insert(QStringLiteral("AnoBase1"), ano);
+    return p;
+}
+
 relatorio::Documento MontaRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &p,
                                     const ConsultaDeclaracao &consulta)
 {

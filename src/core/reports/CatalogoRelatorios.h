@@ -27,6 +27,14 @@ using ParametrosRelatorio = QMap<QString, QString>;
 const QStringList &NomesRelatorios();
 bool RelatorioConhecido(const QString &nome);
 
+// The parameters the program's windows pass to report `nome`: the base year
+// ("AnoBase", "AnoBase1"), the version text ("Versao"; "VersaoEditada" as
+// "2007,V.4"), and for the declaration reports the order and report type
+// texts; "Cartela" gets "Descrição do arquivo KOVA" + the base year. The
+// import year ("anobase") and the receipt fields of "Transmissao" are the
+// caller's to add.
+ParametrosRelatorio ParametrosPadrao(const QString &nome, OrdemDeclaracao ordem = OrdemDeclaracao::Pis);
+
 // The content of report `nome`; the declaration reports read `consulta`.
 // Throws std::invalid_argument for an unknown name.
 relatorio::Documento MontaRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &parametros,

@@ -18,10 +18,11 @@ void Documento::secao(const QString &t)
     blocos.append(b);
 }
 
-void Documento::subsecao(const QString &t)
+void Documento::subsecao(const QString &t, double manterJunto)
 {
     Bloco b = novo(Bloco::Subsecao);
     b.titulo = t;
+    b.manterJunto = manterJunto;
     blocos.append(b);
 }
 

@@ -38,6 +38,7 @@ struct Bloco {
     QList<Coluna> colunas;           // Tabela
     QList<QStringList> linhas;       // Tabela rows; Etiquetas: the lines of each label
     QStringList total;               // Tabela: a closing row in bold (empty: none)
+    double manterJunto = 0;          // Secao, Subsecao: millimetres of what follows kept on its page
 };
 
 struct Documento {
@@ -51,7 +52,9 @@ struct Documento {
 
     // Builders.
     void secao(const QString &titulo);
-    void subsecao(const QString &titulo);
+    // A subsection that starts a new page unless `manterJunto` millimetres of
+    // what follows fit below its title.
+    void subsecao(const QString &titulo, double manterJunto = 18);
     void campos(const QList<Campo> &campos, int colunasGrade = 6);
     void texto(const QString &texto, bool destaque = false);
     // Starts a table and answers it, so that rows can be appended.

@@ -39,10 +39,10 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
         if (t.tipo != '0') d.quebraPagina();
         d.secao(QString::fromUtf8(t.titulo));
         Bloco &tab = d.tabela({{QStringLiteral("Nº"), 0.6, Alinhamento::Direita},
-                               {QStringLiteral("Descrição do campo"), 8},
+                               {QStringLiteral("Descrição do campo"), 7.6},
                                {QStringLiteral("Início"), 0.9, Alinhamento::Direita},
                                {QStringLiteral("Fim"), 0.9, Alinhamento::Direita},
-                               {QStringLiteral("Tamanho"), 1.1, Alinhamento::Direita},
+                               {QStringLiteral("Tamanho"), 1.5, Alinhamento::Direita},
                                {QStringLiteral("Observação"), 2.6}});
         int proxima = 1, numero = 0;
         auto brancos = [&](int ate) {

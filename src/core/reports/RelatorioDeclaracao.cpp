@@ -42,8 +42,8 @@ QString endereco(const QSqlRecord &e, ExibicaoCampos &x)
 {
     QString r = valor(e, "EdEstabelecimento");
     const QString n = x(e, QStringLiteral("NuEnderecoEstabelecimento"));
-    if (!n.isEmpty()) r += QStringLiteral(", ") + n;
-    if (!valor(e, "TxComplemEstabelecimento").isEmpty()) r += QStringLiteral(" - ") + valor(e, "TxComplemEstabelecimento");
+    if (!n.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + n;
+    if (!valor(e, "TxComplemEstabelecimento").isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + valor(e, "TxComplemEstabelecimento");
     return r;
 }
 
@@ -159,7 +159,8 @@ void estabelecimentoCompleto(Documento &d, const QSqlRecord &e, ExibicaoCampos &
 void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
 {
     d.subsecao(QStringLiteral("Empregado: ") + x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ")
-               + valor(v, "NoEmpregado"));
+               + valor(v, "NoEmpregado"),
+               110);   // the link's block stays on one page when it can
     const QString sexo = valor(v, "InSexo") == u"1"   ? QStringLiteral("Masculino")
                          : valor(v, "InSexo") == u"2" ? QStringLiteral("Feminino")
                                                       : valor(v, "InSexo");

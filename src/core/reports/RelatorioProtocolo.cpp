@@ -23,8 +23,8 @@ QString endereco(const QString &logradouro, const QString &numero, const QString
 {
     QString r = logradouro.trimmed();
     const QString n = ExibeInteiro(numero);
-    if (!n.isEmpty()) r += QStringLiteral(", ") + n;
-    if (!complemento.trimmed().isEmpty()) r += QStringLiteral(" - ") + complemento.trimmed();
+    if (!n.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + n;
+    if (!complemento.trimmed().isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + complemento.trimmed();
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "Inicio.h"
 
 #include "InterlocutorJanelas.h"
+#include "reports/SaidaRelatorioJanelas.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
@@ -41,6 +42,7 @@ int ExecutaPLKova(int argc, char **argv)
 {
     AplicacaoKova app(argc, argv);
     instalaInterlocutorPadrao();
+    instalaSaidaRelatorios();
 
     // 1. Early guard: a running copy is asked to come forward and this one ends silently.
     GuardaInicial guardaInicial;
