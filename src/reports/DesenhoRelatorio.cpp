@@ -79,23 +79,51 @@ public:
     QList<Pagina> executa()
     {
         novaPagina();
-        for (const Bloco &b : m_doc.blocos) {
-            switch (b.tipo) {
-            case Bloco::Secao: secao(b.titulo); break;
-            case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto); break;
-            case Bloco::Campos: campos(b); break;
-            case Bloco::Tabela: tabela(b); break;
-            case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo); break;
-            case Bloco::Etiquetas: etiquetas(b); break;
-            case Bloco::QuebraPagina:
-                if (m_y > m_inicio) novaPagina();
-                break;
+        const QList<Bloco> &blocos = m_doc.blocos;
+        for (qsizetype i = 0; i < blocos.size();) {
+            if (!blocos[i].grupo) {
+                bloco(blocos[i++]);
+                continue;
             }
+            qsizetype fim = i + 1;
+            while (fim < blocos.size() && !blocos[fim].grupo && blocos[fim].tipo != Bloco::Secao
+                   && blocos[fim].tipo != Bloco::QuebraPagina)
+                ++fim;
+            // Lay the group out; when it ran over a page break, start again on a new page.
+            const qsizetype paginas = m_paginas.size(), itens = m_paginas.last().size();
+            const qreal y = m_y, inicio = m_inicio, fimPagina = m_fim;
+            const bool noTopo = m_y <= m_inicio;
+            for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
+            if (m_paginas.size() > paginas && !noTopo) {
+                m_paginas.resize(paginas);
+                m_paginas.last().resize(itens);
+                m_y = y;
+                m_inicio = inicio;
+                m_fim = fimPagina;
+                novaPagina();
+                for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
+            }
+            i = fim;
         }
         return m_paginas;
     }
 
 private:
+    void bloco(const Bloco &b)
+    {
+        switch (b.tipo) {
+        case Bloco::Secao: secao(b.titulo, b.manterJunto); break;
+        case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto); break;
+        case Bloco::Campos: campos(b); break;
+        case Bloco::Tabela: tabela(b); break;
+        case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo); break;
+        case Bloco::Etiquetas: etiquetas(b); break;
+        case Bloco::QuebraPagina:
+            if (m_y > m_inicio) novaPagina();
+            break;
+        }
+    }
+
     qreal mm(qreal v) const { return v * m_dpi / 25.4; }
     qreal pt(qreal v) const { return v * m_dpi / 72.0; }
 
@@ -196,12 +224,12 @@ private:
         if (!cabe(h) && m_y > m_inicio) novaPagina();
     }
 
-    void secao(const QString &t)
+    void secao(const QString &t, qreal manterJunto)
     {
         const qreal pad = mm(1.4);
         const qreal h = alturaTexto(SecaoE, m_largura - mm(6), t) + 2 * pad;
         if (m_y > m_inicio) m_y += mm(2.5);
-        garante(h + mm(22));
+        garante(h + mm(manterJunto));
         caixa(QRectF(0, m_y, m_largura, h), kFaixa);
         caixa(QRectF(0, m_y, mm(1.2), h), kDestaque);
         texto(QRectF(mm(3.5), m_y + pad, m_largura - mm(6), h - 2 * pad), t, SecaoE);

@@ -11,18 +11,20 @@ Bloco novo(Bloco::Tipo tipo)
 }
 }  // namespace
 
-void Documento::secao(const QString &t)
+void Documento::secao(const QString &t, double manterJunto)
 {
     Bloco b = novo(Bloco::Secao);
     b.titulo = t;
+    b.manterJunto = manterJunto;
     blocos.append(b);
 }
 
-void Documento::subsecao(const QString &t, double manterJunto)
+void Documento::subsecao(const QString &t, double manterJunto, bool agrupa)
 {
     Bloco b = novo(Bloco::Subsecao);
     b.titulo = t;
     b.manterJunto = manterJunto;
+    b.grupo = agrupa;
     blocos.append(b);
 }
 

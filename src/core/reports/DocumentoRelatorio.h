@@ -39,6 +39,9 @@ struct Bloco {
     QList<QStringList> linhas;       // Tabela rows; Etiquetas: the lines of each label
     QStringList total;               // Tabela: a closing row in bold (empty: none)
     double manterJunto = 0;          // Secao, Subsecao: millimetres of what follows kept on its page
+    // Starts a group that runs to the next group, section or page break and
+    // goes to a new page as a whole when it would be split but fits one page.
+    bool grupo = false;
 };
 
 struct Documento {
@@ -51,10 +54,10 @@ struct Documento {
     QList<Bloco> blocos;
 
     // Builders.
-    void secao(const QString &titulo);
+    void secao(const QString &titulo, double manterJunto = 22);
     // A subsection that starts a new page unless `manterJunto` millimetres of
-    // what follows fit below its title.
-    void subsecao(const QString &titulo, double manterJunto = 18);
+    // what follows fit below its title; with `agrupa`, it starts a group.
+    void subsecao(const QString &titulo, double manterJunto = 18, bool agrupa = false);
     void campos(const QList<Campo> &campos, int colunasGrade = 6);
     void texto(const QString &texto, bool destaque = false);
     // Starts a table and answers it, so that rows can be appended.

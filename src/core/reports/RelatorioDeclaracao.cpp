@@ -160,7 +160,7 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
 {
     d.subsecao(QStringLiteral("Empregado: ") + x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ")
                + valor(v, "NoEmpregado"),
-               110);   // the link's block stays on one page when it can
+               18, true);   // the link's block stays on one page when it fits one
     const QString sexo = valor(v, "InSexo") == u"1"   ? QStringLiteral("Masculino")
                          : valor(v, "InSexo") == u"2" ? QStringLiteral("Feminino")
                                                       : valor(v, "InSexo");
@@ -172,37 +172,36 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
                                                                       : QStringLiteral(" série ") + valor(v, "SeCartTrabEmpregado"));
     QString desligamento = codigoNome(valor(v, "CoCausaDesligamento"), Referencia::CausaDesligamento);
     if (valor(v, "CoCausaDesligamento") == u"00" || valor(v, "CoCausaDesligamento").isEmpty()) desligamento.clear();
+    const Ocupacao *ocupacao = TabelasReferencia::atual().ocupacao(valor(v, "CoCbo"));
     d.campos({
         {QStringLiteral("PIS/PASEP"), x(v, QStringLiteral("CoPisPasepEmpregado"))},
         {QStringLiteral("Nome do empregado"), valor(v, "NoEmpregado"), 3},
         {QStringLiteral("Admissão"), x(v, QStringLiteral("DaAdmissaoEmpregado"))},
-        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado")},
         {QStringLiteral("Nascimento"), x(v, QStringLiteral("DaNascimentoEmpregado"))},
         {QStringLiteral("Sexo"), sexo},
-        {QStringLiteral("Raça/cor"), codigoNome(valor(v, "CoTipoRaca"), Referencia::Raca), 2},
+        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado")},
         {QStringLiteral("CPF"), x(v, QStringLiteral("CoCpfEmpregado"))},
         {QStringLiteral("CTPS"), ctps},
+        {QStringLiteral("Raça/cor"), codigoNome(valor(v, "CoTipoRaca"), Referencia::Raca), 2},
         {QStringLiteral("Nacionalidade"), codigoNome(valor(v, "CoNacionalidade"), Referencia::Nacionalidade), 2},
         {QStringLiteral("Ano de chegada"), x(v, QStringLiteral("AnChegadaEmpregado"))},
+        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado"))},
         {QStringLiteral("Grau de instrução"), codigoNome(valor(v, "CoInstrucao"), Referencia::Instrucao), 3},
         {QStringLiteral("Deficiência"), deficiencia, 2},
-        {QStringLiteral("Tipo de admissão"), codigoNome(valor(v, "CoTipoAdmissao"), Referencia::TipoAdmissao), 3},
-        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado"))},
         {QStringLiteral("Sindicalizado"), simNao(valor(v, "InSindicalizadoVinculo"))},
-        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 3},
-        {QStringLiteral("Ocupação (CBO)"), valor(v, "CoCbo") + [&] {
-             const Ocupacao *o = TabelasReferencia::atual().ocupacao(valor(v, "CoCbo"));
-             return o ? QStringLiteral(" - ") + o->nome.trimmed() : QString();
-         }(), 3},
-        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado"))},
         {QStringLiteral("Tipo de salário"), codigoNome(valor(v, "CoTipoSalarioContratual"), Referencia::TipoSalario)},
         {QStringLiteral("Horas semanais"), ExibeInteiro(valor(v, "HoSemanaisEmpregado"))},
+        {QStringLiteral("Tipo de admissão"), codigoNome(valor(v, "CoTipoAdmissao"), Referencia::TipoAdmissao), 4},
+        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 4},
+        {QStringLiteral("Ocupação (CBO)"),
+         valor(v, "CoCbo") + (ocupacao ? QStringLiteral(" - ") + ocupacao->nome.trimmed() : QString()), 4},
         {QStringLiteral("Município de trabalho"),
          municipio(x(v, QStringLiteral("CoMunicipioTrabalho")), valor(v, "NoMunicipioTrabalho"), valor(v, "SgUfTrabalho")), 3},
-        {QStringLiteral("Desligamento"), desligamento, 4},
+        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado"))},
+        {QStringLiteral("Desligamento"), desligamento, 5},
         {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado"))},
-        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado"))},
-    });
+        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 2},
+    }, 8);
     for (int semestre = 0; semestre < 2; ++semestre) {
         QList<Coluna> colunas{{semestre == 0 ? QStringLiteral("1º semestre") : QStringLiteral("2º semestre"), 1.6}};
         QStringList valores{QStringLiteral("Remuneração")}, horas{QStringLiteral("Horas trabalhadas")};
@@ -224,10 +223,10 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
         {QStringLiteral("13º salário - parcela final"), x(v, QStringLiteral("Va13ParcelaFinalEmpregado")) + mes("Me13ParcelaFinalEmpregado"), 2},
         {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias"))},
         {QStringLiteral("Multa rescisória"), x(v, QStringLiteral("VaGlobalMultas"))},
-        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 2},
-        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 2},
+        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 3},
+        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 3},
         {QStringLiteral("Outras gratificações"), comMeses(x(v, QStringLiteral("VaGlobalGratificacoes")), valor(v, "QtCompGratificacoes")), 2},
-    });
+    }, 8);
 
     const char *const afas[3][3] = {{"CoMotivoPrimAfas", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas"},
                                     {"CoMotivoSeguAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas"},
@@ -339,7 +338,9 @@ Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, con
             d.secao(QStringLiteral("Estabelecimento ") + x(ed.estabelecimento, QStringLiteral("CoCgcCeiEstabelecimento"))
                     + QStringLiteral(" - prefixo ") + valor(ed.estabelecimento, "NuPrefixoEstabelecimento"));
             estabelecimentoCompleto(d, ed.estabelecimento, x);
-            d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()));
+            // With links, the heading goes with the first link's block.
+            d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()),
+                    ed.vinculos.isEmpty() ? 22 : 125);
             if (ed.vinculos.isEmpty()) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
             for (const QSqlRecord &v : ed.vinculos) vinculoCompleto(d, v, x);
         } else {
