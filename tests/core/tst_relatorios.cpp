@@ -408,7 +408,7 @@ void TstRelatorios::relatorios_data()
         << "rptProtocolo" << ParametrosRelatorio{{QStringLiteral("AnoBase"), QStringLiteral("2007")}} << false
         << QStringList{"Relação dos Estabelecimentos Declarados", "123.456.789-09", "JOAO CONTADOR", "15/01/2008",
                        "09:30:15", "1234", "1200", "34", "31/12/2007", "2 estabelecimento(s)", "1234"}
-        << QStringList{"00/00/0000"};
+        << QStringList{"00/00/0000", ", 45"};
     QTest::newRow("etiqueta")
         << "rptEtiqueta" << ParametrosRelatorio{{QStringLiteral("VersaoEditada"), QStringLiteral("2007,V.4")}} << false
         << QStringList{"PLKOVA 2007,V.4", "Disquete 1 de 1", "CNPJ 11.222.333/0001-81   Prefixo 01",
@@ -445,8 +445,9 @@ void TstRelatorios::relatorios_data()
     ParametrosRelatorio importacao = erros;
     importacao.insert(QStringLiteral("anobase"), QStringLiteral("2006"));
     QTest::newRow("erros estrutura")
-        << "rptErrosEstrutura" << importacao << false
-        << QStringList{"Relatório de Erros de Estrutura do Arquivo", "Declaração do arquivo: ano-base 2006",
+        << "rptErrosEstrutura" << ParametrosRelatorio{{QStringLiteral("Versao"), QStringLiteral("2007.4")},
+                                                       {QStringLiteral("anobase"), QStringLiteral("2006")}} << false
+        << QStringList{"Relatório de Erros de Estrutura do Arquivo", "Declaração do arquivo: ano-base 2006", "Ano-Base 2007",
                        "11.222.333/0001-81(01)", "44.555.666/0001-99(03)", "Tipo de registro", "Erro 1908: "}
         << QStringList{};
     QTest::newRow("importacao")

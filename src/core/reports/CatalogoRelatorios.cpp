@@ -65,6 +65,33 @@ Documento documento(const QString &titulo, const QString &subtitulo, const QStri
 
 QString parametro(const ParametrosRelatorio &p, const QString &nome) { return p.value(nome); }
 
+QString valor(const QSqlRecord &r, const char *campo) { return r.value(QLatin1String(campo)).toString().trimmed(); }
+
+QString endereco(const QString &logradouro, const QString &numero, const QString &complemento)
+{
+    QString r = logradouro.trimmed();
+    const QString n = ExibeInteiro(numero);
+    if (!n.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + n;
+    if (!complemento.trimmed().isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + complemento.trimmed();
+    return r;
+}
+
+QString telefone(const QString &ddd, const QString &numero)
+{
+    const QString n = numero.trimmed();
+    if (n.isEmpty() || (SoDigitos(n) && n.toLongLong() == 0)) return {};
+    const QString d = TiraZerosEsquerda(ddd.trimmed());
+    return d.isEmpty() ? FormataTelefone(n) : QStringLiteral("(%1) %2").arg(d, FormataTelefone(n));
+}
+
+QString municipio(const QString &codigo, const QString &nome, const QString &uf)
+{
+    QString r = codigo;
+    if (!nome.trimmed().isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + nome.trimmed();
+    if (!uf.trimmed().isEmpty()) r += QStringLiteral(" / ") + uf.trimmed();
+    return r;
+}
+
 }  // namespace relatorio
 
 }  // namespace kova

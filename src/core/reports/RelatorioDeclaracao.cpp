@@ -11,8 +11,6 @@ namespace {
 const char *const kMeses[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
                                 "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
-QString valor(const QSqlRecord &r, const char *campo) { return r.value(QLatin1String(campo)).toString().trimmed(); }
-
 QString campoMes(const char *prefixo, int mes, const char *sufixo)
 {
     return QLatin1String(prefixo) + QLatin1String(kMeses[mes]) + QLatin1String(sufixo);
@@ -36,31 +34,6 @@ QString simNao(const QString &indicador)
     if (i == u"1") return QStringLiteral("Sim");
     if (i == u"2" || i == u"0") return QStringLiteral("Não");
     return i;
-}
-
-QString endereco(const QSqlRecord &e, ExibicaoCampos &x)
-{
-    QString r = valor(e, "EdEstabelecimento");
-    const QString n = x(e, QStringLiteral("NuEnderecoEstabelecimento"));
-    if (!n.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + n;
-    if (!valor(e, "TxComplemEstabelecimento").isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + valor(e, "TxComplemEstabelecimento");
-    return r;
-}
-
-QString telefone(const QSqlRecord &e)
-{
-    const QString n = valor(e, "NuTelefone");
-    if (n.isEmpty() || (SoDigitos(n) && n.toLongLong() == 0)) return {};
-    const QString d = TiraZerosEsquerda(valor(e, "NuDDD"));
-    return d.isEmpty() ? FormataTelefone(n) : QStringLiteral("(%1) %2").arg(d, FormataTelefone(n));
-}
-
-QString municipio(const QString &codigo, const QString &nome, const QString &uf)
-{
-    QString r = codigo;
-    if (!nome.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + nome;
-    if (!uf.isEmpty()) r += QStringLiteral(" / ") + uf;
-    return r;
 }
 
 qint64 centavos(const QString &digitos) { return LeValorArmazenado(digitos).value_or(0); }
@@ -102,12 +75,12 @@ void estabelecimentoCompleto(Documento &d, const QSqlRecord &e, ExibicaoCampos &
         {QStringLiteral("CEI vinculado"), x(e, QStringLiteral("CoCgcVinculado")), 2},
         {QStringLiteral("Ano-base"), valor(e, "AnBase")},
         {QStringLiteral("Nome / Razão social"), valor(e, "NoRazaoEstabelecimento"), 6},
-        {QStringLiteral("Endereço"), endereco(e, x), 4},
+        {QStringLiteral("Endereço"), endereco(valor(e, "EdEstabelecimento"), valor(e, "NuEnderecoEstabelecimento"), valor(e, "TxComplemEstabelecimento")), 4},
         {QStringLiteral("Bairro"), valor(e, "NoBairroEstabelecimento"), 2},
         {QStringLiteral("CEP"), x(e, QStringLiteral("CoCepEstabelecimento"))},
         {QStringLiteral("Município / UF"),
          municipio(x(e, QStringLiteral("CoMunicipio")), valor(e, "NoMunicEstabelecimento"), valor(e, "SgUf")), 3},
-        {QStringLiteral("Telefone"), telefone(e), 2},
+        {QStringLiteral("Telefone"), telefone(valor(e, "NuDDD"), valor(e, "NuTelefone")), 2},
         {QStringLiteral("E-mail"), valor(e, "TxEmailEstabelecimento"), 4},
         {QStringLiteral("Uso da empresa"), valor(e, "TxUsoEstabelecimento"), 2},
     });

@@ -7,8 +7,6 @@ namespace kova::relatorio {
 
 namespace {
 
-QString valor(const QSqlRecord &r, const char *campo) { return r.value(QLatin1String(campo)).toString().trimmed(); }
-
 // The message text, or its number when the catalogue lacks it.
 QString mensagem(const QString &numero)
 {
@@ -18,8 +16,10 @@ QString mensagem(const QString &numero)
 
 Documento cabecalhoErros(const QString &titulo, const QString &subtitulo, const ParametrosRelatorio &p)
 {
-    Documento d = documento(titulo, subtitulo, parametro(p, QStringLiteral("AnoBase1")),
-                            parametro(p, QStringLiteral("Versao")));
+    // The consultation of a written file passes the version alone: the year is the system's.
+    QString ano = parametro(p, QStringLiteral("AnoBase1"));
+    if (ano.isEmpty()) ano = QString::number(AnoBaseAtual);
+    Documento d = documento(titulo, subtitulo, ano, parametro(p, QStringLiteral("Versao")));
     const QString anoArquivo = parametro(p, QStringLiteral("anobase")).trimmed();
     if (!anoArquivo.isEmpty()) d.informacoes << QStringLiteral("Declaração do arquivo: ano-base ") + anoArquivo;
     return d;

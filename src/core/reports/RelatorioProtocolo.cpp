@@ -8,32 +8,9 @@ namespace kova::relatorio {
 
 namespace {
 
-QString valor(const QSqlRecord &r, const char *campo) { return r.value(QLatin1String(campo)).toString(); }
-
-QString telefone(const QString &ddd, const QString &numero)
+QString municipioDe(ExibicaoCampos &x, const QSqlRecord &r, const char *codigo, const char *nome, const char *uf)
 {
-    const QString t = numero.trimmed();
-    const QString n = t.isEmpty() || (SoDigitos(t) && t.toLongLong() == 0) ? QString() : FormataTelefone(t);
-    const QString d = TiraZerosEsquerda(ddd.trimmed());
-    if (n.isEmpty()) return {};
-    return d.isEmpty() ? n : QStringLiteral("(%1) %2").arg(d, n);
-}
-
-QString endereco(const QString &logradouro, const QString &numero, const QString &complemento)
-{
-    QString r = logradouro.trimmed();
-    const QString n = ExibeInteiro(numero);
-    if (!n.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + n;
-    if (!complemento.trimmed().isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(" - ")) + complemento.trimmed();
-    return r;
-}
-
-QString municipio(ExibicaoCampos &x, const QSqlRecord &r, const char *codigo, const char *nome, const char *uf)
-{
-    QString m = valor(r, nome).trimmed();
-    if (!valor(r, uf).trimmed().isEmpty()) m += QStringLiteral(" / ") + valor(r, uf).trimmed();
-    const QString c = x(r, QLatin1String(codigo));
-    return c.isEmpty() ? m : c + QStringLiteral(" - ") + m;
+    return municipio(x(r, QLatin1String(codigo)), valor(r, nome), valor(r, uf));
 }
 
 bool verdadeiro(const QSqlRecord &r, const char *campo)
@@ -97,7 +74,7 @@ Documento RelatorioProtocolo(QSqlDatabase db, const ParametrosRelatorio &p)
             {QStringLiteral("Bairro"), valor(id, "NoBairroRespArquivo").trimmed(), 2},
             {QStringLiteral("CEP"), x(id, QStringLiteral("CoCepRespArquivo"))},
             {QStringLiteral("Município / UF"),
-             municipio(x, id, "CoMunicipioRespArquivo", "NoMunicipioRespArquivo", "SgUfRespArquivo"), 3},
+             municipioDe(x, id, "CoMunicipioRespArquivo", "NoMunicipioRespArquivo", "SgUfRespArquivo"), 3},
             {QStringLiteral("Telefone"), telefone(valor(id, "NuFoneDDD"), valor(id, "NuFoneAssinante"))},
             {QStringLiteral("E-mail"), valor(id, "TxEMailRespArquivo").trimmed(), 2},
         });
