@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace kova::relatorio {
 
 namespace {
@@ -43,7 +45,7 @@ const QColor kRotulo(0x5a, 0x64, 0x70);
 // The text that the footer's page counter stands for while laying out.
 const QString kMarcaPagina = QStringLiteral("\x01pagina\x01");
 
-QFont fonte(Estilo e)
+QFont criaFonte(Estilo e)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);
@@ -60,6 +62,16 @@ QFont fonte(Estilo e)
     return f;
 }
 
+const QFont &fonte(Estilo e)
+{
+    static const std::vector<QFont> fontes = [] {
+        std::vector<QFont> r;
+        for (int i = 0; i <= EtiquetaLinha; ++i) r.push_back(criaFonte(Estilo(i)));
+        return r;
+    }();
+    return fontes[size_t(e)];
+}
+
 QColor corTexto(Estilo e)
 {
     switch (e) {
@@ -72,8 +84,9 @@ QColor corTexto(Estilo e)
 class Paginador {
 public:
     Paginador(const Documento &d, const QPaintDevice &dev)
-        : m_doc(d), m_dev(dev), m_largura(dev.width()), m_altura(dev.height()), m_dpi(dev.logicalDpiY())
+        : m_doc(d), m_largura(dev.width()), m_altura(dev.height()), m_dpi(dev.logicalDpiY())
     {
+        for (int e = 0; e <= EtiquetaLinha; ++e) m_metricas.emplace_back(fonte(Estilo(e)), &dev);
     }
 
     QList<Pagina> executa()
@@ -129,7 +142,7 @@ private:
 
     qreal alturaTexto(Estilo e, qreal largura, const QString &t) const
     {
-        const QFontMetricsF fm(fonte(e), &m_dev);
+        const QFontMetricsF &fm = m_metricas[e];
         if (t.isEmpty()) return fm.height();
         return fm.boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
     }
@@ -401,7 +414,7 @@ private:
     }
 
     const Documento &m_doc;
-    const QPaintDevice &m_dev;
+    std::vector<QFontMetricsF> m_metricas;   // by Estilo
     qreal m_largura, m_altura, m_dpi;
     qreal m_y = 0, m_inicio = 0, m_fim = 0;
     QList<Pagina> m_paginas;
