@@ -39,11 +39,11 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
         if (t.tipo != '0') d.quebraPagina();
         d.secao(QString::fromUtf8(t.titulo));
         Bloco &tab = d.tabela({{QStringLiteral("Nº"), 0.6, Alinhamento::Direita},
-                               {QStringLiteral("Descrição do campo"), 7.6},
+                               {QStringLiteral("Descrição do campo"), 7},
                                {QStringLiteral("Início"), 0.9, Alinhamento::Direita},
                                {QStringLiteral("Fim"), 0.9, Alinhamento::Direita},
                                {QStringLiteral("Tamanho"), 1.5, Alinhamento::Direita},
-                               {QStringLiteral("Observação"), 2.6}});
+                               {QStringLiteral("Observação"), 3.6}});
         int proxima = 1, numero = 0;
         auto brancos = [&](int ate) {
             if (ate <= proxima) return;
@@ -57,7 +57,9 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
             QString obs;
             if (i == 3) obs = QStringLiteral("Sempre \"%1\"").arg(QLatin1Char(t.tipo));
             else if (!f.Padrao.isEmpty()) obs = QStringLiteral("Em branco: \"%1\"").arg(f.Padrao);
-            tab.linhas.append({QString::number(++numero), f.Rotulo, QString::number(f.Inicio),
+            // The base-year field is labelled by the year itself.
+            const QString rotulo = SoDigitos(f.Rotulo) ? QStringLiteral("Ano-base (") + f.Rotulo + u')' : f.Rotulo;
+            tab.linhas.append({QString::number(++numero), rotulo, QString::number(f.Inicio),
                                QString::number(f.Inicio + f.Tamanho - 1), QString::number(f.Tamanho), obs});
             proxima = qMax(proxima, f.Inicio + f.Tamanho);
         }
