@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 namespace kova {
@@ -285,6 +286,10 @@ QList<SequenciaImportacao> quSequencias(QSqlDatabase db)
         const QString coImp = q.value(1).toString().trimmed();
         if (!coImp.isEmpty()) r.append({q.value(0).toString().trimmed(), coImp});
     }
+    // By number: "10" after "9".
+    std::stable_sort(r.begin(), r.end(), [](const SequenciaImportacao &a, const SequenciaImportacao &b) {
+        return a.seq.toInt() < b.seq.toInt();
+    });
     return r;
 }
 

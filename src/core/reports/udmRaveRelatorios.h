@@ -69,7 +69,8 @@ QList<QSqlRecord> quErros(QSqlDatabase db);
 QList<QSqlRecord> quErroStru(QSqlDatabase db);
 // ta8importacao / quTodos: the rows of TE8Imp by establishment.
 QList<QSqlRecord> ta8importacao(QSqlDatabase db);
-// quSequencias: the distinct (Seq, CoImp) of TE8Imp with a message, by Seq.
+// quSequencias: the distinct (Seq, CoImp) of TE8Imp with a message, by Seq
+// (numerically).
 struct SequenciaImportacao {
     QString seq, coImp;
 };
