@@ -7,10 +7,12 @@
 #include "comandos/ComandosGravacao.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,6 +51,8 @@ const std::vector<Comando> &comandos()
          kova::comandos::Retificar},
         {"transmitir", "kova transmitir ARQUIVO [--certificado]   entrega ao programa de transmissão e mostra o protocolo",
          kova::comandos::Transmitir},
+        {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
+                      "[--resumido] --pdf ARQUIVO", kova::cli::relatorio},
     };
     return k;
 }
@@ -64,8 +68,15 @@ int uso()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Reports draw text, which needs the font database of a (window-less) GUI application.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "relatorio") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) return uso();
     for (const Comando &c : comandos()) {
         if (args.first() != QLatin1String(c.nome)) continue;
