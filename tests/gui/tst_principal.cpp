@@ -223,8 +223,15 @@ void TstPrincipal::comandosAindaIndisponiveis()
     QVERIFY(!sbAbrir->isEnabled());   // a declaration exists, but the window does not yet
     QVERIFY(sbAbrir->toolTip().contains(QStringLiteral("ainda não está disponível")));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));
-    QVERIFY(!acaoDe(acaoDe(ajuda, QStringLiteral("&Layout Arquivo KOVA"))->menu(), QStringLiteral("&Emitir Cartela"))
-                 ->isEnabled());
+    // The layout report: without a printer, printing it is refused with its message.
+    {
+        InterlocutorRoteiro roteiro;
+        QAction *emitir =
+            acaoDe(acaoDe(ajuda, QStringLiteral("&Layout Arquivo KOVA"))->menu(), QStringLiteral("&Emitir Cartela"));
+        QVERIFY(emitir->isEnabled());
+        emitir->trigger();
+        QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("Não é possível imprimir: não há impressoras instaladas.")});
+    }
     for (const char *t : {"&Ajuda do PLKOVA", "&Informações Úteis", "&Como Fazer Para ...", "&Sobre o PLKOVA"})
         QVERIFY2(acaoDe(ajuda, QString::fromUtf8(t))->isEnabled(), t);
     QVERIFY(acaoDe(declaracao, QStringLiteral("&Sair"))->isEnabled());
