@@ -108,6 +108,9 @@ void TstImportacaoComando::escolhasRecusadas_data()
     QTest::newRow("nenhum escolhido") << QStringList() << 1 << "Nenhum estabelecimento escolhido";
     QTest::newRow("sem prefixo") << QStringList{QStringLiteral("--estabelecimento"), QStringLiteral("11222333000181")} << 2
                                  << "INSCRICAO/PREFIXO";
+    // The message's line break reaches the terminal as a new line, not a carriage return that overwrites it.
+    QTest::newRow("arquivo inexistente") << QStringList{QStringLiteral("/nao/existe/Kova2007.dec")} << 1
+                                         << "O arquivo especificado não existe.\nVerifique o caminho e o nome do arquivo.";
 }
 
 void TstImportacaoComando::escolhasRecusadas()
@@ -118,7 +121,9 @@ void TstImportacaoComando::escolhasRecusadas()
     teste::ProgramaTeste prog;
     QSqlDatabase db = prog.db();
     const QString arquivo = criaArquivo(db, prog.pasta(), 1, 1);
-    const Saida s = rodaKova(QStringList{QStringLiteral("importar"), arquivo} + opcoes);
+    // A first option that is not one names the file instead.
+    const bool outroArquivo = !opcoes.isEmpty() && !opcoes.first().startsWith(QLatin1String("--"));
+    const Saida s = rodaKova(QStringList{QStringLiteral("importar")} + (outroArquivo ? opcoes : QStringList{arquivo} + opcoes));
     QCOMPARE(s.codigo, codigo);
     QVERIFY2(s.texto.contains(texto), qPrintable(s.texto));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Emp")), 0);
