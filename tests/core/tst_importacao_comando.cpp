@@ -77,10 +77,14 @@ void TstImportacaoComando::importaDuasVezes()
     QSqlDatabase db = prog.db();
     const QString arquivo = criaArquivo(db, prog.pasta(), 2, 3);
 
-    Saida s = rodaKova({QStringLiteral("importar"), arquivo, QStringLiteral("--todos")});
+    // An establishment named again besides --todos is taken once.
+    Saida s = rodaKova({QStringLiteral("importar"), arquivo, QStringLiteral("--todos"), QStringLiteral("--estabelecimento"),
+                        QStringLiteral("11222333000181/01")});
     QCOMPARE(s.codigo, 0);
     QVERIFY2(s.texto.contains(QStringLiteral("11.222.333/0001-81  prefixo 01")), qPrintable(s.texto));
     QVERIFY2(s.texto.contains(QStringLiteral("declarados 3, importados 3, duplicados 0, desligados 0")), qPrintable(s.texto));
+    QVERIFY2(s.texto.contains(QStringLiteral("Estabelecimentos importados: 2 de 2.")), qPrintable(s.texto));
+    QVERIFY2(!s.texto.contains(QStringLiteral("duplicados 3")), qPrintable(s.texto));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Vinc WHERE AnBase = '2007'")), 6);
 
     // Named by its formatted number; every link is now a duplicate.
