@@ -73,6 +73,7 @@ class TstGravacaoIdaVolta : public QObject {
 
 private Q_SLOTS:
     void declaracaoVoltaIgual();
+    void comandoRecusaErros_data();
     void comandoRecusaErros();
     void comandoGravaEAnalisa();
     void comandoRetifica();
@@ -135,12 +136,26 @@ void TstGravacaoIdaVolta::declaracaoVoltaIgual()
     QVERIFY(roteiro.caixas.isEmpty());
 }
 
+void TstGravacaoIdaVolta::comandoRecusaErros_data()
+{
+    QTest::addColumn<bool>("semResponsavel");
+    QTest::newRow("erros do estabelecimento") << false;
+    // A declaration imported from a file has no responsible person: the header would be blank.
+    QTest::newRow("sem responsavel") << true;
+}
+
 void TstGravacaoIdaVolta::comandoRecusaErros()
 {
+    QFETCH(bool, semResponsavel);
     ProgramaTeste prog;
-    insereResponsavel(prog.db());
-    insereEstabelecimento(prog.db(), kInscricao, QStringLiteral("01"), true);
-    insereVinculos(prog.db(), kInscricao, QStringLiteral("01"), 2);
+    if (semResponsavel) {
+        gravaDeclaracaoLimpa(prog.db(), 2);
+        executa(prog.db(), QStringLiteral("DELETE FROM BD8Resp"));
+    } else {
+        insereResponsavel(prog.db());
+        insereEstabelecimento(prog.db(), kInscricao, QStringLiteral("01"), true);
+        insereVinculos(prog.db(), kInscricao, QStringLiteral("01"), 2);
+    }
     fechaSessao();
 
     QProcess kova;
@@ -151,6 +166,7 @@ void TstGravacaoIdaVolta::comandoRecusaErros()
     const QString saida = QString::fromUtf8(kova.readAllStandardOutput());
     QCOMPARE(kova.exitCode(), 1);
     QVERIFY2(saida.startsWith(QStringLiteral("Erros (impedem a gravação):")), qPrintable(saida));
+    if (semResponsavel) QVERIFY2(saida.contains(QStringLiteral("registro 0")), qPrintable(saida));
     QVERIFY(declaracoesEm(PastaTransmite()).isEmpty());
 
     kova.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"),

@@ -294,6 +294,9 @@ void TstImportacao::estabelecimentoExistente()
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoRazaoEstabelecimento || '/' || count(*) FROM BD8Emp")).toString(),
              nomeFinal + QStringLiteral("/1"));
     QCOMPARE(vinculosNaBase(db, kCnpjA, QStringLiteral("00")), vinculosFinais);
+    // The stored count follows the links the establishment now has.
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NuVinculosEstabelecimento FROM BD8Emp")).toString(),
+             QStringLiteral("%1").arg(vinculosFinais, 6, 10, QLatin1Char('0')));
 }
 
 void TstImportacao::regrasRecusamEstabelecimento_data()

@@ -77,10 +77,14 @@ void TstImportacaoComando::importaDuasVezes()
     QSqlDatabase db = prog.db();
     const QString arquivo = criaArquivo(db, prog.pasta(), 2, 3);
 
-    Saida s = rodaKova({QStringLiteral("importar"), arquivo, QStringLiteral("--todos")});
+    // An establishment named again besides --todos is taken once.
+    Saida s = rodaKova({QStringLiteral("importar"), arquivo, QStringLiteral("--todos"), QStringLiteral("--estabelecimento"),
+                        QStringLiteral("11222333000181/01")});
     QCOMPARE(s.codigo, 0);
     QVERIFY2(s.texto.contains(QStringLiteral("11.222.333/0001-81  prefixo 01")), qPrintable(s.texto));
     QVERIFY2(s.texto.contains(QStringLiteral("declarados 3, importados 3, duplicados 0, desligados 0")), qPrintable(s.texto));
+    QVERIFY2(s.texto.contains(QStringLiteral("Estabelecimentos importados: 2 de 2.")), qPrintable(s.texto));
+    QVERIFY2(!s.texto.contains(QStringLiteral("duplicados 3")), qPrintable(s.texto));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Vinc WHERE AnBase = '2007'")), 6);
 
     // Named by its formatted number; every link is now a duplicate.
@@ -108,6 +112,9 @@ void TstImportacaoComando::escolhasRecusadas_data()
     QTest::newRow("nenhum escolhido") << QStringList() << 1 << "Nenhum estabelecimento escolhido";
     QTest::newRow("sem prefixo") << QStringList{QStringLiteral("--estabelecimento"), QStringLiteral("11222333000181")} << 2
                                  << "INSCRICAO/PREFIXO";
+    // The message's line break reaches the terminal as a new line, not a carriage return that overwrites it.
+    QTest::newRow("arquivo inexistente") << QStringList{QStringLiteral("/nao/existe/Kova2007.dec")} << 1
+                                         << "O arquivo especificado não existe.\nVerifique o caminho e o nome do arquivo.";
 }
 
 void TstImportacaoComando::escolhasRecusadas()
@@ -118,7 +125,9 @@ void TstImportacaoComando::escolhasRecusadas()
     teste::ProgramaTeste prog;
     QSqlDatabase db = prog.db();
     const QString arquivo = criaArquivo(db, prog.pasta(), 1, 1);
-    const Saida s = rodaKova(QStringList{QStringLiteral("importar"), arquivo} + opcoes);
+    // A first option that is not one names the file instead.
+    const bool outroArquivo = !opcoes.isEmpty() && !opcoes.first().startsWith(QLatin1String("--"));
+    const Saida s = rodaKova(QStringList{QStringLiteral("importar")} + (outroArquivo ? opcoes : QStringList{arquivo} + opcoes));
     QCOMPARE(s.codigo, codigo);
     QVERIFY2(s.texto.contains(texto), qPrintable(s.texto));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Emp")), 0);

@@ -130,6 +130,9 @@ int importa(const Opcoes &o, QTextStream &out)
             recusou = true;
             return;
         }
+        // Named twice (or named besides --todos): imported once.
+        for (const EstabelecimentoEscolhido &x : std::as_const(escolhidos))
+            if (x.inscricao == e.inscricao && x.prefixo == e.prefixo) return;
         escolhidos << e;
     };
     if (o.todos)

@@ -5,6 +5,7 @@
 #include "data/ErroBanco.h"
 #include "data/Esquema.h"
 #include "data/TabelasTrabalho.h"
+#include "entry/RepositorioEstabelecimento.h"
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
 
@@ -315,8 +316,21 @@ private:
                 vinculos(r, Criterio::Permanentes);
             }
         }
+        if (r.desfecho == ResumoImportacao::Importado) recontaVinculos(r);
         gravaResumo(r);
         t.commit();
+    }
+
+    // The stored counts follow the links the establishment has after the import
+    // (links added to an existing one, workers who left not carried over).
+    void recontaVinculos(const ResumoImportacao &r)
+    {
+        const ContagemVinculos n = RepositorioEstabelecimento(m_db).conta({anoAlvo(), r.inscricao, r.prefixo});
+        executa(m_db,
+                QStringLiteral("UPDATE BD8Emp SET NuVinculosEstabelecimento = ?, NuEstrangeirosEstabelec = ? WHERE AnBase = ? "
+                               "AND CoCgcCeiEstabelecimento = ? AND NuPrefixoEstabelecimento = ?"),
+                {AjustaZeros(QString::number(n.vinculos), 6), AjustaZeros(QString::number(n.estrangeiros), 5), anoAlvo(),
+                 r.inscricao, r.prefixo});
     }
 
     void leLinhaPreparada(const ResumoImportacao &r)

@@ -292,12 +292,12 @@ int TConsistencia::executa()
 
     if (m_opcoes.criticaResponsavel) {
         QSqlQuery q = kova::executa(m_db, sqlSelecionaResponsavel(m_tabResp) + QStringLiteral(" ORDER BY rowid LIMIT 1"));
-        if (q.next()) {
-            LinhaResponsavel r;
-            leLinha(q, r);
-            m_tipoRegistro = QStringLiteral("0");
-            criticaResponsavel(r);
-        }
+        // No responsible person at all is checked as one with every field blank:
+        // a header of spaces must not pass.
+        LinhaResponsavel r;
+        if (q.next()) leLinha(q, r);
+        m_tipoRegistro = QStringLiteral("0");
+        criticaResponsavel(r);
     }
 
     percorreEstabelecimentos(filtroAno, ano, escolhido);

@@ -10,7 +10,10 @@ class InterlocutorPadrao final : public Interlocutor {
 public:
     int mostra(const Caixa &c) override
     {
-        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(c.titulo), qUtf8Printable(c.texto));
+        // A line break of a box text is a carriage return, which on a terminal would overwrite the line.
+        QString texto = c.texto;
+        texto.replace(QChar(13), QChar(10));
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(c.titulo), qUtf8Printable(texto));
         return c.padrao;
     }
 };
