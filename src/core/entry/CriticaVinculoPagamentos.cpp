@@ -145,10 +145,12 @@ Critica CriticaValorMes(int mes, RegistroCampos &r, const AmbienteVinculo &amb)
     return c;
 }
 
-Critica CriticaDezembroCompleto(const RegistroCampos &r)
+Critica CriticaDezembroCompleto(const RegistroCampos &r, int anoReferencia)
 {
     const bool semCausa = !causaInformada(r.value(L("CoCausaDesligamento")));
-    const int mesAdmissao = vinculo::mesDe(r.value(L("DaAdmissaoEmpregado")).trimmed());
+    // Only an admission inside the year makes its month owe a remuneration.
+    const QString admissao = r.value(L("DaAdmissaoEmpregado")).trimmed();
+    const int mesAdmissao = vinculo::anoDe(admissao) == anoReferencia ? vinculo::mesDe(admissao) : -1;
     bool semAfastamento = true;
     for (const char *m : kMotivos) semAfastamento = semAfastamento && !causaInformada(r.value(L(m)));
     bool todosZero = true;

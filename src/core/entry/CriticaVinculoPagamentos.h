@@ -19,8 +19,9 @@ Critica EntradaValor(RegistroCampos &r, const QString &campo, int largura, Regra
 
 // Exit of a month's value. "3728" asks (kPerguntaAbaixoContratual).
 Critica CriticaValorMes(int mes, RegistroCampos &r, const AmbienteVinculo &amb);
-// After December's value: "3679" (focus December's hours), then "1060" as a warning.
-Critica CriticaDezembroCompleto(const RegistroCampos &r);
+// After December's value: "3679" (focus December's hours) for the month of an
+// admission inside the year left unpaid and unexplained, then "1060" as a warning.
+Critica CriticaDezembroCompleto(const RegistroCampos &r, int anoReferencia = AnoBaseAtual);
 // Exit of a month's hours. "3699" asks: yes goes to the next month's value.
 Critica CriticaHorasMes(int mes, RegistroCampos &r, const AmbienteVinculo &amb);
 
