@@ -4,6 +4,8 @@
 #include "Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
+#include "entry/ufmDadosResp.h"
+#include "entry/ufmNovaDecl.h"
 #include "platform/Servicos.h"
 #include "ufmInicioRegras.h"
 #include "ufmSobre.h"
@@ -60,6 +62,14 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     criaCentro();
 
     // Commands whose windows this program has so far.
+    defineAcao(Comando::Nova, [this] {
+        TfmNovaDecl janela(this);
+        janela.exec();
+    });
+    defineAcao(Comando::Resp, [this] {
+        TfmDadosResp janela(this);
+        janela.exec();
+    });
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
     defineAcao(Comando::InformacoesUteis, [this] { janelaDicas()->exec(); });
     defineAcao(Comando::ComoFazer, [] { MostraAjudaContexto(10); });

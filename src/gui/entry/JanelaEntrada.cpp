@@ -1,0 +1,279 @@
+#include "JanelaEntrada.h"
+
+#include "data/Mensagens.h"
+#include "entry/Contextos.h"
+#include "platform/Servicos.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace kova {
+
+namespace {
+const char *const kAjuda = "contextoAjuda";
+
+bool dentro(const QWidget *w, const QWidget *pai)
+{
+    for (; w; w = w->parentWidget())
+        if (w == pai) return true;
+    return false;
+}
+}  // namespace
+
+// --- GrupoRadio ------------------------------------------------------------------------
+
+GrupoRadio::GrupoRadio(const QString &nome, const QString &titulo, const QStringList &rotulos,
+                       const QStringList &valores, int colunas, QWidget *parent)
+    : QGroupBox(titulo, parent), m_valores(valores), m_grupo(new QButtonGroup(this))
+{
+    setObjectName(nome);
+    auto *l = new QGridLayout(this);
+    l->setContentsMargins(8, 4, 8, 4);
+    const int n = colunas > 0 ? colunas : int(rotulos.size());
+    for (int i = 0; i < rotulos.size(); ++i) {
+        auto *b = new QRadioButton(rotulos.at(i), this);
+        b->setObjectName(nome + QLatin1Char('_') + QString::number(i));
+        m_grupo->addButton(b, i);
+        m_botoes << b;
+        l->addWidget(b, i / n, i % n);
+        connect(b, &QRadioButton::clicked, this, [this, i] { Q_EMIT escolhido(m_valores.value(i)); });
+    }
+}
+
+QString GrupoRadio::valor() const
+{
+    const int i = m_grupo->checkedId();
+    return i >= 0 ? m_valores.value(i) : QString();
+}
+
+void GrupoRadio::defineValor(const QString &v)
+{
+    const int i = int(m_valores.indexOf(v));
+    if (i >= 0 && !v.isEmpty()) {
+        m_botoes.at(i)->setChecked(true);
+        return;
+    }
+    m_grupo->setExclusive(false);
+    for (QRadioButton *b : m_botoes) b->setChecked(false);
+    m_grupo->setExclusive(true);
+}
+
+QRadioButton *GrupoRadio::botaoDoValor(const QString &v) const
+{
+    const int i = int(m_valores.indexOf(v));
+    return i >= 0 ? m_botoes.at(i) : nullptr;
+}
+
+bool GrupoRadio::contem(const QWidget *w) const { return dentro(w, this); }
+
+// --- EditCampo -------------------------------------------------------------------------
+
+EditCampo::EditCampo(const QString &nome, int largura, QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(nome);
+    if (largura > 0) setMaxLength(largura);
+}
+
+void EditCampo::defineMascara(const QString &mascara)
+{
+    const QString v = valor();
+    setInputMask(mascara);
+    setText(v);
+}
+
+void EditCampo::maiusculas()
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t == t.toUpper()) return;
+        const int p = cursorPosition();
+        setText(t.toUpper());
+        setCursorPosition(p);
+    });
+}
+
+void EditCampo::minusculas()
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t == t.toLower()) return;
+        const int p = cursorPosition();
+        setText(t.toLower());
+        setCursorPosition(p);
+    });
+}
+
+QString EditCampo::valor() const
+{
+    if (inputMask().isEmpty()) return text();
+    QString d;
+    for (QChar c : text())
+        if (c.isDigit()) d += c;
+    return d;
+}
+
+void EditCampo::defineValor(const QString &v) { setText(v); }
+
+void EditCampo::trava(bool travado)
+{
+    setReadOnly(travado);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, travado ? QApplication::palette().color(QPalette::Window)
+                                       : QApplication::palette().color(QPalette::Base));
+    setPalette(p);
+}
+
+// --- JanelaEntrada ---------------------------------------------------------------------
+
+JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
+
+QWidget *JanelaEntrada::controle(const QString &nome) const { return findChild<QWidget *>(nome); }
+EditCampo *JanelaEntrada::edit(const QString &nome) const { return findChild<EditCampo *>(nome); }
+GrupoRadio *JanelaEntrada::grupo(const QString &nome) const { return findChild<GrupoRadio *>(nome); }
+
+void JanelaEntrada::aoSair(QWidget *c, std::function<void()> acao) { m_saidas << Gatilho{c, std::move(acao)}; }
+void JanelaEntrada::aoEntrar(QWidget *c, std::function<void()> acao) { m_entradas << Gatilho{c, std::move(acao)}; }
+
+void JanelaEntrada::defineAjuda(QWidget *c, int contexto)
+{
+    c->setProperty(kAjuda, contexto);
+    if (auto *g = qobject_cast<GrupoRadio *>(c))
+        for (QRadioButton *b : g->botoes()) b->setProperty(kAjuda, contexto);
+}
+
+void JanelaEntrada::instalaFiltros()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+}
+
+QWidget *JanelaEntrada::donoDoGatilho(QWidget *w, const QList<Gatilho> &lista, const Gatilho **g) const
+{
+    for (const Gatilho &t : lista)
+        if (t.controle && dentro(w, t.controle)) {
+            *g = &t;
+            return t.controle;
+        }
+    return nullptr;
+}
+
+bool JanelaEntrada::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *w = qobject_cast<QWidget *>(objeto);
+    if (!w) return QDialog::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+            for (QWidget *x = w; x; x = x->parentWidget()) {
+                if (const int c = x->property(kAjuda).toInt()) {
+                    MostraAjudaContexto(c);
+                    return true;
+                }
+                if (x->isWindow()) break;
+            }
+            return false;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QPushButton *>(w)) {
+            focusNextPrevChild(true);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto r = static_cast<QFocusEvent *>(evento)->reason();
+        if (m_emSaida || r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
+        const Gatilho *g = nullptr;
+        QWidget *dono = donoDoGatilho(w, m_saidas, &g);
+        if (!dono || dentro(QApplication::focusWidget(), dono)) break;
+        m_emSaida = true;
+        const auto acao = g->acao;
+        acao();
+        m_emSaida = false;
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto r = static_cast<QFocusEvent *>(evento)->reason();
+        if (m_emSaida || r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
+        const Gatilho *g = nullptr;
+        if (donoDoGatilho(w, m_entradas, &g)) {
+            const auto acao = g->acao;
+            acao();
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (m_paginas && objeto == m_paginas->tabBar()) {
+            const int alvo = m_paginas->tabBar()->tabAt(static_cast<QMouseEvent *>(evento)->position().toPoint());
+            if (alvo < 0 || alvo == m_paginas->currentIndex()) break;
+            PermiteTrocaPagina = true;
+            m_paginas->setFocus(Qt::OtherFocusReason);
+            const bool permite = PermiteTrocaPagina;
+            PermiteTrocaPagina = true;
+            if (!permite) return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void JanelaEntrada::controlaPaginas(QTabWidget *paginas)
+{
+    m_paginas = paginas;
+    paginas->tabBar()->installEventFilter(this);
+}
+
+void JanelaEntrada::foca(const QString &nome)
+{
+    const QString base = nome.section(QLatin1Char(':'), 0, 0);
+    QWidget *alvo = controle(base);
+    if (auto *g = qobject_cast<GrupoRadio *>(alvo)) {
+        QRadioButton *b = nullptr;
+        if (nome.endsWith(QLatin1String(":outro"))) {
+            for (QRadioButton *x : g->botoes())
+                if (!x->isChecked()) b = x;
+        } else {
+            for (QRadioButton *x : g->botoes())
+                if (x->isChecked()) b = x;
+        }
+        alvo = b ? b : g->botao(0);
+    }
+    if (!alvo) return;
+    if (m_paginas) {
+        for (int i = 0; i < m_paginas->count(); ++i)
+            if (dentro(alvo, m_paginas->widget(i))) m_paginas->setCurrentIndex(i);
+    }
+    alvo->setFocus(Qt::OtherFocusReason);
+}
+
+bool JanelaEntrada::aplica(const Critica &c)
+{
+    for (const QString &a : c.avisos) MostraMensagem(a);
+    if (c.ok()) return true;
+    if (m_paginas) {
+        if (QWidget *alvo = controle(c.foco.section(QLatin1Char(':'), 0, 0)))
+            for (int i = 0; i < m_paginas->count(); ++i)
+                if (dentro(alvo, m_paginas->widget(i))) m_paginas->setCurrentIndex(i);
+    }
+    MostraMensagem(c.codigo);
+    PermiteTrocaPagina = false;
+    foca(c.foco);
+    return false;
+}
+
+bool JanelaEntrada::focoEm(std::initializer_list<const char *> nomes) const
+{
+    const QWidget *f = QApplication::focusWidget();
+    if (!f) return false;
+    for (const char *n : nomes)
+        if (f->objectName() == QLatin1String(n)) return true;
+    return false;
+}
+
+}  // namespace kova

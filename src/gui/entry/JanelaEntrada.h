@@ -1,0 +1,105 @@
+#pragma once
+// What the data-entry windows share: Enter moves on like Tab, F1 opens the
+// help topic of the focused control, checks run when a control (or a group of
+// radio buttons) is left, and a failed check shows its message, brings the
+// control's page to the front and puts the focus back on it.
+
+#include "entry/Critica.h"
+#include "entry/RegistroCampos.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class QButtonGroup;
+class QRadioButton;
+class QTabWidget;
+
+namespace kova {
+
+// A group of radio buttons that stands for one field ("1", "2"...); none
+// checked means the field is empty.
+class GrupoRadio : public QGroupBox {
+    Q_OBJECT
+public:
+    GrupoRadio(const QString &nome, const QString &titulo, const QStringList &rotulos, const QStringList &valores,
+               int colunas = 0, QWidget *parent = nullptr);
+    QString valor() const;
+    void defineValor(const QString &valor);   // any other value unchecks every button
+    QRadioButton *botao(int i) const { return m_botoes.value(i); }
+    QRadioButton *botaoDoValor(const QString &valor) const;
+    const QList<QRadioButton *> &botoes() const { return m_botoes; }
+    bool contem(const QWidget *w) const;
+
+Q_SIGNALS:
+    void escolhido(const QString &valor);   // a button clicked by the user
+
+private:
+    QList<QRadioButton *> m_botoes;
+    QStringList m_valores;
+    QButtonGroup *m_grupo;
+};
+
+// An edit of a field: text edits keep the text, masked ones only the digits.
+class EditCampo : public QLineEdit {
+    Q_OBJECT
+public:
+    EditCampo(const QString &nome, int largura, QWidget *parent = nullptr);
+    void defineMascara(const QString &mascara);   // our mask syntax ("00.000;_"), empty removes it
+    void maiusculas();
+    void minusculas();
+    // The field's text: the digits for a masked edit, else the text as it stands.
+    QString valor() const;
+    void defineValor(const QString &v);
+    void trava(bool travado);   // read-only and grey, or editable and white
+};
+
+class JanelaEntrada : public QDialog {
+    Q_OBJECT
+public:
+    explicit JanelaEntrada(QWidget *parent = nullptr);
+
+    // The control named so (a group, an edit or a button).
+    QWidget *controle(const QString &nome) const;
+    EditCampo *edit(const QString &nome) const;
+    GrupoRadio *grupo(const QString &nome) const;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+    // Handlers run when the control (or any button of a group) loses the
+    // focus to a control outside it.
+    void aoSair(QWidget *controle, std::function<void()> acao);
+    void aoEntrar(QWidget *controle, std::function<void()> acao);
+    void defineAjuda(QWidget *controle, int contexto);
+    // Registers the controls of the window for Enter, F1 and the exit handlers.
+    void instalaFiltros();
+
+    // Focus on the control (or the checked button of a group, the first one
+    // when none); "nome:outro" focuses the unchecked button of a group of two.
+    void foca(const QString &nome);
+    // Shows the warnings and the blocking code of a check; on failure brings
+    // the control's page forward, refuses the page change and focuses it.
+    bool aplica(const Critica &c);
+    // The page control whose page changes run the pending exit check first.
+    void controlaPaginas(QTabWidget *paginas);
+
+    // Whether an exit check runs: false when the focus went to one of these buttons.
+    bool focoEm(std::initializer_list<const char *> nomes) const;
+
+private:
+    struct Gatilho {
+        QPointer<QWidget> controle;
+        std::function<void()> acao;
+    };
+    QWidget *donoDoGatilho(QWidget *w, const QList<Gatilho> &lista, const Gatilho **g) const;
+    QList<Gatilho> m_saidas, m_entradas;
+    QTabWidget *m_paginas = nullptr;
+    bool m_emSaida = false;
+};
+
+}  // namespace kova
