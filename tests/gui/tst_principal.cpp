@@ -212,13 +212,13 @@ void TstPrincipal::comandosAindaIndisponiveis()
     TfmPLKOVA w;
     w.show();
     QMenu *declaracao = menuDe(w, QStringLiteral("&Declaração"));
-    QAction *nova = acaoDe(declaracao, QStringLiteral("&Nova..."));
-    QVERIFY(!nova->isEnabled());
-    QVERIFY(nova->toolTip().startsWith(QStringLiteral("Nova Declaração\n")));
-    QVERIFY(nova->toolTip().contains(QStringLiteral("ainda não está disponível")));
-    auto *sbAbrir = w.findChild<QToolButton *>(QStringLiteral("sbAbrir"));
-    QVERIFY(!sbAbrir->isEnabled());   // a declaration exists, but the window does not yet
-    QVERIFY(sbAbrir->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    QAction *excluir = acaoDe(declaracao, QStringLiteral("&Excluir..."));
+    QVERIFY(!excluir->isEnabled());
+    
+    QVERIFY(excluir->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    auto *sbGravar = w.findChild<QToolButton *>(QStringLiteral("sbGravar"));
+    QVERIFY(!sbGravar->isEnabled());   // a declaration exists, but the window does not yet
+    QVERIFY(sbGravar->toolTip().contains(QStringLiteral("ainda não está disponível")));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));
     QVERIFY(!acaoDe(acaoDe(ajuda, QStringLiteral("&Layout Arquivo KOVA"))->menu(), QStringLiteral("&Emitir Cartela"))
                  ->isEnabled());
