@@ -328,8 +328,8 @@ Critica CriticaCampoVinculo(int checagem, RegistroCampos &r, const AmbienteVincu
         return c;
     }
     case VinDataDesligamento: {
-        if (f("DaDesligamentoEmpregado").trimmed().isEmpty()) r.insert(L("DaDesligamentoEmpregado"), QStringLiteral("0000"));
-        const QString d = f("DaDesligamentoEmpregado");
+        QString d = f("DaDesligamentoEmpregado").trimmed();
+        if (d.isEmpty()) d = QStringLiteral("0000");
         for (const QString &k :
              {CriticaDataDesligamento(d, amb.anoBase), CriticaDesligamentoCausa(d, f("CoCausaDesligamento")),
               CriticaDesligamentoAntesAdmissaoMes(d, f("DaAdmissaoEmpregado"), amb.anoReferencia),

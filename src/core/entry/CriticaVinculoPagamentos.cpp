@@ -127,9 +127,12 @@ Critica CriticaValorMes(int mes, RegistroCampos &r, const AmbienteVinculo &amb)
     else if (k != kOk) return volta(k);
     const QString anterior = armazenado(r, CampoValorMes(mes == 1 ? 1 : mes - 1));
     if (QString a = CriticaValorDezVezes(valor, mes, anterior); a != kOk) c.avisos << a;
-    if (QString e = CriticaMesAntesAdmissao(mes, f("DaAdmissaoEmpregado"), amb.anoReferencia); e != kOk) return volta(e);
-    if (QString a = CriticaMesAposDesligamento(mes, f("DaDesligamentoEmpregado")); a != kOk) c.avisos << a;
+    // A month left at zero is never "paid" before the admission or after the dismissal.
     if (centavos(r, campo) != 0) {
+        if (QString e = CriticaMesAntesAdmissao(mes, f("DaAdmissaoEmpregado"), amb.anoReferencia); e != kOk)
+            return volta(e);
+        if (vinculo::mesDe(f("DaDesligamentoEmpregado").trimmed()) > 0)
+            if (QString a = CriticaMesAposDesligamento(mes, f("DaDesligamentoEmpregado")); a != kOk) c.avisos << a;
         if (QString e = CriticaAprendizMes(mes, f("CoVinculo"), f("DaNascimentoEmpregado"), f("CoDeficienteFisico"),
                                            amb.anoReferencia);
             e != kOk)
@@ -297,8 +300,8 @@ Critica CriticaMotivoAfastamentoCampo(int n, RegistroCampos &r)
 Critica CriticaInicioAfastamento(int n, RegistroCampos &r, const AmbienteVinculo &amb)
 {
     const QString campo = L(kInicios[n - 1]), ed = L(kEdInicios[n - 1]);
-    if (r.value(campo).trimmed().isEmpty()) r.insert(campo, QStringLiteral("0000"));
-    const QString d = r.value(campo);
+    QString d = r.value(campo).trimmed();
+    if (d.isEmpty()) d = QStringLiteral("0000");
     for (const QString &k : {CriticaDataAfastamento(d, amb.anoBase), CriticaAfastamentoMotivo(d, r.value(L(kMotivos[n - 1]))),
                              CriticaAfastamentoAntesAdmissao(d, r.value(L("DaAdmissaoEmpregado")), amb.anoReferencia),
                              CriticaAfastamentoAposDesligamento(d, r.value(L("DaDesligamentoEmpregado")), amb.anoReferencia)})

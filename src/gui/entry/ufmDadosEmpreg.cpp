@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -432,6 +433,7 @@ QString ultimoPisProcurado;   // the lookup of the same PIS runs once per PIS
 
 bool TfmDadosEmpreg::PodeCriticarVinculo() const
 {
+    if (m_gravando) return false;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return !focoEm({"BtCancelar", "BtExcluir"});
 }
@@ -529,7 +531,7 @@ void TfmDadosEmpreg::ligaEventos()
         if (!PodeCriticarVinculo() || edit(L("deCBO"))->valor().trimmed().isEmpty()) return;
         if (saida(VinCbo)) {
             atualizaDescricoes();
-            if (!qobject_cast<QPushButton *>(focusWidget())) foca(L("deVinculo"));
+            foca(L("deVinculo"));
         }
     });
 
@@ -609,7 +611,7 @@ void TfmDadosEmpreg::ligaEventos()
         leControles();
         const Critica c = CriticaTotalDiasAfastamento(m_reg, PodeCriticarVinculo());
         escreveControles();
-        if (verifica(c) && !qobject_cast<QPushButton *>(focusWidget())) foca(L("deCNPJSindical"));
+        if (verifica(c) && PodeCriticarVinculo()) foca(L("deCNPJSindical"));
     });
 
     for (const Sindical &s : kSindicais) {
@@ -630,8 +632,7 @@ void TfmDadosEmpreg::ligaEventos()
             escreveControles();
             if (!verifica(c)) return;
             if (campoValor == u"VaGlobalSindical") foca(L("dbrSindicalizado"));
-            else if (campoValor == u"VaGlobalConfederativa" && !qobject_cast<QPushButton *>(focusWidget()))
-                foca(edValor(1));
+            else if (campoValor == u"VaGlobalConfederativa") foca(edValor(1));
         });
     }
     aoSair(grupo(L("dbrSindicalizado")), [this] {
@@ -678,7 +679,7 @@ void TfmDadosEmpreg::ligaEventos()
             if (!verifica(c)) return;
         }
         verifica(Critica13Zerado(m_reg));
-        if (qobject_cast<QPushButton *>(focusWidget())) return;
+        if (!PodeCriticarVinculo()) return;
         if (m_verbasHabilitadas) foca(L("deValorGlobalFerias"));
         else m_btOk->setFocus();
     });
@@ -1002,6 +1003,9 @@ bool TfmDadosEmpreg::GravaVinculo()
     leControles();
     Critica c = CriticaGravacaoVinculo(m_reg, m_amb);
     escreveControles();
+    // The pages the save brings forward must not run the exit checks of the fields they hide.
+    m_gravando = true;
+    const auto fim = qScopeGuard([this] { m_gravando = false; });
     if (c.codigo == kPerguntaMenorSemAlvara) {
         for (const QString &a : c.avisos) MostraMensagem(a);
         if (MostraMensagem(kPerguntaMenorSemAlvara) == u"mrYes") apagaEFecha();

@@ -87,6 +87,7 @@ private:
     bool m_avisoIndenizado = false;
     bool m_verbasHabilitadas = true;
     bool m_voltaAoNavegador = false;
+    bool m_gravando = false;
     QString m_pisPesquisa;
 
     struct Ligacao {
