@@ -138,6 +138,7 @@ class TstVinculoJanelas : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramaTeste> m_programa;
     InterlocutorRoteiro *m_roteiro = nullptr;
+    QString n_nomeEsperado;
 
     void abre(TfmDadosEmpreg &j)
     {
@@ -411,6 +412,8 @@ private Q_SLOTS:
             QCOMPARE(j.result(), int(QDialog::Accepted));
         }
         m_roteiro->limpa();
+        gravaLink(linkCompleto(kPisB, "01012006", "JOSE SOUZA"));
+        contexto(kPisB, "01012006");
         TfmDadosEmpreg j;
         abre(j);
         digita(j, "edAdiantamento", "0");
@@ -445,6 +448,109 @@ private Q_SLOTS:
         QCOMPARE(m_roteiro->codigos(), QStringList{"3675"});
         QCOMPARE(j.edit("deValorGlobalFerias")->text(), QString("300,00"));
         QCOMPARE(focado(), QString("deValorGlobalMultas"));
+    }
+
+    // The establishment browser: number and letter filters, focus rules, the following year.
+    void navegadorEstabelecimentos()
+    {
+        insereEstab("12345678000195", "VIACAO ALFA");
+        insereEstab("00123456789012", "WALMIR SA", "2007", "2");
+        insereEstab("98765432000198", "XAVIER LTDA");
+        insereEstab("12399999000100", "BETA DO ANO SEGUINTE", "2008");
+        TfmConEstab b;
+        QList<ChaveEstabelecimento> abertos;
+        b.abreEstabelecimento = [&](const ChaveEstabelecimento &c) { abertos << c; };
+        b.show();
+        b.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b));
+        QCOMPARE(b.linhas(), 4);
+        QCOMPARE(focado(), QString("mdInscricao"));
+
+        QTest::keyClicks(b.mdInscricao(), "123");
+        QCOMPARE(b.linhas(), 2);   // the CNPJ and the type "2" row kept with "00" in front
+        QCOMPARE(b.linha(0).inscricao, QString("00123456789012"));
+        QCOMPARE(b.linha(1).inscricao, QString("12345678000195"));
+        QCOMPARE(b.anoListado(), QString("2007"));
+
+        b.letras()->botao("VW")->click();
+        QVERIFY(b.mdInscricao()->text().isEmpty());
+        QCOMPARE(b.linhas(), 2);
+        QCOMPARE(focado(), QString("DBGridEstab"));
+        b.letras()->botao("X")->click();
+        QCOMPARE(b.linhas(), 1);
+        QCOMPARE(b.linha(0).razao, QString("XAVIER LTDA"));
+        QCOMPARE(focado(), QString("BtExibir"));   // one row
+        QTest::keyClick(b.btExibir(), Qt::Key_Space);
+        QCOMPARE(abertos.size(), 1);
+        QCOMPARE(abertos.at(0).inscricao, QString("98765432000198"));
+
+        // Handed back a row of the following year: the next listing shows that year;
+        // the first search returns to the working base year.
+        ListaAnoBase() = false;
+        b.recarrega();
+        QCOMPARE(b.anoListado(), QString("2008"));
+        QCOMPARE(b.linhas(), 1);
+        QTest::keyClicks(b.edRazao(), "M");
+        QCOMPARE(b.anoListado(), QString("2007"));
+        QCOMPARE(b.linhas(), 1);
+        QVERIFY(ListaAnoBase());
+    }
+
+    // The link browser: PIS and name filters, the position kept after a link was opened,
+    // and a link without PIS offered for deletion.
+    void navegadorVinculos()
+    {
+        gravaLink(linkCompleto(kPisA, "01012006", "ANA"));
+        gravaLink(linkCompleto(kPisB, "01012006", "VERA"));
+        gravaLink(linkCompleto(pis("5555555555"), "01012006", "WILSON"));
+        contexto();
+        TfmConEmpreg::LinhaVinculo() = 0;
+        TfmConEmpreg n;
+        n.show();
+        n.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&n));
+        QCOMPARE(n.linhas(), 3);
+        QCOMPARE(focado(), QString("edPisPasep"));
+        QTest::keyClicks(n.edPisPasep(), "120");
+        QCOMPARE(n.linhas(), 2);
+        QTest::keyClicks(n.edNome(), "VE");
+        QCOMPARE(n.linhas(), 1);
+        QTest::keyClick(n.edNome(), Qt::Key_Tab);
+        QCOMPARE(focado(), QString("BtExibir"));
+        n.letras()->botao("Todos")->click();
+        QCOMPARE(n.linhas(), 3);
+
+        // Open the third link and come back: the same position is selected.
+        n.grade()->setCurrentIndex(n.grade()->model()->index(2, 0));
+        QTimer::singleShot(0, [this] {
+            auto *j = qobject_cast<TfmDadosEmpreg *>(QApplication::activeModalWidget());
+            QVERIFY(j);
+            QCOMPARE(j->registro().value("NoEmpregado"), n_nomeEsperado);
+            m_roteiro->respostas = {BotaoSim};
+            j->btCancelar()->click();
+        });
+        n_nomeEsperado = n.grade()->model()->index(2, 1).data().toString();
+        n.Exibir();
+        QCOMPARE(TfmConEmpreg::LinhaVinculo(), 2);
+        QCOMPARE(n.grade()->currentIndex().row(), 2);
+
+        // A link stored without PIS cannot be opened: Exibir offers its deletion.
+        executa(sessao(),
+                "INSERT INTO BD8Vinc (AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoPisPasepEmpregado,"
+                " DaAdmissaoEmpregado, NoEmpregado, CoNacionalidade) VALUES (?, ?, ?, '', '01012007', 'SEM PIS', '10')",
+                {kEstab.anoBase, kEstab.inscricao, kEstab.prefixo});
+        n.MontaQuery(true);
+        QCOMPARE(n.linhas(), 4);
+        int semPis = -1;
+        for (int i = 0; i < n.linhas(); ++i)
+            if (n.pisDaLinha(i).isEmpty()) semPis = i;
+        n.grade()->setCurrentIndex(n.grade()->model()->index(semPis, 0));
+        m_roteiro->limpa();
+        m_roteiro->respostas = {BotaoSim};
+        n.Exibir();
+        QCOMPARE(m_roteiro->textos(), QStringList{"Este empregado deve ser excluído. Deseja excluir ?"});
+        QCOMPARE(n.linhas(), 3);
+        QCOMPARE(campoEmp("NuVinculosEstabelecimento"), QString("000003"));
     }
 };
 

@@ -189,8 +189,9 @@ QWidget *TfmDadosEmpreg::montaPessoais()
     auto *pis = novoEdit("dePisPasep", "CoPisPasepEmpregado", 0, 63, p, "000.00000.00.0;_");
     pis->setMaximumWidth(130);
     f->addRow(QStringLiteral("Código PIS/PASEP"), pis);
-    f->addRow(QStringLiteral("Nome"), novoEdit("deNomeEmpregado", "NoEmpregado", 52, 64, p));
-    edit(L("deNomeEmpregado"))->maiusculas();
+    auto *nome = novoEdit("deNomeEmpregado", "NoEmpregado", 52, 64, p);
+    nome->maiusculas();
+    f->addRow(QStringLiteral("Nome"), nome);
     auto *nasc = novoEdit("deNascimento", "DaNascimentoEmpregado", 0, 65, p, "00/00/0000;_");
     nasc->setMaximumWidth(100);
     f->addRow(QStringLiteral("Data de Nascimento"), nasc);
