@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -448,6 +449,86 @@ private Q_SLOTS:
         QCOMPARE(m_roteiro->codigos(), QStringList{"3675"});
         QCOMPARE(j.edit("deValorGlobalFerias")->text(), QString("300,00"));
         QCOMPARE(focado(), QString("deValorGlobalMultas"));
+    }
+
+    // A whole link, twelve months included, typed with the keyboard alone.
+    void soTeclado()
+    {
+        contexto();
+        TfmDadosEmpreg j;
+        abre(j);
+        QCOMPARE(focado(), QString("dePisPasep"));
+        const auto tecla = [](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QCoreApplication::processEvents();
+        };
+        const auto campo = [&](const char *esperado, const QString &texto) {
+            QCOMPARE(focado() + m_roteiro->codigos().join(QLatin1Char(' ')), QString::fromLatin1(esperado) + m_roteiro->codigos().join(QLatin1Char(' ')));
+            if (!texto.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), texto);
+            tecla(Qt::Key_Return);
+        };
+        campo("dePisPasep", kPisA);
+        campo("deNomeEmpregado", "MARIA DA SILVA");
+        campo("deNascimento", "15051980");
+        campo("deNacionalidade", "10");
+        campo("deInstrucao", "07");
+        campo("deCarteiraTrab", "12345678");
+        campo("deCarteiraTrabSerie", "00123");
+        campo("deCPF", "52998224725");
+        campo("deUsoEmpregado", "");
+        campo("deRaca", "2");
+        QCOMPARE(focado(), QString("dgDeficiencia_0"));
+        tecla(Qt::Key_Right);   // "Não"
+        tecla(Qt::Key_Space);
+        tecla(Qt::Key_Return);
+        campo("cbSexo", "2");
+        campo("deAdmissao", "01012006");
+        campo("deTipoAdmissao", "2");
+        campo("edSalario", "1500");
+        campo("deHoras", "44");
+        campo("deTipoSalContratual", "1");
+        campo("deCBO", "521110");
+        campo("deVinculo", "10");
+        campo("deCodDeslig", "");
+        campo("deMunicipioTrabalho", "3550308");
+        for (const char *a : {"Prim", "Seg", "Ter"}) {
+            campo(qPrintable(QStringLiteral("de%1Cod").arg(a)), "");
+            campo(qPrintable(QStringLiteral("de%1Inicio").arg(a)), "");
+            campo(qPrintable(QStringLiteral("de%1Final").arg(a)), "");
+        }
+        campo("deAfastQtDias", "");
+        campo("deCNPJSindical", "");
+        campo("deValorSindical", "");
+        QCOMPARE(focado(), QString("dbrSindicalizado_0"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);
+        tecla(Qt::Key_Return);
+        for (const char *n : {"deCNPJPrimeiroAssociativa", "devalorPrimeiroAssociativa", "deCNPJSegundoAssociativa",
+                              "deValorSegundoAssociativa", "deCNPJAssistencial", "deValorAssistencial",
+                              "deCNPJConfederativa", "deValorConfederativa"})
+            campo(n, "");
+        const char *const meses[] = {"Janeiro", "Fevereiro", "Marco", "Abril", "Maio", "Junho",
+                                     "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+        for (int m = 0; m < 12; ++m) {
+            campo(qPrintable(QStringLiteral("ed%1").arg(meses[m])), QStringLiteral("1500,%1").arg(m + 10));
+            campo(qPrintable(QStringLiteral("deHoras%1").arg(meses[m])), "");
+        }
+        for (const char *n : {"deMesAdiantamento", "edAdiantamento", "deMesParcelaFinal", "edParcelaFinal"}) campo(n, "");
+        QCOMPARE(focado(), QString("BtOk"));
+        tecla(Qt::Key_Space);
+        QCOMPARE(m_roteiro->codigos().join(QLatin1Char(' ')), QString("3687 1061"));
+        QCOMPARE(j.result(), int(QDialog::Accepted));
+        const auto r = RepositorioVinculo(sessao()).CarregaVinculo({kEstab, kPisA, "01012006", {}});
+        QVERIFY(r);
+        QCOMPARE(r->value("NoEmpregado"), QString("MARIA DA SILVA"));
+        QCOMPARE(r->value("InSexo"), QString("2"));
+        QCOMPARE(r->value("VaJaneiroEmpregado"), QString("000150010"));
+        QCOMPARE(r->value("VaDezembroEmpregado"), QString("000150021"));
+        QCOMPARE(r->value("HoTrabalhadasMaio"), QString("000"));
+        QCOMPARE(r->value("InDeficienteFisico"), QString("2"));
+        QCOMPARE(r->value("InSindicalizadoVinculo"), QString("2"));
+        QCOMPARE(r->value("VaSalContratualEmpregado"), QString("000150000"));
+        QCOMPARE(campoEmp("NuVinculosEstabelecimento"), QString("000001"));
     }
 
     // The establishment browser: number and letter filters, focus rules, the following year.

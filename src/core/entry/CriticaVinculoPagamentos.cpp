@@ -324,9 +324,12 @@ Critica CriticaFimAfastamento(int n, RegistroCampos &r, const AmbienteVinculo &a
     }
     if (n > 1)
         if (QString k = CriticaAfastamentoSemFim(temInicio ? inicio : QString(), fim); k != kOk) return falha(k, ed);
+    // The rules take an empty date as "0000".
+    const QString inicioRegra = inicio.isEmpty() ? QStringLiteral("0000") : inicio;
+    if (fim.isEmpty()) fim = QStringLiteral("0000");
     QString motivo = CriticaAfastamentoMotivo(fim, r.value(L(kMotivos[n - 1])));
     if (n == 1 && motivo == u"3639") motivo = QStringLiteral("3643");
-    for (const QString &k : {CriticaPeriodoAfastamento(inicio, fim), CriticaDataAfastamento(fim, amb.anoBase), motivo,
+    for (const QString &k : {CriticaPeriodoAfastamento(inicioRegra, fim), CriticaDataAfastamento(fim, amb.anoBase), motivo,
                              CriticaAfastamentoAntesAdmissao(fim, r.value(L("DaAdmissaoEmpregado")), amb.anoReferencia),
                              CriticaAfastamentoAposDesligamento(fim, r.value(L("DaDesligamentoEmpregado")),
                                                                 amb.anoReferencia)})

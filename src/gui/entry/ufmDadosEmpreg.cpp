@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +79,29 @@ const Afast kAfastamentos[] = {
     {"deTerCod", "CoMotivoTercAfas", "deTerInicio", "DaInicioTerceiroAfas", "deTerFinal", "DaFinalTerceiroAfas",
      "Terceiro Afastamento"}};
 
+// Entering a money or masked edit, however the focus came (a jump made by a
+// check included), selects its text so that typing replaces it; a money edit
+// shows the value without thousand separators.
+class SelecionaAoEntrar final : public QObject {
+public:
+    SelecionaAoEntrar(QLineEdit *edit, bool valor) : QObject(edit), m_valor(valor) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            auto *edit = static_cast<QLineEdit *>(o);
+            if (m_valor) edit->setText(TiraPontos(edit->text()));
+            // After the edit's own focus handling, which may move the caret.
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
+        return false;
+    }
+
+private:
+    bool m_valor;
+};
+
 QGridLayout *grade(QWidget *w)
 {
     auto *g = new QGridLayout(w);
@@ -103,7 +127,10 @@ EditCampo *TfmDadosEmpreg::novoEdit(const char *nome, const char *campo, int lar
                                     const char *mascara)
 {
     auto *e = new EditCampo(L(nome), largura, pai);
-    if (mascara) e->defineMascara(L(mascara));
+    if (mascara) {
+        e->defineMascara(L(mascara));
+        e->installEventFilter(new SelecionaAoEntrar(e, false));
+    }
     if (ajuda) defineAjuda(e, ajuda);
     if (campo) m_edits << Ligacao{e, L(campo)};
     return e;
@@ -114,10 +141,7 @@ EditCampo *TfmDadosEmpreg::novoValor(const char *nome, const char *campo, int aj
     EditCampo *e = novoEdit(nome, campo, 13, ajuda, pai);
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(110);
-    aoEntrar(e, [e] {
-        e->setText(TiraPontos(e->text()));
-        e->selectAll();
-    });
+    e->installEventFilter(new SelecionaAoEntrar(e, true));
     return e;
 }
 
@@ -354,14 +378,16 @@ QWidget *TfmDadosEmpreg::montaSindicais()
         g->addWidget(cnpj, linha, 1);
         g->addWidget(novoValor(s.edValor, s.campoValor, 167, p), linha, 2);
         ++linha;
+        if (linha == 2) {
+            // The membership question comes right after the union contribution.
+            auto *sind = new GrupoRadio(L("dbrSindicalizado"), QStringLiteral("Empregado é filiado a sindicato?"),
+                                        {QStringLiteral("Sim"), QStringLiteral("Não")}, {L("1"), L("2")}, 0, p);
+            defineAjuda(sind, 199);
+            m_grupos << qMakePair(sind, L("InSindicalizadoVinculo"));
+            g->addWidget(sind, linha++, 1, 1, 2);
+        }
     }
-    auto *sind = new GrupoRadio(L("dbrSindicalizado"), QStringLiteral("Empregado é filiado a sindicato?"),
-                                {QStringLiteral("Sim"), QStringLiteral("Não")}, {L("1"), L("2")}, 0, p);
-    defineAjuda(sind, 199);
-    m_grupos << qMakePair(sind, L("InSindicalizadoVinculo"));
-    // The membership question comes right after the union contribution.
-    g->addWidget(sind, linha, 0, 1, 3);
-    g->setRowStretch(linha + 1, 1);
+    g->setRowStretch(linha, 1);
     g->setColumnStretch(3, 1);
     return p;
 }
@@ -514,8 +540,8 @@ void TfmDadosEmpreg::ligaEventos()
     comTexto("deDeficiente", VinTipoDeficiencia);
     aoSair(m_cbSexo, [this] {
         leControles();
-        if (PodeCriticarVinculo() && saida(VinSexo) && !m_pcEmpregados->widget(PgPessoais)->isAncestorOf(focusWidget())
-            && !qobject_cast<QPushButton *>(focusWidget()))
+        // Leaving the last field of the page moves on to the admission.
+        if (PodeCriticarVinculo() && saida(VinSexo) && !m_pcEmpregados->widget(PgPessoais)->isAncestorOf(focusWidget()))
             foca(L("deAdmissao"));
     });
 
