@@ -122,7 +122,7 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
     m_grade->verticalHeader()->setDefaultSectionSize(22);
     m_grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grade->setColumnWidth(0, 120);
-    m_grade->setColumnWidth(2, 100);
+    m_grade->setColumnWidth(2, 115);
     direita->addWidget(m_grade, 1);
     raiz->addLayout(direita, 1);
     resize(760, 520);

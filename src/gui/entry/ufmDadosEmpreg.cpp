@@ -202,7 +202,7 @@ void TfmDadosEmpreg::montaTela()
     m_pcEmpregados->addTab(montaVerbas(), QStringLiteral("Verbas Pagas na Rescisão"));
     m_pcEmpregados->setUsesScrollButtons(true);
     raiz->addWidget(m_pcEmpregados, 1);
-    resize(900, 560);
+    resize(1000, 560);
 }
 
 QWidget *TfmDadosEmpreg::montaPessoais()
