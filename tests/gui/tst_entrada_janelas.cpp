@@ -10,6 +10,7 @@
 #include "entry/ufmDadosEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
+#include "entry/ufmSemEmpregados.h"
 #include "entry/ufmTipoInscricao.h"
 #include "platform/Servicos.h"
 
@@ -21,6 +22,7 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace kova;
 
@@ -235,6 +237,131 @@ private Q_SLOTS:
         QCOMPARE(valorUnico(sessao(), "SELECT count(*) FROM BD8Emp").toInt(), 0);
     }
 
+    // A declaration with a complete establishment, typed with the keyboard alone.
+    void declaracaoPeloTeclado()
+    {
+        const auto tecla = [](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QCoreApplication::processEvents();
+        };
+        const auto escreve = [&](const QString &t) {
+            QTest::keyClicks(QApplication::focusWidget(), t);
+            tecla(Qt::Key_Return);
+        };
+        const auto focado = [] { return QApplication::focusWidget()->objectName(); };
+        // Enter until the control named so has the focus.
+        const auto ate = [&](const QString &nome) {
+            for (int i = 0; i < 12 && focado() != nome; ++i) tecla(Qt::Key_Return);
+            return focado() == nome;
+        };
+        TfmNovaDecl nova;
+        std::unique_ptr<TfmDadosEstab> estab;
+        nova.defineAbreEstabelecimento([&](const ChaveEstabelecimento &c) {
+            estab = std::make_unique<TfmDadosEstab>();
+            estab->abre(c, true);
+        });
+        mostra(&nova);
+        tecla(Qt::Key_Space);   // CNPJ
+        tecla(Qt::Key_Return);
+        escreve(kCnpj);
+        tecla(Qt::Key_Return);  // empty prefix
+        QCOMPARE(nova.edit("dePrefixo")->text(), QStringLiteral("00"));
+        QVERIFY(ate("deRazao"));
+        escreve(QStringLiteral("Supermercado Bom Preco Ltda"));
+        QCOMPARE(focado(), QStringLiteral("deUsoEmpresa"));
+        QVERIFY(ate("btOk"));
+        tecla(Qt::Key_Return);
+        QVERIFY(estab);
+        QCOMPARE(m_caixas->codigos(), QStringList{"3625"});
+        m_caixas->limpa();
+
+        mostra(estab.get());
+        QCOMPARE(focado(), QStringLiteral("deLogradouro"));
+        for (const char *t : {"Rua das Flores", "12", "", "Centro", "01310100", "3550308", "11", "32223333", ""})
+            escreve(QString::fromUtf8(t));
+        QCOMPARE(focado(), QStringLiteral("deCNAE"));
+        for (const char *t : {"4711302", "2062", "1", "05"}) escreve(QString::fromUtf8(t));
+        QCOMPARE(estab->paginas()->currentIndex(), 2);
+        tecla(Qt::Key_Return);  // size "3", kept
+        QCOMPARE(focado(), QStringLiteral("rbPATSim"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);   // no PAT
+        tecla(Qt::Key_Return);
+        QCOMPARE(focado(), QStringLiteral("dbrCentralizada_0"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);   // not centralised
+        tecla(Qt::Key_Return);
+        QCOMPARE(focado(), QStringLiteral("deSindical"));
+        escreve(QStringLiteral("33592456000147"));
+        escreve(QStringLiteral("150"));
+        QCOMPARE(focado(), QStringLiteral("rbSindicatoSim"));
+        tecla(Qt::Key_Right);
+        tecla(Qt::Key_Space);   // not a union member
+        QVERIFY(ate("BtOk"));
+        QVERIFY2(m_caixas->caixas.isEmpty(), qPrintable(m_caixas->codigos().join(',')));
+        tecla(Qt::Key_Return);
+        QVERIFY2(m_caixas->caixas.isEmpty(), qPrintable(m_caixas->codigos().join(',')));
+        QVERIFY(!estab->isVisible());
+        const ChaveEstabelecimento chave{"2007", kCnpj, "00"};
+        QCOMPARE(campoEmp(chave, "NoRazaoEstabelecimento"), QStringLiteral("SUPERMERCADO BOM PRECO LTDA"));
+        QCOMPARE(campoEmp(chave, "NuEnderecoEstabelecimento"), QStringLiteral("000012"));
+        QCOMPARE(campoEmp(chave, "NoMunicEstabelecimento"), QStringLiteral("São Paulo"));
+        QCOMPARE(campoEmp(chave, "VaGlobalSindical"), QStringLiteral("00015000"));
+        QCOMPARE(campoEmp(chave, "InSindicalizada"), QStringLiteral("2"));
+        QCOMPARE(campoEmp(chave, "InParticipaPAT"), QStringLiteral("2"));
+        QCOMPARE(campoEmp(chave, "InOpcaoAberta"), QString());
+    }
+
+    // The hint on declarations without employees comes with every choice until it is switched off.
+    void dicaSemEmpregados()
+    {
+        RepositorioResponsavel(sessao()).defineDicasSemEmpregadosDesligadas(false);
+        TfmNovaDecl janela;
+        mostra(&janela);
+        QStringList vistas;
+        bool desliga = false;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, [&] {
+            auto *dica = qobject_cast<TfmSemEmpregados *>(QApplication::activeModalWidget());
+            if (!dica) return;
+            vistas << dica->windowTitle();
+            dica->cbNaoMostrar()->setChecked(desliga);
+            dica->accept();
+        });
+        vigia.start(10);
+        QRadioButton *sem = janela.grupo("dgTipoKova")->botao(1);
+        sem->click();
+        QVERIFY(janela.grupo("dgEmAtividade")->isEnabled());
+        janela.grupo("dgTipoKova")->botao(0)->click();
+        QVERIFY(!janela.grupo("dgEmAtividade")->isEnabled());
+        desliga = true;
+        sem->click();
+        sem->click();
+        QCOMPARE(vistas, (QStringList(2, QStringLiteral("PLKova2007 - Declaração Sem Empregados"))));
+        QVERIFY(RepositorioResponsavel(sessao()).dicasSemEmpregadosDesligadas());
+    }
+
+    // Typing goes into a masked edit however it was entered.
+    void editMascaradaRecebeDigitos()
+    {
+        QWidget janela;
+        auto *numero = new EditCampo(QStringLiteral("deNumero"), 0, &janela);
+        auto *outro = new EditCampo(QStringLiteral("deOutro"), 0, &janela);
+        outro->move(0, 40);
+        numero->defineMascara(QStringLiteral("00.000.000/0000-00;_"));
+        mostra(&janela);
+        for (Qt::FocusReason razao : {Qt::MouseFocusReason, Qt::OtherFocusReason, Qt::TabFocusReason}) {
+            outro->setFocus();
+            numero->setText(QString());   // the caret stands at the end of the mask
+            numero->setFocus(razao);
+            QTest::keyClicks(numero, QStringLiteral("12"));
+            QCOMPARE(numero->valor(), QStringLiteral("12"));
+        }
+        numero->defineValor(QStringLiteral("123"));
+        QTest::keyClicks(numero, QStringLiteral("4"));
+        QCOMPARE(numero->valor(), QStringLiteral("1234"));
+    }
+
     void tipoInscricao()
     {
         TfmTipoInscricao janela;
@@ -323,6 +450,35 @@ private Q_SLOTS:
         QVERIFY(janela.isVisible());
     }
 
+    void tipoQueNaoConfereVolta()
+    {
+        const ChaveEstabelecimento chave = guarda(kCnpj, "1", "00");
+        TfmDadosEstab janela;
+        janela.abre(chave, false);
+        mostra(&janela);
+        janela.grupo("dbrTipoInscr")->botao(1)->click();
+        QCOMPARE(m_caixas->codigos(), QStringList{"0131"});
+        QCOMPARE(janela.grupo("dbrTipoInscr")->valor(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), janela.grupo("dbrTipoInscr")->botao(0));
+        QCOMPARE(janela.registro().value("InInscrEstabelecimento"), QStringLiteral("1"));
+    }
+
+    void numeroDosDoisTiposTrocaDeTipo()
+    {
+        const ChaveEstabelecimento chave = guarda(kAmbos, "1", "00");
+        TfmDadosEstab janela;
+        janela.abre(chave, false);
+        mostra(&janela);
+        QCOMPARE(janela.edit("mdInscricao")->text(), QStringLiteral("00.308.841/0001-60"));
+        janela.grupo("dbrTipoInscr")->botao(1)->click();
+        QCOMPARE(janela.edit("mdInscricao")->text(), QStringLiteral("30-884-10.001-6/0"));
+        QVERIFY(!janela.edit("meCeiVinc")->isEnabled());
+        janela.grupo("dbrTipoInscr")->botao(0)->click();
+        QCOMPARE(janela.edit("mdInscricao")->text(), QStringLiteral("00.308.841/0001-60"));
+        QVERIFY(janela.edit("meCeiVinc")->isEnabled());
+        QVERIFY(m_caixas->caixas.isEmpty());
+    }
+
     void encerramentoNoAnoSeguinte()
     {
         const ChaveEstabelecimento chave = guarda(kCnpj, "1", "00");
@@ -365,6 +521,25 @@ private Q_SLOTS:
         QCOMPARE(m_caixas->codigos(), QStringList{"3521"});
         QCOMPARE(campoEmp(chave, "PoServicoProprio"), QStringLiteral("150"));
         QCOMPARE(campoEmp(chave, "NuVinculoPatMaior5"), QStringLiteral("000005"));
+    }
+
+    void patNaoInformadoPergunta()
+    {
+        RegistroCampos linha = linhaEstabelecimento(kCnpj, "1", "00");
+        linha.insert("InParticipaPAT", QString());
+        RepositorioEstabelecimento(sessao()).insere(linha);
+        TfmDadosEstab janela;
+        janela.abre({"2007", kCnpj, "00"}, false);
+        mostra(&janela);
+        m_caixas->respostas = {BotaoOk, BotaoSim};
+        clica(janela.btOk());
+        QCOMPARE(m_caixas->caixas.size(), 2);
+        QCOMPARE(m_caixas->caixas[0].codigo, QStringLiteral("3608"));
+        QCOMPARE(m_caixas->caixas[1].texto, QStringLiteral("A empresa participa do PAT ?"));
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.grupo("grPAT")->valor(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), janela.edit("dePATVincMaior5"));
+        QCOMPARE(campoEmp({"2007", kCnpj, "00"}, "InParticipaPAT"), QString());
     }
 
     void contribuicoes()

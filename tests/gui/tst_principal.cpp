@@ -212,16 +212,28 @@ void TstPrincipal::comandosAindaIndisponiveis()
     TfmPLKOVA w;
     w.show();
     QMenu *declaracao = menuDe(w, QStringLiteral("&Declaração"));
-    QAction *excluir = acaoDe(declaracao, QStringLiteral("&Excluir..."));
-    QVERIFY(!excluir->isEnabled());
-    
-    QVERIFY(excluir->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    // The new declaration, the establishment browser and the responsible person open their modal windows.
+    QAction *nova = acaoDe(declaracao, QStringLiteral("&Nova..."));
+    QVERIFY(nova->isEnabled());
+    QCOMPARE(nova->toolTip(), QStringLiteral("Nova Declaração"));
+    QCOMPARE(modaisDurante([&] { nova->trigger(); }), QStringList{QStringLiteral("fmNovaDecl")});
+    QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Dados Responsável ..."))->trigger(); }),
+             QStringList{QStringLiteral("fmDadosResp")});
+    QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Abrir..."))->trigger(); }),
+             QStringList{QStringLiteral("fmConEstab")});
     auto *sbGravar = w.findChild<QToolButton *>(QStringLiteral("sbGravar"));
     QVERIFY(!sbGravar->isEnabled());   // a declaration exists, but the window does not yet
     QVERIFY(sbGravar->toolTip().contains(QStringLiteral("ainda não está disponível")));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));
-    QVERIFY(!acaoDe(acaoDe(ajuda, QStringLiteral("&Layout Arquivo KOVA"))->menu(), QStringLiteral("&Emitir Cartela"))
-                 ->isEnabled());
+    // The layout report: without a printer, printing it is refused with its message.
+    {
+        InterlocutorRoteiro roteiro;
+        QAction *emitir =
+            acaoDe(acaoDe(ajuda, QStringLiteral("&Layout Arquivo KOVA"))->menu(), QStringLiteral("&Emitir Cartela"));
+        QVERIFY(emitir->isEnabled());
+        emitir->trigger();
+        QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("Não é possível imprimir: não há impressoras instaladas.")});
+    }
     for (const char *t : {"&Ajuda do PLKOVA", "&Informações Úteis", "&Como Fazer Para ...", "&Sobre o PLKOVA"})
         QVERIFY2(acaoDe(ajuda, QString::fromUtf8(t))->isEnabled(), t);
     QVERIFY(acaoDe(declaracao, QStringLiteral("&Sair"))->isEnabled());

@@ -111,7 +111,13 @@ const QStringList kMunicipios = {"11;RONDÔNIA", "1100015;Alta Floresta D'Oeste"
 
 class TstSeletores : public QObject {
     Q_OBJECT
+    // One installed program folder for all cases: each case puts its own rows in the tables it uses.
+    std::unique_ptr<ProgramaTeste> m_programa;
+    QSqlDatabase db() const { return m_programa->db(); }
+
 private Q_SLOTS:
+    void initTestCase() { m_programa = std::make_unique<ProgramaTeste>(); }
+    void cleanupTestCase() { m_programa.reset(); }
     void formaEEscolha_data();
     void formaEEscolha();
     void tabelaVaziaNadaEscolhe_data();
@@ -171,8 +177,7 @@ void TstSeletores::formaEEscolha()
     QFETCH(QString, trecho);
     QFETCH(QString, campo);
     QFETCH(QString, valor);
-    ProgramaTeste p;
-    preenche(p.db(), Seletor(seletor), linhas);
+    preenche(db(), Seletor(seletor), linhas);
     const DescricaoSeletor &d = descricaoSeletor(Seletor(seletor));
 
     for (const bool porEnter : {true, false}) {
@@ -220,8 +225,7 @@ void TstSeletores::tabelaVaziaNadaEscolhe_data()
 void TstSeletores::tabelaVaziaNadaEscolhe()
 {
     QFETCH(int, seletor);
-    ProgramaTeste p;
-    preenche(p.db(), Seletor(seletor), {});
+    preenche(db(), Seletor(seletor), {});
     RegistroMemoria registro;
     auto dlg = criaSeletor(Seletor(seletor));
     dlg->defineRegistro(&registro);
@@ -237,8 +241,7 @@ void TstSeletores::tabelaVaziaNadaEscolhe()
 
 void TstSeletores::municipioGuardaEscolha()
 {
-    ProgramaTeste p;
-    preenche(p.db(), Seletor::Municipio, kMunicipios);
+    preenche(db(), Seletor::Municipio, kMunicipios);
     TfrmT8Munic munic;   // one instance for the whole run
     RegistroMemoria estab, vinculo, resp;
     // Closed before any choice: an empty text.
@@ -262,8 +265,7 @@ void TstSeletores::municipioGuardaEscolha()
 
 void TstSeletores::afastamentoPeloNumero()
 {
-    ProgramaTeste p;
-    preenche(p.db(), Seletor::Afastamento, {"10;Acidente do trabalho", "40;Licença-maternidade"});
+    preenche(db(), Seletor::Afastamento, {"10;Acidente do trabalho", "40;Licença-maternidade"});
     RegistroMemoria registro;
     registro.defineTexto(QStringLiteral("CoMotivoPrimAfas"), QStringLiteral("10"));
     TfmTb8Afast dlg;
@@ -277,7 +279,6 @@ void TstSeletores::afastamentoPeloNumero()
 
 void TstSeletores::mesesParcelaFinal()
 {
-    ProgramaTeste p;
     RegistroMemoria registro;
     TfmMesesAno dlg;
     dlg.defineRegistro(&registro);
@@ -293,8 +294,7 @@ void TstSeletores::mesesParcelaFinal()
 
 void TstSeletores::deficienciaComDescricao()
 {
-    ProgramaTeste p;
-    preenche(p.db(), Seletor::Deficiente, {"1;Física", "2;Auditiva"});
+    preenche(db(), Seletor::Deficiente, {"1;Física", "2;Auditiva"});
     QLineEdit edTxDeficiente;
     for (const bool linhaApagada : {false, true}) {
         RegistroMemoria registro;
@@ -303,7 +303,7 @@ void TstSeletores::deficienciaComDescricao()
         dlg.defineRegistro(&registro);
         dlg.defineCaixaDescricao(&edTxDeficiente);
         // A row removed after the tree was built: the code is stored, the description stays.
-        if (linhaApagada) executa(p.db(), QStringLiteral("DELETE FROM tbDefi WHERE CoTipoDeficiencia = '2'"));
+        if (linhaApagada) executa(db(), QStringLiteral("DELETE FROM tbDefi WHERE CoTipoDeficiencia = '2'"));
         dlg.show();
         enterEm(dlg, itemEm(dlg.arvore(), {1}));
         QCOMPARE(registro.texto(QStringLiteral("CoDeficienteFisico")), QStringLiteral("2"));
@@ -313,8 +313,7 @@ void TstSeletores::deficienciaComDescricao()
 
 void TstSeletores::pesquisaDigitandoNaArvore()
 {
-    ProgramaTeste p;
-    preenche(p.db(), Seletor::Cbo, kCbo);
+    preenche(db(), Seletor::Cbo, kCbo);
     RegistroMemoria registro;
     TfmTb8CBO dlg;
     dlg.defineRegistro(&registro);

@@ -8,5 +8,6 @@ namespace kova::cli {
 
 int regra(const QStringList &args);
 int referencias(const QStringList &args);
+int relatorio(const QStringList &args);
 
 }  // namespace kova::cli

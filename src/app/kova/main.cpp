@@ -1,11 +1,18 @@
 // kova: the command-line front of the engine. Each command lives in a file of
 // its own (Comandos.h); this table only dispatches.
 #include "Comandos.h"
+#include "comandos/ComandoImportar.h"
+#include "comandos/ComandosArquivo.h"
+#include "comandos/ComandosConsistencia.h"
+#include "comandos/ComandosGravacao.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,6 +36,23 @@ const std::vector<Comando> &comandos()
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
          kova::cli::regra},
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
+         kova::comandos::Analisar},
+        {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
+        {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
+        {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
+        {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]...   consistência das declarações",
+         kova::comandos::Verificar},
+        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...   grava a declaração",
+         kova::comandos::Gravar},
+        {"retificar",
+         "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]... "
+         "[--estabelecimento INSCRICAO/PREFIXO]...   grava a retificação dos vínculos escolhidos",
+         kova::comandos::Retificar},
+        {"transmitir", "kova transmitir ARQUIVO [--certificado]   entrega ao programa de transmissão e mostra o protocolo",
+         kova::comandos::Transmitir},
+        {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
+                      "[--resumido] --pdf ARQUIVO", kova::cli::relatorio},
     };
     return k;
 }
@@ -44,10 +68,24 @@ int uso()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Reports draw text, which needs the font database of a (window-less) GUI application.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "relatorio") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) return uso();
-    for (const Comando &c : comandos())
-        if (args.first() == QLatin1String(c.nome)) return c.executa(args.mid(1));
+    for (const Comando &c : comandos()) {
+        if (args.first() != QLatin1String(c.nome)) continue;
+        try {
+            return c.executa(args.mid(1));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "kova: %s\n", e.what());
+            return 1;
+        }
+    }
     return uso();
 }

@@ -7,7 +7,7 @@
 
 namespace kova {
 
-enum class Icone { Erro, Aviso, Informacao, Pergunta };
+enum class Icone { Erro, Aviso, Informacao, Pergunta, Nenhum };
 
 enum Botao : int {
     BotaoNenhum = 0,

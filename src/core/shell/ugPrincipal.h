@@ -3,13 +3,15 @@
 // created and the other parts read (the writer, the hand-off, the reports),
 // and the few queries the main window needs.
 
+#include "data/Auxiliares.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace kova {
 
 struct FatosPrograma {
-    int AnoBaseAtual = 2007;                 // the base year this release serves
+    int AnoBaseAtual = kova::AnoBaseAtual;   // the base year this release serves
     QString VersaoPrograma;                  // base year + "." + release: "2007.4"
     QString SistemaOperacional;              // one digit, see ugOSInfo
     QString ProgramaTransmissao;             // the transmission program

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -85,27 +86,38 @@ void EditCampo::defineMascara(const QString &mascara)
     const QString v = valor();
     setInputMask(mascara);
     setText(v);
+    limitaCursor();
 }
 
-void EditCampo::maiusculas()
+void EditCampo::limitaCursor()
 {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t == t.toUpper()) return;
+    if (inputMask().isEmpty()) return;
+    const QString t = displayText();
+    int fim = 0;
+    for (int i = 0; i < t.size(); ++i)
+        if (t.at(i).isDigit()) fim = i + 1;
+    if (cursorPosition() > fim) setCursorPosition(fim);
+}
+
+void EditCampo::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    limitaCursor();
+}
+
+void EditCampo::converteAoDigitar(QString (QString::*converte)() const &)
+{
+    connect(this, &QLineEdit::textEdited, this, [this, converte](const QString &t) {
+        const QString c = (t.*converte)();
+        if (c == t) return;
         const int p = cursorPosition();
-        setText(t.toUpper());
+        setText(c);
         setCursorPosition(p);
     });
 }
 
-void EditCampo::minusculas()
-{
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t == t.toLower()) return;
-        const int p = cursorPosition();
-        setText(t.toLower());
-        setCursorPosition(p);
-    });
-}
+void EditCampo::maiusculas() { converteAoDigitar(&QString::toUpper); }
+void EditCampo::minusculas() { converteAoDigitar(&QString::toLower); }
 
 QString EditCampo::valor() const
 {
@@ -116,7 +128,11 @@ QString EditCampo::valor() const
     return d;
 }
 
-void EditCampo::defineValor(const QString &v) { setText(v); }
+void EditCampo::defineValor(const QString &v)
+{
+    setText(v);
+    limitaCursor();
+}
 
 void EditCampo::trava(bool travado)
 {
@@ -129,7 +145,24 @@ void EditCampo::trava(bool travado)
 
 // --- JanelaEntrada ---------------------------------------------------------------------
 
+void DestacaTitulo(QWidget *rotulo)
+{
+    QFont f = rotulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    rotulo->setFont(f);
+}
+
 JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
+
+void JanelaEntrada::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!parentWidget() || !screen()) return;
+    const int largura = screen()->geometry().width();
+    const int topo = largura >= 1024 ? 102 : largura >= 800 ? 88 : 76;
+    move(screen()->geometry().left() + 1, screen()->geometry().top() + topo);
+}
 
 QWidget *JanelaEntrada::controle(const QString &nome) const { return findChild<QWidget *>(nome); }
 EditCampo *JanelaEntrada::edit(const QString &nome) const { return findChild<EditCampo *>(nome); }

@@ -56,7 +56,19 @@ public:
     QString valor() const;
     void defineValor(const QString &v);
     void trava(bool travado);   // read-only and grey, or editable and white
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    void converteAoDigitar(QString (QString::*converte)() const &);
+    // In a masked edit, the caret never stands past the typed digits: typing
+    // there would be lost.
+    void limitaCursor();
 };
+
+// The heading of a data-entry window (the base year): bold and a little larger.
+void DestacaTitulo(QWidget *rotulo);
 
 class JanelaEntrada : public QDialog {
     Q_OBJECT
@@ -70,6 +82,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // Data-entry windows open at the left edge, below the main window's menu and tool buttons.
+    void showEvent(QShowEvent *e) override;
 
     // Handlers run when the control (or any button of a group) loses the
     // focus to a control outside it.

@@ -86,7 +86,6 @@ void TfmDadosEstab::montaTela()
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
     for (QPushButton *b : {m_btOk, m_btVinculos, m_btCancelar}) {
-        b->setAutoDefault(false);
         b->setMinimumWidth(90);
         barra->addWidget(b);
     }
@@ -97,10 +96,11 @@ void TfmDadosEstab::montaTela()
     direita->addWidget(montaCabecalho());
     m_pcInformacoes = new QTabWidget(this);
     m_pcInformacoes->setObjectName(QStringLiteral("pcInformacoes"));
+    m_pcInformacoes->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 4px; }"));
     montaPaginas();
     direita->addWidget(m_pcInformacoes, 1);
     raiz->addLayout(direita, 1);
-    resize(760, 560);
+    resize(990, 520);
 }
 
 QWidget *TfmDadosEstab::montaCabecalho()
@@ -110,10 +110,7 @@ QWidget *TfmDadosEstab::montaCabecalho()
     g->setContentsMargins(0, 0, 0, 0);
     m_paAnoBase = new QLabel(QStringLiteral("Ano-Base ") + QString::number(AnoBaseAtual), cab);
     m_paAnoBase->setObjectName(QStringLiteral("paAnoBase"));
-    QFont f = m_paAnoBase->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    m_paAnoBase->setFont(f);
+    DestacaTitulo(m_paAnoBase);
     g->addWidget(m_paAnoBase, 0, 0, 1, 4);
 
     g->addWidget(novoGrupo("dbrTipoInscr", "InInscrEstabelecimento", QStringLiteral("Tipo de Inscrição"),
@@ -271,14 +268,15 @@ void TfmDadosEstab::montaPaginas()
     f2->addWidget(nat, 1, 1);
     f2->addWidget(botaoSeletor("sbNatJuridica", p2), 1, 2);
     f2->addWidget(txNat, 1, 3);
-    auto *dataBase = novoEdit("deDataBase", "MeDataBase", 2, 54, p2);
-    dataBase->setMaximumWidth(40);
+    // The month of the base date is the last field of the page: leaving it moves on to the next page.
     auto *prop = novoEdit("deProprietarios", "NuProprietEstabelecimento", 2, 53, p2);
     prop->setMaximumWidth(40);
-    f2->addWidget(rotulo("Mês da Data-Base", p2), 2, 0);
-    f2->addWidget(dataBase, 2, 1);
-    f2->addWidget(rotulo("Número de Proprietários", p2), 3, 0);
-    f2->addWidget(prop, 3, 1);
+    auto *dataBase = novoEdit("deDataBase", "MeDataBase", 2, 54, p2);
+    dataBase->setMaximumWidth(40);
+    f2->addWidget(rotulo("Número de Proprietários", p2), 2, 0);
+    f2->addWidget(prop, 2, 1);
+    f2->addWidget(rotulo("Mês da Data-Base", p2), 3, 0);
+    f2->addWidget(dataBase, 3, 1);
     f2->setColumnStretch(3, 1);
     f2->setRowStretch(4, 1);
     m_pcInformacoes->addTab(p2, QStringLiteral("Informações Econômicas"));
@@ -336,6 +334,7 @@ void TfmDadosEstab::montaPaginas()
                   0, 0, 1, 2);
     auto *central = novoEdit("dbeCNPJCentralizada", "CoCNPJCentralizada", 0, 125, p5);
     central->defineMascara(kMascaraCnpj);
+    central->setMaximumWidth(170);
     f5->addWidget(rotulo("CNPJ centralizador", p5), 0, 2);
     f5->addWidget(central, 0, 3);
     auto *sind = novoGrupo("dbrSindicato", "InSindicalizada", QStringLiteral("Empresa é filiada a sindicato?"),
@@ -356,6 +355,7 @@ void TfmDadosEstab::montaPaginas()
     for (int i = 0; i < 4; ++i) {
         auto *cnpj = novoEdit(contrib[i][1], contrib[i][2], 0, 175, p5);
         cnpj->defineMascara(kMascaraCnpj);
+        cnpj->setMaximumWidth(170);
         auto *valor = novoEdit(contrib[i][3], contrib[i][4], 13, 175, p5);
         valor->setAlignment(Qt::AlignRight);
         valor->setMaximumWidth(120);
@@ -366,6 +366,12 @@ void TfmDadosEstab::montaPaginas()
     f5->setRowStretch(7, 1);
     f5->setColumnStretch(4, 1);
     m_pcInformacoes->addTab(p5, QStringLiteral("Informações Sindicais"));
+    // Keyboard order: each contribution's CNPJ and value, the union membership after the union value.
+    QWidget *ordem[] = {edit("dbeCNPJCentralizada"), edit("deSindical"),     edit("deValorSindical"),
+                        sind->botao(0),              sind->botao(1),         edit("deAssociativa"),
+                        edit("deValorAssociativa"),  edit("deAssistencial"), edit("deValorAssistencial"),
+                        edit("deConfederativa"),     edit("deValorConfederativa")};
+    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void TfmDadosEstab::ligaEventos()
@@ -380,6 +386,7 @@ void TfmDadosEstab::ligaEventos()
     connect(grupo(QStringLiteral("dgTipoKova")), &GrupoRadio::escolhido, this,
             [this](const QString &v) { tipoKovaClick(v); });
     for (const auto &[g, campo] : m_grupos) {
+        if (g->objectName() == u"dbrTipoInscr") continue;   // stored by its own handler above
         const QString c = campo;
         connect(g, &GrupoRadio::escolhido, this, [this, c](const QString &v) { m_reg.insert(c, v); });
     }
@@ -398,9 +405,10 @@ void TfmDadosEstab::ligaEventos()
     });
     connect(findChild<QToolButton *>(QStringLiteral("sbCodMunicipio")), &QToolButton::clicked, this,
             [this] { escolheMunicipio(); });
-    connect(findChild<QToolButton *>(QStringLiteral("sbCNAE")), &QToolButton::clicked, this, [this] { escolheCnae(); });
+    connect(findChild<QToolButton *>(QStringLiteral("sbCNAE")), &QToolButton::clicked, this,
+            [this] { escolhe(Seletor::Cnae, "CoCnae2", EstCnae); });
     connect(findChild<QToolButton *>(QStringLiteral("sbNatJuridica")), &QToolButton::clicked, this,
-            [this] { escolheNatureza(); });
+            [this] { escolhe(Seletor::NatJuridica, "CoNaturezaJuridica", EstNatureza); });
 
     EditCampo *cei = edit(QStringLiteral("meCeiVinc"));
     aoEntrar(cei, [cei] { cei->defineMascara(kMascaraCei12); });
@@ -496,8 +504,7 @@ void TfmDadosEstab::ligaEventos()
             e->selectAll();
         });
         const int numero = n;
-        const char *nomeControle = nome;
-        aoSair(e, [this, numero, nomeControle] { saiValor(numero, nomeControle); });
+        aoSair(e, [this, numero] { saiValor(numero); });
     }
 }
 
@@ -512,8 +519,10 @@ void TfmDadosEstab::escreveControles()
 {
     for (const Ligacao &l : m_edits)
         if (l.edit->valor() != m_reg.value(l.campo)) l.edit->defineValor(m_reg.value(l.campo));
-    for (const auto &[g, campo] : m_grupos)
+    for (const auto &[g, campo] : m_grupos) {
+        if (!g->isEnabled() && g->objectName() == u"dgOptanteSimples") continue;   // cleared while locked
         if (g->valor() != m_reg.value(campo)) g->defineValor(m_reg.value(campo));
+    }
 }
 
 void TfmDadosEstab::trava(const char *controle, bool travado) { edit(L(controle))->trava(travado); }
@@ -620,6 +629,7 @@ void TfmDadosEstab::atualizaDescricoes()
     edit(QStringLiteral("edTxCNAE"))->setText(cnae.isEmpty() || Zeros(cnae) ? QString() : t.nome(Referencia::Cnae, cnae));
     edit(QStringLiteral("edTxNatJuridica"))
         ->setText(nat.isEmpty() || Zeros(nat) ? QString() : t.nome(Referencia::NaturezaJuridica, nat));
+    for (const char *descricao : {"edTxCNAE", "edTxNatJuridica"}) edit(L(descricao))->setCursorPosition(0);
 }
 
 // --- Field behaviour -----------------------------------------------------------------------
@@ -634,6 +644,14 @@ void TfmDadosEstab::pInscricao()
             cei->setEnabled(false);
         }
         aplica(c);
+        if (c.foco.endsWith(u":outro")) {
+            // Focusing the other type selects it again: the number keeps the type it has.
+            GrupoRadio *tipo = grupo(QStringLiteral("dbrTipoInscr"));
+            const QString outro = m_reg.value(QStringLiteral("InInscrEstabelecimento")) == u"1" ? QStringLiteral("3")
+                                                                                                 : QStringLiteral("1");
+            tipo->defineValor(outro);
+            m_reg.insert(QStringLiteral("InInscrEstabelecimento"), outro);
+        }
         return;
     }
     QString numero = m_reg.value(QStringLiteral("CoCgcCeiEstabelecimento")).trimmed();
@@ -705,10 +723,9 @@ void TfmDadosEstab::saiCnpjEntidade(int n, const char *controle, const char *cam
         foca(L(controle));
 }
 
-void TfmDadosEstab::saiValor(int n, const char *controle)
+void TfmDadosEstab::saiValor(int n)
 {
     if (saida(n) && n == EstValorSindical && PodeCriticar()) foca(QStringLiteral("dbrSindicato"));
-    Q_UNUSED(controle);
 }
 
 void TfmDadosEstab::saiPat()
@@ -797,41 +814,22 @@ void TfmDadosEstab::saiCnpjCentralizada()
 
 // --- Pickers ----------------------------------------------------------------------------------
 
+bool TfmDadosEstab::escolhe(Seletor seletor, const char *campo, int checagem)
+{
+    const QString codigo = EscolheReferencia(seletor, this);
+    if (codigo.isEmpty()) return false;
+    leControles();
+    m_reg.insert(L(campo), codigo);
+    const Critica c = CriticaEstabelecimento(checagem, m_reg, Momento::Saida);
+    escreveControles();
+    atualizaDescricoes();
+    return aplica(c);
+}
+
 void TfmDadosEstab::escolheMunicipio()
 {
     foca(QStringLiteral("deMunicipio"));
-    const QString codigo = EscolheReferencia(Seletor::Municipio, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoMunicipio"), codigo);
-    escreveControles();
-    const Critica c = CriticaEstabelecimento(EstMunicipio, m_reg, Momento::Saida);
-    escreveControles();
-    if (aplica(c)) foca(QStringLiteral("deDDD"));
-}
-
-void TfmDadosEstab::escolheCnae()
-{
-    const QString codigo = EscolheReferencia(Seletor::Cnae, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoCnae2"), codigo);
-    escreveControles();
-    const Critica c = CriticaEstabelecimento(EstCnae, m_reg, Momento::Saida);
-    atualizaDescricoes();
-    aplica(c);
-}
-
-void TfmDadosEstab::escolheNatureza()
-{
-    const QString codigo = EscolheReferencia(Seletor::NatJuridica, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoNaturezaJuridica"), codigo);
-    escreveControles();
-    const Critica c = CriticaEstabelecimento(EstNatureza, m_reg, Momento::Saida);
-    atualizaDescricoes();
-    aplica(c);
+    if (escolhe(Seletor::Municipio, "CoMunicipio", EstMunicipio)) foca(QStringLiteral("deDDD"));
 }
 
 // --- Save and leaving ------------------------------------------------------------------------
@@ -842,6 +840,10 @@ bool TfmDadosEstab::GravaEstabelecimento()
     leControles();
     const Critica c = CriticaGravacaoEstabelecimento(m_reg);
     escreveControles();
+    if (c.foco == u"rbPATSim" && !c.ok()) {
+        perguntaPat(c);
+        return false;
+    }
     if (!aplica(c)) return false;
     RepositorioEstabelecimento repo(sessao());
     bool apagar = false;
@@ -854,6 +856,25 @@ bool TfmDadosEstab::GravaEstabelecimento()
     m_reg.insert(QStringLiteral("NuEstrangeirosEstabelec"), AjustaZeros(QString::number(n.estrangeiros), 5));
     edit(QStringLiteral("edTotalEmpreg"))->setText(QString::number(n.vinculos));
     return true;
+}
+
+void TfmDadosEstab::perguntaPat(const Critica &c)
+{
+    for (const QString &a : c.avisos) MostraMensagem(a);
+    m_pcInformacoes->setCurrentIndex(PgEconomicasCont);
+    MostraMensagem(c.codigo);
+    PermiteTrocaPagina = false;
+    GrupoRadio *pat = grupo(QStringLiteral("grPAT"));
+    if (confirma(QStringLiteral("A empresa participa do PAT ?"), QStringLiteral("Confirmação"), BotaoSim)) {
+        m_reg.insert(QStringLiteral("InParticipaPAT"), QStringLiteral("1"));
+        pat->defineValor(QStringLiteral("1"));
+        m_paPAT->setEnabled(true);
+        foca(QStringLiteral("dePATVincMaior5"));
+    } else {
+        pat->defineValor(QStringLiteral("2"));
+        patNaoClick();
+        foca(QStringLiteral("rbPATNao"));
+    }
 }
 
 void TfmDadosEstab::preencheContextos()
@@ -893,13 +914,8 @@ void TfmDadosEstab::entrega()
 
 void TfmDadosEstab::reject()
 {
-    Caixa c;
-    c.icone = Icone::Pergunta;
-    c.titulo = QStringLiteral("Confirmação");
-    c.texto = QStringLiteral("As informações não salvas serão perdidas. Deseja sair ?");
-    c.botoes = BotaoSim | BotaoNao;
-    c.padrao = BotaoNao;
-    if (mostraCaixa(c) != BotaoSim) {
+    if (!confirma(QStringLiteral("As informações não salvas serão perdidas. Deseja sair ?"), QStringLiteral("Confirmação"),
+                  BotaoNao)) {
         foca(QStringLiteral("deRazao"));
         return;
     }

@@ -4,6 +4,7 @@
 // recounted on every save.
 
 #include "JanelaEntrada.h"
+#include "data/ArvoreReferencia.h"
 
 class QCheckBox;
 class QLabel;
@@ -71,17 +72,19 @@ private:
     void saiCnpjEntidade(int n, const char *controle, const char *campo);
     void saiCentralizada();
     void saiCnpjCentralizada();
-    void saiValor(int n, const char *controle);
+    void saiValor(int n);
     void saiPat();
     void tipoKovaClick(const QString &valor);
     void patNaoClick();
     void atualizaDescricoes();
+    // Opens a picker; the code chosen goes into `campo` and check `checagem` runs.
+    bool escolhe(Seletor seletor, const char *campo, int checagem);
     void escolheMunicipio();
-    void escolheCnae();
-    void escolheNatureza();
     void btOkClick();
     void entrega();
     void preencheContextos();
+    // The PAT indicator missing on save: its message, then the question that sets it.
+    void perguntaPat(const Critica &c);
 
     ChaveEstabelecimento m_chave;
     bool m_novo = false;

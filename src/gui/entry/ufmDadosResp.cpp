@@ -56,7 +56,6 @@ void TfmDadosResp::montaTela()
     m_bbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
     for (QPushButton *b : {m_bbOk, m_bbCancelar}) {
-        b->setAutoDefault(false);
         b->setMinimumWidth(90);
         barra->addWidget(b);
     }

@@ -59,10 +59,7 @@ void TfmNovaDecl::montaTela()
     auto *raiz = new QVBoxLayout(this);
     m_lblAno = new QLabel(QStringLiteral("Declaração Ano-Base ") + QString::number(AnoBaseAtual), this);
     m_lblAno->setObjectName(QStringLiteral("lblAno"));
-    QFont f = m_lblAno->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    m_lblAno->setFont(f);
+    DestacaTitulo(m_lblAno);
     raiz->addWidget(m_lblAno);
 
     auto *linha = new QHBoxLayout;
@@ -126,7 +123,6 @@ void TfmNovaDecl::montaTela()
     m_btOk->setObjectName(QStringLiteral("btOk"));
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
-    for (QPushButton *b : {m_btOk, m_btCancelar}) b->setAutoDefault(false);
     botoes->addWidget(m_btOk);
     botoes->addWidget(m_btCancelar);
     raiz->addLayout(botoes);
@@ -330,6 +326,5 @@ void TfmNovaDecl::passaAoEstabelecimento()
     QDialog::accept();
 }
 
-void TfmNovaDecl::reject() { QDialog::reject(); }
 
 }  // namespace kova

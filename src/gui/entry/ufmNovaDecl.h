@@ -28,8 +28,6 @@ public:
     QPushButton *btOk() const { return m_btOk; }
     QPushButton *btCancelar() const { return m_btCancelar; }
 
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent *e) override;
 

@@ -2,6 +2,7 @@
 
 #include "InterlocutorJanelas.h"
 #include "JanelasPermanentes.h"
+#include "reports/SaidaRelatorioJanelas.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
@@ -42,6 +43,7 @@ int ExecutaPLKova(int argc, char **argv)
 {
     AplicacaoKova app(argc, argv);
     instalaInterlocutorPadrao();
+    instalaSaidaRelatorios();
 
     // 1. Early guard: a running copy is asked to come forward and this one ends silently.
     GuardaInicial guardaInicial;

@@ -17,6 +17,7 @@ int InterlocutorJanelas::mostra(const Caixa &c)
     case Icone::Aviso: box.setIcon(QMessageBox::Warning); break;
     case Icone::Informacao: box.setIcon(QMessageBox::Information); break;
     case Icone::Pergunta: box.setIcon(QMessageBox::Question); break;
+    case Icone::Nenhum: box.setIcon(QMessageBox::NoIcon); break;
     }
     box.setWindowTitle(c.titulo);
     box.setText(c.texto);

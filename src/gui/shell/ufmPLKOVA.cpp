@@ -8,6 +8,7 @@
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
 #include "platform/Servicos.h"
+#include "TdmRaveRelatorios.h"
 #include "ufmInicioRegras.h"
 #include "ufmSobre.h"
 #include "ufmSplash.h"
@@ -78,6 +79,14 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
     defineAcao(Comando::InformacoesUteis, [this] { janelaDicas()->exec(); });
     defineAcao(Comando::ComoFazer, [] { MostraAjudaContexto(10); });
+    defineAcao(Comando::VisualizarCartela, [] {
+        ExecutaRelatorio(QStringLiteral("Cartela"), ParametrosPadrao(QStringLiteral("Cartela")),
+                         DestinoRelatorio::Visualizacao);
+    });
+    defineAcao(Comando::EmitirCartela, [] {
+        ExecutaRelatorio(QStringLiteral("Cartela"), ParametrosPadrao(QStringLiteral("Cartela")),
+                         DestinoRelatorio::Impressora);
+    });
     defineAcao(Comando::Sobre, [this] { mostraSobre(); });
     defineAcao(Comando::Sair, [this] { close(); });
 

@@ -19,7 +19,7 @@ class FiltroAjuda;
 class TfmPLKOVA : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int AnoBaseAtual = 2007;
+    static constexpr int AnoBaseAtual = kova::AnoBaseAtual;
     static QString VersaoPrograma();
     // Address of the declaration's web site, shown by the main window and the about box.
     static QString EnderecoSitio();

@@ -1,0 +1,19 @@
+#pragma once
+// kova importar ARQUIVO [--ano-anterior] [--estabelecimento INSCRICAO/PREFIXO]... [--todos]
+// Structure analysis of the file, import of the chosen establishments into the
+// base year and the summary per establishment (links declared, imported,
+// duplicated, dismissed; the messages). Exit codes: 0 every chosen
+// establishment was imported; 1 structure errors, a missing file, nothing
+// chosen, or an establishment not imported; 2 usage error; 3 analysis interrupted.
+
+#include <QStringList>
+
+namespace kova::comandos {
+
+inline constexpr const char *kUsoImportar =
+    "kova importar ARQUIVO [--ano-anterior] [--estabelecimento INSCRICAO/PREFIXO]... [--todos]   "
+    "importa estabelecimentos de um arquivo de declaração";
+
+int Importar(const QStringList &args);
+
+}  // namespace kova::comandos

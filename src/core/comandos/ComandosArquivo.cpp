@@ -1,0 +1,118 @@
+#include "ComandosArquivo.h"
+#include "ComandosConsistencia.h"
+#include "ProgressoTerminal.h"
+
+#include "data/Auxiliares.h"
+#include "data/BancoDados.h"
+#include "data/Instalacao.h"
+#include "data/Mensagens.h"
+#include "data/TabelasTrabalho.h"
+#include "import/ugAnaliseEstrutura.h"
+#include "output/ugHashCompara.h"
+#include "platform/Progresso.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace kova::comandos {
+
+namespace {
+
+void escreve(std::FILE *f, const QString &texto) { std::fprintf(f, "%s\n", qUtf8Printable(texto)); }
+
+int uso(const char *texto)
+{
+    std::fprintf(stderr, "Uso: kova %s\n", texto);
+    return kSaidaUso;
+}
+
+// The one file argument of a command; empty after reporting a usage error.
+QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)
+{
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        saida = uso(textoUso);
+        return {};
+    }
+    const QFileInfo fi(args.first());
+    if (!fi.isFile() || !fi.isReadable()) {
+        escreve(stderr, QStringLiteral("kova: arquivo não encontrado ou ilegível: ") + args.first());
+        saida = kSaidaUso;
+        return {};
+    }
+    return fi.absoluteFilePath();
+}
+
+}  // namespace
+
+void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem)
+{
+    const QString codigo = QString::number(mensagem);
+    const QString texto = TextoMensagem(codigo);
+    escreve(stdout, QStringLiteral("Erro de estrutura ") + codigo + (texto.isEmpty() ? QString() : QStringLiteral(": ") + texto));
+    escreve(stdout, QStringLiteral("Sequência  Inscrição/Prefixo  Parte  Posição  Conteúdo"));
+    QSqlQuery q = executa(db, QStringLiteral("SELECT Sequencia, InscricaoPrefixo, TipoCampo, PosicaoInicial, Conteudo "
+                                             "FROM Te8stru ORDER BY rowid"));
+    while (q.next())
+        escreve(stdout, AjustaDireita(q.value(0).toString(), 9) + QStringLiteral("  ")
+                            + AjustaDireita(q.value(1).toString(), 17) + QStringLiteral("  ")
+                            + AjustaDireita(q.value(2).toString(), 5) + QStringLiteral("  ")
+                            + AjustaDireita(q.value(3).toString(), 7) + QStringLiteral("  ") + q.value(4).toString());
+}
+
+int Analisar(const QStringList &argumentos)
+{
+    static const char kUso[] = "analisar ARQUIVO [--ano-anterior]";
+    QStringList args = argumentos;
+    const bool anoAnterior = args.removeAll(QStringLiteral("--ano-anterior")) > 0;
+    int saida = 0;
+    const QString arquivo = arquivoDe(args, kUso, saida);
+    if (arquivo.isEmpty()) return saida;
+
+    InstalaSeNecessario();
+    QSqlDatabase db = abreSessao();
+    TAnaliseEstrutura analise(db);
+    analise.DefineAnoAnterior(anoAnterior);
+    ProgressoTerminal progresso;
+    int estabelecimentos = 0, vinculos = 0;
+    const int r = analise.AnalisarArquivo(arquivo, AnoBaseAtual, false, PastaDados(), progresso,
+                                          estabelecimentos, vinculos);
+    if (r & TAnaliseEstrutura::ErroEstrutura) {
+        ImprimeErrosEstrutura(db, analise.UltimaMensagem());
+        saida = kSaidaErros;
+    } else if (r & TAnaliseEstrutura::InterrompidoUsuario) {
+        escreve(stderr, QStringLiteral("Análise interrompida."));
+        saida = kSaidaInterrompida;
+    } else {
+        escreve(stdout, QStringLiteral("Estrutura do arquivo correta."));
+        escreve(stdout, QStringLiteral("Estabelecimentos: ") + QString::number(estabelecimentos));
+        escreve(stdout, QStringLiteral("Vínculos: ") + QString::number(vinculos));
+        if (r & TAnaliseEstrutura::ArquivoRetificacao) escreve(stdout, QStringLiteral("Declaração retificadora."));
+        saida = ConsisteArquivoAnalisado(db, progresso);
+    }
+    // The command keeps nothing: staging and error tables go with it.
+    for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
+    return saida;
+}
+
+int Hash(const QStringList &args)
+{
+    int saida = 0;
+    const QString arquivo = arquivoDe(args, "hash ARQUIVO", saida);
+    if (arquivo.isEmpty()) return saida;
+    escreve(stdout, QString::fromLatin1(HashArquivo(arquivo)));
+    return kSaidaCorreta;
+}
+
+int Conferir(const QStringList &args)
+{
+    int saida = 0;
+    const QString arquivo = arquivoDe(args, "conferir ARQUIVO", saida);
+    if (arquivo.isEmpty()) return saida;
+    const bool confere = HashCompara(arquivo);
+    escreve(stdout, confere ? QStringLiteral("confere") : QStringLiteral("não confere"));
+    return confere ? kSaidaCorreta : kSaidaErros;
+}
+
+}  // namespace kova::comandos

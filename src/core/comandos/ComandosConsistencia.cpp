@@ -1,0 +1,115 @@
+#include "ComandosConsistencia.h"
+#include "ComandosArquivo.h"
+#include "ProgressoTerminal.h"
+
+#include "data/Auxiliares.h"
+#include "data/BancoDados.h"
+#include "data/Instalacao.h"
+#include "data/Mensagens.h"
+#include "data/TabelasTrabalho.h"
+#include "output/ugConsistencia.h"
+#include "rules/Inscricoes.h"
+
+#include <cstdio>
+
+namespace kova::comandos {
+
+namespace {
+
+void escreve(std::FILE *f, const QString &texto) { std::fprintf(f, "%s\n", qUtf8Printable(texto)); }
+
+QString registro(const QString &tipo)
+{
+    if (tipo == QLatin1String("0")) return QStringLiteral("responsável");
+    if (tipo == QLatin1String("1")) return QStringLiteral("estabelecimento");
+    if (tipo == QLatin1String("2")) return QStringLiteral("vínculo");
+    return tipo;
+}
+
+// A catalogue text, or its number when the catalogue does not have it.
+QString textoOuNumero(const QString &numero)
+{
+    const QString t = TextoMensagem(numero).trimmed();
+    return t.isEmpty() ? QStringLiteral("mensagem ") + numero : t;
+}
+
+// Lists the rows of Te8ErrWa and answers the exit code of the result bits.
+int listaOcorrencias(QSqlDatabase db, int resultado)
+{
+    int erros = 0, avisos = 0;
+    for (const Ocorrencia &o : LeOcorrencias(db)) {
+        (o.errwar == QLatin1String("err") ? erros : avisos)++;
+        QStringList partes;
+        partes << o.errwar << registro(o.tiporegistro);
+        if (!o.inscricao.isEmpty())
+            partes << FormataInscricao(o.inscricao, o.tipoinscricao) + QLatin1Char('/') + o.prefixo;
+        if (o.tiporegistro == QLatin1String("2"))
+            partes << QStringLiteral("PIS ") + o.copispasep + QStringLiteral(" admissão ")
+                          + FormataData(o.DaAdmissao) + QLatin1Char(' ') + o.noempregado.trimmed();
+        partes << textoOuNumero(o.lbl) + QStringLiteral(": \"") + o.Conteudo + QLatin1Char('"');
+        partes << o.retorno + QLatin1Char(' ') + textoOuNumero(o.retorno);
+        escreve(stdout, partes.join(QStringLiteral(" | ")));
+    }
+    if (resultado & ConsistenciaInterrompida) {
+        escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
+        return kSaidaInterrompida;
+    }
+    escreve(stdout, QStringLiteral("Erros: %1. Avisos: %2.").arg(erros).arg(avisos));
+    if (resultado & ConsistenciaErros) return kSaidaErrosConsistencia;
+    if (resultado & ConsistenciaAvisos) return kSaidaAvisos;
+    return kSaidaCorreta;
+}
+
+int uso()
+{
+    std::fprintf(stderr, "Uso: kova verificar [--estabelecimento INSCRICAO/PREFIXO]...\n");
+    return kSaidaUso;
+}
+
+}  // namespace
+
+int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso)
+{
+    OpcoesConsistencia o;
+    o.tabelasTrabalho = true;
+    o.criticaResponsavel = true;
+    o.modoArquivo = true;
+    const int r = ConsisteDeclaracao(db, o, progresso);
+    const int saida = listaOcorrencias(db, r);
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+    return saida;
+}
+
+int Verificar(const QStringList &args)
+{
+    QList<ChaveEstabelecimento> chaves;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] != QLatin1String("--estabelecimento") || i + 1 >= args.size()) return uso();
+        const QString chave = args[++i];
+        const int barra = chave.lastIndexOf(QLatin1Char('/'));
+        if (barra <= 0 || barra == chave.size() - 1) return uso();
+        chaves.append({chave.left(barra), chave.mid(barra + 1)});
+    }
+
+    InstalaSeNecessario();
+    QSqlDatabase db = abreSessao();
+    OpcoesConsistencia o;
+    o.anoBase = AnoBaseAtual;
+    if (!chaves.isEmpty()) {
+        QList<ChaveEstabelecimento> faltam;
+        o.selecao = SelecaoEstabelecimentos(db, false, AnoBaseAtual, chaves, &faltam);
+        if (!faltam.isEmpty()) {
+            for (const ChaveEstabelecimento &c : faltam)
+                escreve(stderr, QStringLiteral("kova: estabelecimento não encontrado: ") + c.inscricao
+                                    + QLatin1Char('/') + c.prefixo);
+            return kSaidaUso;
+        }
+    }
+    ProgressoTerminal progresso;
+    const int r = ConsisteDeclaracao(db, o, progresso);
+    const int saida = listaOcorrencias(db, r);
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+    return saida;
+}
+
+}  // namespace kova::comandos

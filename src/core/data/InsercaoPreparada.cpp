@@ -1,0 +1,87 @@
+#include "InsercaoPreparada.h"
+
+#include "ErroBanco.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace kova {
+
+namespace {
+
+sqlite3 *conexaoSqlite(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+[[noreturn]] void falha(sqlite3 *c, int codigo, const QString &sql)
+{
+    throw ErroBanco({{codigo, QString::fromUtf8(sqlite3_errmsg(c))}}, sql);
+}
+
+}  // namespace
+
+InsercaoPreparada::InsercaoPreparada(QSqlDatabase db, const QString &sql) : m_sql(sql)
+{
+    if (sqlite3 *c = conexaoSqlite(db)) {
+        const int r = sqlite3_prepare16_v2(c, sql.utf16(), int(sql.size() * 2), &m_stmt, nullptr);
+        if (r != SQLITE_OK) falha(c, r, sql);
+        return;
+    }
+    m_query = QSqlQuery(db);
+    if (!m_query.prepare(sql)) throw ErroBanco::de(m_query.lastError(), sql);
+}
+
+InsercaoPreparada::~InsercaoPreparada()
+{
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+void InsercaoPreparada::texto(int i, const QString &valor)
+{
+    if (!m_stmt) {
+        m_query.bindValue(i, valor.isNull() ? QVariant() : QVariant(valor));
+    } else if (valor.isNull()) {
+        sqlite3_bind_null(m_stmt, i + 1);
+    } else {
+        sqlite3_bind_text16(m_stmt, i + 1, valor.utf16(), int(valor.size() * 2), SQLITE_TRANSIENT);
+    }
+}
+
+void InsercaoPreparada::inteiro(int i, qint64 valor)
+{
+    if (m_stmt)
+        sqlite3_bind_int64(m_stmt, i + 1, valor);
+    else
+        m_query.bindValue(i, valor);
+}
+
+void InsercaoPreparada::nulo(int i)
+{
+    if (m_stmt)
+        sqlite3_bind_null(m_stmt, i + 1);
+    else
+        m_query.bindValue(i, QVariant());
+}
+
+void InsercaoPreparada::executa()
+{
+    if (!m_stmt) {
+        if (!m_query.exec()) throw ErroBanco::de(m_query.lastError(), m_sql);
+        return;
+    }
+    const int r = sqlite3_step(m_stmt);
+    if (r != SQLITE_DONE) {
+        const ErroBanco e({{r, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)))}}, m_sql);
+        sqlite3_reset(m_stmt);
+        throw e;
+    }
+    sqlite3_reset(m_stmt);
+}
+
+}  // namespace kova

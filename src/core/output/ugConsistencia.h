@@ -1,0 +1,68 @@
+#pragma once
+// Whole-declaration consistency check: every field of the chosen
+// establishments, of all their employment links and, for an analysed file, of
+// the responsible person goes through the field rules; findings become rows of
+// the work table Te8ErrWa ("err" or "war"), which the error reports print.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace kova {
+
+class Progresso;
+
+// Result bits of a run.
+enum ResultadoConsistencia : int {
+    ConsistenciaLimpa = 0,
+    ConsistenciaAvisos = 1,        // at least one "war" row
+    ConsistenciaErros = 2,         // at least one "err" row
+    ConsistenciaInterrompida = 4,  // stopped by the user (the other bits are then clear)
+};
+
+struct OpcoesConsistencia {
+    // true: Te8resp, Te8emp, Te8vinc (rectification, analysed file);
+    // false: BD8Resp, BD8Emp, BD8Vinc.
+    bool tabelasTrabalho = false;
+    // One item per establishment row that passes the base-year filter, in
+    // table order (base year, registration number, prefix): true when chosen.
+    // Absent: every establishment row is checked.
+    std::optional<QList<bool>> selecao;
+    // When given, establishment rows of any other AnBase are skipped.
+    std::optional<int> anoBase;
+    bool criticaResponsavel = false;   // check the responsible person first
+    bool modoArquivo = false;          // fields a file always carries become required
+};
+
+// Runs the check and returns the result bits. Te8ErrWa is replaced: a run that
+// records nothing leaves no such table. Database errors are thrown.
+int ConsisteDeclaracao(QSqlDatabase db, const OpcoesConsistencia &opcoes, Progresso &progresso);
+
+// Sets the stop request of the run under way; at the next check point the
+// user is asked "Deseja interromper?". Safe to call from the Cancel button.
+void InterrompeConsistencia();
+
+// An establishment named by registration number and prefix.
+struct ChaveEstabelecimento {
+    QString inscricao;
+    QString prefixo;
+};
+
+// The selection (see OpcoesConsistencia::selecao) that chooses exactly the
+// given establishments among the rows of `anoBase`; `naoEncontrados` receives
+// the keys that match no row.
+QList<bool> SelecaoEstabelecimentos(QSqlDatabase db, bool tabelasTrabalho, int anoBase,
+                                    const QList<ChaveEstabelecimento> &chaves,
+                                    QList<ChaveEstabelecimento> *naoEncontrados = nullptr);
+
+// One row of Te8ErrWa.
+struct Ocorrencia {
+    QString errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, razaosocial,
+        copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial;
+};
+
+// The rows of the last run in recording order (empty when there is no Te8ErrWa).
+QList<Ocorrencia> LeOcorrencias(QSqlDatabase db);
+
+}  // namespace kova

@@ -1,0 +1,488 @@
+#include "ugGravaDecl00.h"
+
+#include "data/BancoDados.h"
+#include "data/Mensagens.h"
+#include "data/TabelasTrabalho.h"
+#include "platform/Interlocutor.h"
+#include "shell/ugPrincipal.h"
+#include "ugClArquivo.h"
+#include "ugDriveDisquete.h"
+#include "ugHashCompara.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+#include <atomic>
+#include <memory>
+
+namespace kova {
+
+namespace {
+
+std::atomic<bool> gPedidoInterrupcao{false};
+QStringList gArquivosGravados;
+
+const QChar Q(QLatin1Char('"'));
+const QChar CR(13);
+
+QString seisDigitos(qint64 n) { return QString::number(n).rightJustified(6, QLatin1Char('0')); }
+
+QString valor(const QSqlRecord &r, const char *campo) { return r.value(QLatin1String(campo)).toString(); }
+
+// Inserts one row given as (field, value) pairs, with bound values.
+void insere(QSqlDatabase db, const QString &tabela, const QList<std::pair<QString, QVariant>> &campos)
+{
+    QStringList nomes, marcas;
+    QVariantMap valores;
+    for (const auto &[nome, v] : campos) {
+        nomes << QLatin1Char('"') + nome + QLatin1Char('"');
+        marcas << QLatin1Char(':') + nome;
+        valores.insert(nome, v);
+    }
+    executaNomeado(db,
+                   QStringLiteral("INSERT INTO \"") + tabela + QStringLiteral("\" (") + nomes.join(QLatin1Char(','))
+                       + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                   valores);
+}
+
+class Gravador {
+public:
+    Gravador(const OpcoesGravacao &o, Progresso &p)
+        : m_o(o), m_p(p), m_db(sessao()), m_letra(o.unidade.trimmed().toUpper()),
+          m_anoBase(QString::number(AnoBaseAtual))
+    {
+        m_tResp = o.tabelasTrabalho ? QStringLiteral("Te8resp") : QStringLiteral("BD8Resp");
+        m_tEmp = o.tabelasTrabalho ? QStringLiteral("Te8emp") : QStringLiteral("BD8Emp");
+        m_tVinc = o.tabelasTrabalho ? QStringLiteral("Te8vinc") : QStringLiteral("BD8Vinc");
+        m_parametros.Origem = o.tabelasTrabalho ? OrigemArquivo::TabelasTrabalho : OrigemArquivo::TabelasDeclaracao;
+        m_parametros.Retificacao = o.retificacao;
+        m_parametros.DataGeracao = o.dataGeracao;
+        m_parametros.SistemaOperacional = fatosPrograma().SistemaOperacional;
+    }
+    ~Gravador() { descartaArquivo(); }
+
+    int executa();
+
+private:
+    // One establishment to write: its row, or none when a line of the list was not found.
+    std::optional<QSqlRecord> estabelecimento(int i);
+    int quantidadeEstabelecimentos() const;
+    qint64 contaVinculos(const QSqlRecord &e);
+    bool temVinculos(const QSqlRecord &e) const { return valor(e, "InKovaNegEstabelecimento") == QLatin1String("0"); }
+
+    bool verificaInterrupcao();
+    bool abreProximoArquivo(const QSqlRecord &proximo);
+    bool escreve(const QByteArray &registro);
+    bool gravaTipoUm(const QSqlRecord &e);
+    bool gravaTipoDois(const QSqlRecord &v);
+    bool gravaTrailer();
+    bool fechaArquivoCompleto();
+    void descartaArquivo();
+    void passo() { m_p.passo(++m_progresso); }
+
+    QString pastaDestino() const { return m_letra == QLatin1String("C") ? PastaTransmite() : PastaUnidade(m_letra); }
+
+    const OpcoesGravacao &m_o;
+    Progresso &m_p;
+    QSqlDatabase m_db;
+    QString m_letra, m_anoBase, m_tResp, m_tEmp, m_tVinc;
+    QSqlRecord m_resp;
+    QList<QSqlRecord> m_todos;   // every row of the establishments table, when there is no list
+
+    // Run state.
+    qint64 m_capacidade = 0, m_usados = 0, m_progresso = 0;
+    int m_numeroArquivo = 0, m_arquivosExecucao = 0;
+    QString m_nomeBase;
+    bool m_sobrescrever = false, m_parado = false, m_erroES = false, m_naoExclui = false, m_erroLeitura = false;
+
+    // The open file: written under a temporary name and renamed when complete.
+    std::unique_ptr<QFile> m_arquivo;
+    QString m_caminho;
+    ParametrosArquivo m_parametros;
+    ContadoresArquivo m_cont;
+
+    // Protocol rows of the open file, stored once their counts are known.
+    QList<std::pair<QString, QVariant>> m_linhaProID;
+    QList<std::pair<QString, QVariant>> m_linhaProES;
+    bool m_temLinhaProES = false;
+    int m_vinculosAntes = 0;   // type 2 count of the file when the last type 1 record was written
+    bool m_pedidoProgressoVisto = false;
+};
+
+bool Gravador::verificaInterrupcao()
+{
+    m_p.passo(m_progresso);
+    // A request of the progress seam counts once, when it appears (Ctrl-C stays set).
+    const bool pedidoProgresso = m_p.interromper() && !m_pedidoProgressoVisto;
+    if (pedidoProgresso) m_pedidoProgressoVisto = true;
+    if (gPedidoInterrupcao.exchange(false) || pedidoProgresso) {
+        if (ConfirmaInterrupcao()) {
+            m_parado = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QSqlRecord> Gravador::estabelecimento(int i)
+{
+    if (!m_o.lista) return m_todos.at(i);
+    const QString &l = m_o.lista->at(i);
+    QSqlQuery q = kova::executa(m_db,
+                                QStringLiteral("SELECT * FROM \"") + m_tEmp
+                                    + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                                     "NuPrefixoEstabelecimento = ?"),
+                                {l.mid(0, 4), l.mid(4, 14), l.mid(18, 2)});
+    if (!q.next()) return std::nullopt;
+    return q.record();
+}
+
+int Gravador::quantidadeEstabelecimentos() const { return m_o.lista ? int(m_o.lista->size()) : int(m_todos.size()); }
+
+qint64 Gravador::contaVinculos(const QSqlRecord &e)
+{
+    return valorUnico(m_db,
+                      QStringLiteral("SELECT count(*) AS numVinculos FROM \"") + m_tVinc
+                          + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                           "NuPrefixoEstabelecimento = ?"),
+                      {valor(e, "AnBase"), valor(e, "CoCgcCeiEstabelecimento"), valor(e, "NuPrefixoEstabelecimento")})
+        .toLongLong();
+}
+
+bool Gravador::escreve(const QByteArray &registro)
+{
+    // One write per record on an unbuffered file: a failing medium shows at the record it refused.
+    const QByteArray linha = registro + "\r\n";
+    if (!m_arquivo || m_arquivo->write(linha) != linha.size()) {
+        m_erroES = true;
+        return false;
+    }
+    return true;
+}
+
+void Gravador::descartaArquivo()
+{
+    if (!m_arquivo) return;
+    m_arquivo->close();
+    m_arquivo->remove();
+    m_arquivo.reset();
+}
+
+bool Gravador::gravaTipoUm(const QSqlRecord &e)
+{
+    if (verificaInterrupcao()) return false;
+    if (m_temLinhaProES) {
+        m_linhaProES << std::pair{QStringLiteral("NuVinculosEstabelecimento"), QVariant(seisDigitos(m_cont.TotalTipo2 - m_vinculosAntes))};
+        insere(m_db, QStringLiteral("te8ProES"), m_linhaProES);
+        m_temLinhaProES = false;
+    }
+    ContadoresArquivo c = m_cont;
+    if (!escreve(MontaRegistroTipoUm(e, m_parametros, c))) return false;
+    if (verificaInterrupcao()) return false;
+    if (c.TotalTipo1 == 1) {
+        m_linhaProID = {
+            {QStringLiteral("NuDisquete"), QString::number(m_numeroArquivo)},
+        };
+        for (const char *f : {"AnBase", "CoCgcCeiEstabelecimento", "NuPrefixoEstabelecimento", "InInscrEstabelecimento",
+                              "NoRazaoEstabelecimento", "EdEstabelecimento", "NuEnderecoEstabelecimento",
+                              "TxComplemEstabelecimento", "NoBairroEstabelecimento", "CoCepEstabelecimento", "CoMunicipio",
+                              "NoMunicEstabelecimento", "SgUf", "NuDDD", "NuTelefone", "InEncerramentoAtividade",
+                              "DaEncerramentoAtividade"})
+            m_linhaProID << std::pair{QString::fromLatin1(f), e.value(QLatin1String(f))};
+        m_linhaProID << std::pair{QStringLiteral("TxEMailEstabelecimento"), e.value(QStringLiteral("TxEmailEstabelecimento"))};
+        for (const char *f : {"CoCgcCeiResponsavel", "InInscrResponsavel", "NoResponsavelArquivo", "EdLogradouroRespArquivo",
+                              "NuLogradouroRespArquivo", "TxComplementoRespArquivo", "NoBairroRespArquivo",
+                              "CoCepRespArquivo", "CoMunicipioRespArquivo", "NoMunicipioRespArquivo", "SgUfRespArquivo",
+                              "NuFoneDDD", "NuFoneAssinante", "TxEMailRespArquivo", "InReciboParaRespArquivo"})
+            m_linhaProID << std::pair{QString::fromLatin1(f), m_resp.value(QLatin1String(f))};
+        m_linhaProID << std::pair{QStringLiteral("InRetificacao"), m_o.retificacao ? 1 : 0}
+                     << std::pair{QStringLiteral("DaGeracao"), m_o.dataGeracao}
+                     << std::pair{QStringLiteral("HoSenha"), m_o.horaGeracao};
+    }
+    m_linhaProES = {{QStringLiteral("NuDisquete"), QString::number(m_numeroArquivo)}};
+    for (const char *f : {"CoCgcCeiEstabelecimento", "NuPrefixoEstabelecimento", "CoCgcVinculado", "InInscrEstabelecimento",
+                          "NoRazaoEstabelecimento", "DaEncerramentoAtividade"})
+        m_linhaProES << std::pair{QString::fromLatin1(f), e.value(QLatin1String(f))};
+    m_temLinhaProES = true;
+    m_vinculosAntes = c.TotalTipo2;
+    m_cont = c;
+    return true;
+}
+
+bool Gravador::gravaTipoDois(const QSqlRecord &v)
+{
+    if (verificaInterrupcao()) return false;
+    ContadoresArquivo c = m_cont;
+    if (!escreve(MontaRegistroTipoDois(v, c))) return false;
+    if (verificaInterrupcao()) return false;   // written but not counted: the file stays incomplete
+    m_cont = c;
+    return true;
+}
+
+bool Gravador::gravaTrailer()
+{
+    if (!escreve(MontaRegistroTipoNove(m_resp, m_parametros, m_cont))) return false;
+    if (verificaInterrupcao()) return false;
+    if (m_temLinhaProES) {
+        m_linhaProES << std::pair{QStringLiteral("NuVinculosEstabelecimento"), QVariant(seisDigitos(m_cont.TotalTipo2 - m_vinculosAntes))};
+        insere(m_db, QStringLiteral("te8ProES"), m_linhaProES);
+        m_temLinhaProES = false;
+    }
+    if (!m_linhaProID.isEmpty()) {
+        m_linhaProID << std::pair{QStringLiteral("NuEstabelecimentos"), QVariant(seisDigitos(m_cont.TotalTipo1))}
+                     << std::pair{QStringLiteral("NuVinculos"), QVariant(seisDigitos(m_cont.TotalTipo2))};
+        insere(m_db, QStringLiteral("te8ProID"), m_linhaProID);
+        m_linhaProID.clear();
+    }
+    return true;
+}
+
+// Closes the file whose trailer was written, stores its hash and gives it its name.
+// False when the user stopped before the hash (the file is then removed) or after
+// it (the file stays, complete), or on an input/output error.
+bool Gravador::fechaArquivoCompleto()
+{
+    m_arquivo->close();
+    if (m_arquivo->error() != QFileDevice::NoError) {
+        m_erroES = true;
+        return false;
+    }
+    const QString temporario = m_arquivo->fileName();
+    const ResultadoHash h = GravaHash(temporario, [this] { return verificaInterrupcao(); });
+    if (h == ResultadoHash::ErroEntradaSaida) {
+        m_erroES = true;
+        return false;
+    }
+    // A stop asked after the hash was stored leaves a complete file, which keeps its name.
+    if (h == ResultadoHash::Interrompido && !HashCompara(temporario)) return false;
+    QFile::remove(m_caminho);
+    if (!QFile::rename(temporario, m_caminho)) {
+        m_erroES = true;
+        return false;
+    }
+    m_arquivo.reset();
+    gArquivosGravados << QDir::toNativeSeparators(m_caminho);
+    return h == ResultadoHash::Gravado;
+}
+
+bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
+{
+    if (m_arquivo) {
+        if (!gravaTrailer()) return false;
+        if (!fechaArquivoCompleto()) {
+            if (!m_erroES) m_parado = true;
+            return false;
+        }
+    }
+    ++m_numeroArquivo;
+    ++m_arquivosExecucao;
+    bool repete = false;
+    const bool disquete = m_letra != QLatin1String("C");
+    const QString sufixo = m_o.retificacao ? QStringLiteral("R") : QStringLiteral("G");
+    if (m_arquivosExecucao == 1)
+        m_nomeBase = QStringLiteral("Kova") + m_anoBase + QLatin1Char('_') + valor(proximo, "CoCgcCeiEstabelecimento")
+                     + valor(proximo, "NuPrefixoEstabelecimento");
+    for (;;) {
+        auto nome = [&]() -> QString {
+            return m_nomeBase + (m_numeroArquivo < 10 ? QStringLiteral("0") : QString()) + QString::number(m_numeroArquivo)
+                   + sufixo;
+        };
+        if (disquete) {
+            if ((m_numeroArquivo > 1 || repete) && !SolicitaDisquete(m_letra, m_numeroArquivo)) {
+                m_parado = true;
+                return false;
+            }
+            if (!AguardaUnidade(m_letra)) {
+                m_parado = true;
+                return false;
+            }
+        }
+        if (m_arquivosExecucao > 1) fatosPrograma().VariosArquivos = true;
+        if (disquete
+            && (UnidadeTemDoisArquivos(m_letra)
+                || (UnidadeTemArquivos(m_letra) && !ExisteNaUnidade(m_letra, nome() + QStringLiteral(".dec"))))) {
+            informa(QStringLiteral("O disco a ser gravado não pode conter arquivos."));
+            repete = true;
+            continue;
+        }
+        if (UnidadeTemArquivos(m_letra) && ExisteNaUnidade(m_letra, nome() + QStringLiteral(".dec"))) {
+            if (ExisteNaUnidade(m_letra, nome() + QStringLiteral(".rec"))) {
+                if (!confirma(QStringLiteral(" A declaração ") + Q + nome() + QStringLiteral(".dec") + Q
+                              + QStringLiteral(" no drive ") + m_letra + QStringLiteral(": .") + CR
+                              + QStringLiteral("já foi transmitida. Deseja gravar mesmo assim?"))) {
+                    m_parado = true;
+                    return false;
+                }
+                ++m_numeroArquivo;
+            } else if (!m_sobrescrever) {
+                if (!confirma(QStringLiteral("Existe um arquivo de nome ") + Q + nome() + QStringLiteral(".dec") + Q
+                              + QStringLiteral(" no drive ") + m_letra + QStringLiteral(": .") + CR
+                              + QStringLiteral("Autoriza gravar sobre?"))) {
+                    m_parado = true;
+                    return false;
+                }
+                m_sobrescrever = true;
+                if (!QFile::remove(pastaDestino() + QLatin1Char('/') + nome() + QStringLiteral(".dec"))) {
+                    informa(QStringLiteral("O arquivo ") + Q + nome() + QStringLiteral(".dec") + QStringLiteral(".") + Q
+                            + QStringLiteral(" não pode ser excluido."));
+                    m_naoExclui = true;
+                    return false;
+                }
+            }
+        }
+        m_capacidade = disquete ? TamanhoUnidade(m_letra) : kCapacidadeDiscoRigido;
+        if (m_capacidade < kCapacidadeMinima) {
+            informa(QStringLiteral("Espaço disponível para gravação abaixo do mínimo aceitável."));
+            return false;
+        }
+        m_caminho = pastaDestino() + QLatin1Char('/') + nome() + QStringLiteral(".dec");
+        fatosPrograma().ArquivoGravado = QDir::toNativeSeparators(m_caminho);
+        fatosPrograma().QuantidadeArquivos = m_arquivosExecucao;
+        m_arquivo = unidades().arquivoParaGravar(m_letra.at(0), m_caminho + QStringLiteral(".tmp"));
+        if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            m_arquivo.reset();
+            informa(QStringLiteral("Disco com problema ou não há disco na unidade."));
+            if (!disquete) {   // the Transmite folder does not change by asking again
+                m_erroES = true;
+                return false;
+            }
+            repete = true;
+            continue;
+        }
+        break;
+    }
+    m_cont = ContadoresArquivo{};
+    m_temLinhaProES = false;
+    m_linhaProID.clear();
+    if (!escreve(MontaRegistroTipoZero(m_resp, valor(proximo, "CoCgcCeiEstabelecimento"),
+                                   valor(proximo, "NuPrefixoEstabelecimento"), m_parametros, m_cont))) return false;
+    m_usados = 0;
+    return true;
+}
+
+int Gravador::executa()
+{
+    m_p.inicio(QStringLiteral("Gravando declaração."), 0);
+    gPedidoInterrupcao = false;
+    // Each run starts its own account of files (the closing page reads it).
+    gArquivosGravados.clear();
+    fatosPrograma().QuantidadeArquivos = 0;
+    fatosPrograma().VariosArquivos = false;
+    try {
+        CriaTabelaTrabalho(m_db, QStringLiteral("te8ProID"));
+        CriaTabelaTrabalho(m_db, QStringLiteral("te8ProES"));
+    } catch (const std::exception &) {
+        m_erroES = true;
+    }
+    if (!m_erroES) {
+        Transacao protocolo(m_db);
+        {
+            QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tResp + QStringLiteral("\" LIMIT 1"));
+            q.next();
+            m_resp = q.record();   // an empty row when there is none: the header then carries spaces
+        }
+        if (!m_o.lista && m_o.tabelasTrabalho) {
+            QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tEmp
+                                                  + QStringLiteral("\" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
+                                                                   "NuPrefixoEstabelecimento"));
+            while (q.next()) m_todos << q.record();
+        }
+        // Progress maximum: one per establishment, plus its links when it declares them.
+        qint64 maximo = 0;
+        for (int i = 0; i < quantidadeEstabelecimentos(); ++i) {
+            if (const auto e = estabelecimento(i)) maximo += 1 + (temVinculos(*e) ? contaVinculos(*e) : 0);
+        }
+        m_p.inicio(QStringLiteral("Gravando declaração."), maximo);
+
+        if (!AguardaUnidade(m_letra)) {
+            m_parado = true;
+        } else {
+            m_capacidade = m_letra == QLatin1String("C") ? kCapacidadeDiscoRigido : TamanhoUnidade(m_letra);
+            m_usados = m_capacidade - kReservaArquivo;
+            bool fim = true;
+            const QString sqlVinculos = QStringLiteral("SELECT * FROM \"") + m_tVinc
+                                        + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                                         "NuPrefixoEstabelecimento = ? ORDER BY CoPisPasepEmpregado, "
+                                                         "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro");
+            for (int i = 0; i < quantidadeEstabelecimentos() && fim; ++i) {
+                const auto e = estabelecimento(i);
+                if (!e) {
+                    erro(QStringLiteral("Erro na leitura dos dados para gravação do arquivo Kova") + m_anoBase
+                         + QLatin1Char('!'));
+                    m_erroLeitura = true;
+                    fim = false;
+                    break;
+                }
+                const bool comVinculos = temVinculos(*e);
+                if (m_usados >= m_capacidade - kReservaArquivo
+                    || (m_usados >= m_capacidade - kReservaComVinculo && comVinculos)) {
+                    if (!abreProximoArquivo(*e)) {
+                        fim = false;
+                        break;
+                    }
+                }
+                if (!gravaTipoUm(*e)) {
+                    fim = false;
+                    break;
+                }
+                m_usados += kTamanhoLinha;
+                passo();
+                if (!comVinculos) continue;
+                QSqlQuery v = kova::executa(m_db, sqlVinculos,
+                                  {valor(*e, "AnBase"), valor(*e, "CoCgcCeiEstabelecimento"),
+                                   valor(*e, "NuPrefixoEstabelecimento")});
+                while (v.next()) {
+                    if (m_usados >= m_capacidade - kReservaArquivo) {
+                        if (!abreProximoArquivo(*e) || !gravaTipoUm(*e)) {
+                            fim = false;
+                            break;
+                        }
+                        m_usados += kTamanhoLinha;
+                    }
+                    if (!gravaTipoDois(v.record())) {
+                        fim = false;
+                        break;
+                    }
+                    m_usados += kTamanhoLinha;
+                    passo();
+                }
+            }
+            if (fim && m_arquivo && gravaTrailer()) fechaArquivoCompleto();
+        }
+        if (!m_erroES && !m_parado) protocolo.commit();
+    }
+    // A file left open did not receive its trailer or its hash: it is removed.
+    descartaArquivo();
+    if (m_erroES || m_parado) {
+        ApagaTabela(m_db, QStringLiteral("te8ProID"));
+        ApagaTabela(m_db, QStringLiteral("te8ProES"));
+    }
+    m_p.fim();
+    if (m_erroES) return GravacaoComErro;
+    if (m_parado) return GravacaoInterrompida;
+    if (m_capacidade < kCapacidadeMinima || m_naoExclui || m_erroLeitura) return GravacaoComErro;
+    return GravacaoConcluida;
+}
+
+}  // namespace
+
+int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso)
+{
+    Gravador g(opcoes, progresso);
+    return g.executa();
+}
+
+void InterrompeGravacao() { gPedidoInterrupcao = true; }
+
+const QStringList &ArquivosGravados() { return gArquivosGravados; }
+
+QString HoraGeracao(const QTime &hora) { return hora.toString(QStringLiteral("HHmmss")); }
+
+QString LinhaSelecao(const QString &anBase, const QString &inscricao, const QString &prefixo)
+{
+    return anBase + inscricao + prefixo;
+}
+
+}  // namespace kova

@@ -1,0 +1,72 @@
+#pragma once
+// What a printed report says, before it is laid out on pages: a heading shared
+// by every page and a sequence of blocks (section titles, labelled fields,
+// tables with optional totals, paragraphs, labels). The report builders fill
+// it from the data sets; the renderer of the reports library turns it into
+// pages ("Página n de m") on a printer, a preview or a PDF file.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kova::relatorio {
+
+enum class Alinhamento { Esquerda, Centro, Direita };
+
+// A labelled value of a block of fields; `largura` is the number of grid
+// columns it takes.
+struct Campo {
+    QString rotulo;
+    QString valor;
+    int largura = 1;
+};
+
+struct Coluna {
+    QString titulo;
+    double largura = 1;     // relative to the other columns of the table
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+};
+
+struct Bloco {
+    enum Tipo { Secao, Subsecao, Campos, Tabela, Texto, Etiquetas, QuebraPagina };
+    Tipo tipo = Texto;
+    QString titulo;                  // Secao, Subsecao; the caption of a Tabela
+    QString texto;                   // Texto
+    bool destaque = false;           // Texto in bold
+    QList<Campo> campos;             // Campos
+    int colunasGrade = 6;            // Campos: grid columns of a row
+    QList<Coluna> colunas;           // Tabela
+    QList<QStringList> linhas;       // Tabela rows; Etiquetas: the lines of each label
+    QStringList total;               // Tabela: a closing row in bold (empty: none)
+    double manterJunto = 0;          // Secao, Subsecao: millimetres of what follows kept on its page
+    // Starts a group that runs to the next group, section or page break and
+    // goes to a new page as a whole when it would be split but fits one page.
+    bool grupo = false;
+};
+
+struct Documento {
+    QString titulo;                  // first line of every page heading
+    QString subtitulo;               // second line (may be empty)
+    QString anoBase;                 // "Ano-Base " + this, at the right of the heading
+    QString versao;                  // "Versão " + this
+    QStringList informacoes;         // further heading lines of the first page
+    bool paisagem = false;
+    QList<Bloco> blocos;
+
+    // Builders.
+    void secao(const QString &titulo, double manterJunto = 22);
+    // A subsection that starts a new page unless `manterJunto` millimetres of
+    // what follows fit below its title; with `agrupa`, it starts a group.
+    void subsecao(const QString &titulo, double manterJunto = 18, bool agrupa = false);
+    void campos(const QList<Campo> &campos, int colunasGrade = 6);
+    void texto(const QString &texto, bool destaque = false);
+    // Starts a table and answers it, so that rows can be appended.
+    Bloco &tabela(const QList<Coluna> &colunas, const QString &titulo = {});
+    void quebraPagina();
+
+    // Every text of the document in reading order (heading first), one entry
+    // per heading line, label, value, cell or paragraph; for checks and search.
+    QStringList textos() const;
+};
+
+}  // namespace kova::relatorio

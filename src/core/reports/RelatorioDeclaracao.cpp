@@ -1,0 +1,330 @@
+// RelatorioCompleto and RelatorioResumido: the stored declaration of the
+// selected establishments and employees, read by the declaration query.
+#include "RelatoriosInternos.h"
+
+#include "rules/TabelasReferencia.h"
+
+namespace kova::relatorio {
+
+namespace {
+
+const char *const kMeses[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+QString campoMes(const char *prefixo, int mes, const char *sufixo)
+{
+    return QLatin1String(prefixo) + QLatin1String(kMeses[mes]) + QLatin1String(sufixo);
+}
+
+QString nomeMes(int mes) { return NomeMes(AjustaZeros(QString::number(mes + 1), 2)); }
+
+// "code - name" of a reference table; the code alone when the table does not know it.
+QString codigoNome(const QString &codigo, Referencia tabela, const QString &codigoExibido = {})
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty()) return {};
+    const QString nome = TabelasReferencia::atual().nome(tabela, c).trimmed();
+    const QString mostrado = codigoExibido.isEmpty() ? c : codigoExibido;
+    return nome.isEmpty() ? mostrado : mostrado + QStringLiteral(" - ") + nome;
+}
+
+QString simNao(const QString &indicador)
+{
+    const QString i = indicador.trimmed();
+    if (i == u"1") return QStringLiteral("Sim");
+    if (i == u"2" || i == u"0") return QStringLiteral("Não");
+    return i;
+}
+
+qint64 centavos(const QString &digitos) { return LeValorArmazenado(digitos).value_or(0); }
+
+qint64 remuneracaoAnual(const QSqlRecord &v)
+{
+    qint64 t = 0;
+    for (int m = 0; m < 12; ++m) t += centavos(v.value(campoMes("Va", m, "Empregado")).toString());
+    return t;
+}
+
+QString tipoDeclaracao(const QString &inKovaNeg)
+{
+    if (inKovaNeg == u"1") return QStringLiteral("Sem empregados");
+    if (inKovaNeg == u"0") return QStringLiteral("Com empregados");
+    return inKovaNeg;
+}
+
+QString porte(const QString &p)
+{
+    if (p == u"1") return QStringLiteral("Microempresa");
+    if (p == u"2") return QStringLiteral("Pequeno porte");
+    if (p == u"3") return QStringLiteral("Outros");
+    return p;
+}
+
+QString comMeses(const QString &valorExibido, const QString &meses)
+{
+    const QString m = ExibeInteiro(meses);
+    return m.isEmpty() ? valorExibido : valorExibido + QStringLiteral(" (%1 %2)").arg(m, m == u"1" ? QStringLiteral("mês") : QStringLiteral("meses"));
+}
+
+void estabelecimentoCompleto(Documento &d, const QSqlRecord &e, ExibicaoCampos &x)
+{
+    const QString tipo = valor(e, "InInscrEstabelecimento");
+    d.campos({
+        {NomeTipoInscricao(tipo), x(e, QStringLiteral("CoCgcCeiEstabelecimento")), 2},
+        {QStringLiteral("Prefixo"), valor(e, "NuPrefixoEstabelecimento")},
+        {QStringLiteral("CEI vinculado"), x(e, QStringLiteral("CoCgcVinculado")), 2},
+        {QStringLiteral("Ano-base"), valor(e, "AnBase")},
+        {QStringLiteral("Nome / Razão social"), valor(e, "NoRazaoEstabelecimento"), 6},
+        {QStringLiteral("Endereço"), endereco(valor(e, "EdEstabelecimento"), valor(e, "NuEnderecoEstabelecimento"), valor(e, "TxComplemEstabelecimento")), 4},
+        {QStringLiteral("Bairro"), valor(e, "NoBairroEstabelecimento"), 2},
+        {QStringLiteral("CEP"), x(e, QStringLiteral("CoCepEstabelecimento"))},
+        {QStringLiteral("Município / UF"),
+         municipio(x(e, QStringLiteral("CoMunicipio")), valor(e, "NoMunicEstabelecimento"), valor(e, "SgUf")), 3},
+        {QStringLiteral("Telefone"), telefone(valor(e, "NuDDD"), valor(e, "NuTelefone")), 2},
+        {QStringLiteral("E-mail"), valor(e, "TxEmailEstabelecimento"), 4},
+        {QStringLiteral("Uso da empresa"), valor(e, "TxUsoEstabelecimento"), 2},
+    });
+    const QString enc = valor(e, "InEncerramentoAtividade") == u"1"
+                            ? QStringLiteral("Sim, em ") + x(e, QStringLiteral("DaEncerramentoAtividade"))
+                            : simNao(valor(e, "InEncerramentoAtividade"));
+    d.campos({
+        {QStringLiteral("Atividade econômica (CNAE)"),
+         codigoNome(valor(e, "CoCnae2"), Referencia::Cnae, x(e, QStringLiteral("CoCnae2"))), 3},
+        {QStringLiteral("Natureza jurídica"),
+         codigoNome(valor(e, "CoNaturezaJuridica"), Referencia::NaturezaJuridica,
+                    x(e, QStringLiteral("CoNaturezaJuridica"))), 3},
+        {QStringLiteral("Tipo de declaração"), tipoDeclaracao(valor(e, "InKovaNegEstabelecimento"))},
+        {QStringLiteral("Vínculos declarados"), x(e, QStringLiteral("NuVinculosEstabelecimento"))},
+        {QStringLiteral("Estrangeiros"), ExibeInteiro(valor(e, "NuEstrangeirosEstabelec"))},
+        {QStringLiteral("Proprietários"), ExibeInteiro(valor(e, "NuProprietEstabelecimento"))},
+        {QStringLiteral("Mês data-base"), valor(e, "MeDataBase").isEmpty() ? QString() : NomeMes(valor(e, "MeDataBase"))},
+        {QStringLiteral("Porte"), porte(valor(e, "InPorte"))},
+        {QStringLiteral("Optante pelo Simples"), simNao(valor(e, "InOptanteSimples"))},
+        {QStringLiteral("Em atividade no ano-base"), simNao(valor(e, "InAtividadeAnoBase"))},
+        {QStringLiteral("Encerrou as atividades"), enc, 2},
+        {QStringLiteral("Sindicalizada"), simNao(valor(e, "InSindicalizada"))},
+        {QStringLiteral("Centralizada"), simNao(valor(e, "InCentralizada"))},
+        {QStringLiteral("CNPJ centralizador"), x(e, QStringLiteral("CoCNPJCentralizada")), 2},
+    });
+    d.subsecao(QStringLiteral("Programa de Alimentação do Trabalhador (PAT)"));
+    d.campos({
+        {QStringLiteral("Participa do PAT"), simNao(valor(e, "InParticipaPAT"))},
+        {QStringLiteral("Vínculos até 5 salários mínimos"), x(e, QStringLiteral("NuVinculoPatMenor5")), 2},
+        {QStringLiteral("Vínculos acima de 5 salários mínimos"), x(e, QStringLiteral("NuVinculoPatMaior5")), 3},
+        {QStringLiteral("Serviço próprio"), x(e, QStringLiteral("PoServicoProprio"))},
+        {QStringLiteral("Administração de cozinha"), x(e, QStringLiteral("PoAdmCozinha"))},
+        {QStringLiteral("Refeição-convênio"), x(e, QStringLiteral("PoRefeicaoConvenio"))},
+        {QStringLiteral("Refeição transportada"), x(e, QStringLiteral("PoRefeicaoTransportadora"))},
+        {QStringLiteral("Cesta de alimentos"), x(e, QStringLiteral("PoCestaAlimento"))},
+        {QStringLiteral("Alimentação-convênio"), x(e, QStringLiteral("PoAlimentacaoConvenio"))},
+    });
+    Bloco &t = d.tabela({{QStringLiteral("Contribuição patronal"), 3},
+                         {QStringLiteral("CNPJ da entidade sindical"), 3},
+                         {QStringLiteral("Valor global"), 2, Alinhamento::Direita}});
+    const char *const contrib[4][3] = {{"Associativa", "CoCNPJAssociativa", "VaGlobalAssociativa"},
+                                       {"Sindical", "CoCNPJSindical", "VaGlobalSindical"},
+                                       {"Assistencial", "CoCNPJAssistencial", "VaGlobalAssistencial"},
+                                       {"Confederativa", "CoCNPJConfederativa", "VaGlobalConfederativa"}};
+    for (const auto &c : contrib)
+        t.linhas.append({QString::fromUtf8(c[0]), x(e, QLatin1String(c[1])), x(e, QLatin1String(c[2]))});
+}
+
+void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
+{
+    d.subsecao(QStringLiteral("Empregado: ") + x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ")
+               + valor(v, "NoEmpregado"),
+               18, true);   // the link's block stays on one page when it fits one
+    const QString sexo = valor(v, "InSexo") == u"1"   ? QStringLiteral("Masculino")
+                         : valor(v, "InSexo") == u"2" ? QStringLiteral("Feminino")
+                                                      : valor(v, "InSexo");
+    QString deficiencia = simNao(valor(v, "InDeficienteFisico"));
+    if (valor(v, "InDeficienteFisico") == u"1" && !valor(v, "CoDeficienteFisico").isEmpty())
+        deficiencia += QStringLiteral(" - ") + codigoNome(valor(v, "CoDeficienteFisico"), Referencia::Deficiencia);
+    const QString ctps = valor(v, "NuCartTrabEmpregado")
+                         + (valor(v, "SeCartTrabEmpregado").isEmpty() ? QString()
+                                                                      : QStringLiteral(" série ") + valor(v, "SeCartTrabEmpregado"));
+    QString desligamento = codigoNome(valor(v, "CoCausaDesligamento"), Referencia::CausaDesligamento);
+    if (valor(v, "CoCausaDesligamento") == u"00" || valor(v, "CoCausaDesligamento").isEmpty()) desligamento.clear();
+    const Ocupacao *ocupacao = TabelasReferencia::atual().ocupacao(valor(v, "CoCbo"));
+    d.campos({
+        {QStringLiteral("PIS/PASEP"), x(v, QStringLiteral("CoPisPasepEmpregado"))},
+        {QStringLiteral("Nome do empregado"), valor(v, "NoEmpregado"), 3},
+        {QStringLiteral("Admissão"), x(v, QStringLiteral("DaAdmissaoEmpregado"))},
+        {QStringLiteral("Nascimento"), x(v, QStringLiteral("DaNascimentoEmpregado"))},
+        {QStringLiteral("Sexo"), sexo},
+        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado")},
+        {QStringLiteral("CPF"), x(v, QStringLiteral("CoCpfEmpregado"))},
+        {QStringLiteral("CTPS"), ctps},
+        {QStringLiteral("Raça/cor"), codigoNome(valor(v, "CoTipoRaca"), Referencia::Raca), 2},
+        {QStringLiteral("Nacionalidade"), codigoNome(valor(v, "CoNacionalidade"), Referencia::Nacionalidade), 2},
+        {QStringLiteral("Ano de chegada"), x(v, QStringLiteral("AnChegadaEmpregado"))},
+        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado"))},
+        {QStringLiteral("Grau de instrução"), codigoNome(valor(v, "CoInstrucao"), Referencia::Instrucao), 3},
+        {QStringLiteral("Deficiência"), deficiencia, 2},
+        {QStringLiteral("Sindicalizado"), simNao(valor(v, "InSindicalizadoVinculo"))},
+        {QStringLiteral("Tipo de salário"), codigoNome(valor(v, "CoTipoSalarioContratual"), Referencia::TipoSalario)},
+        {QStringLiteral("Horas semanais"), ExibeInteiro(valor(v, "HoSemanaisEmpregado"))},
+        {QStringLiteral("Tipo de admissão"), codigoNome(valor(v, "CoTipoAdmissao"), Referencia::TipoAdmissao), 4},
+        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 4},
+        {QStringLiteral("Ocupação (CBO)"),
+         valor(v, "CoCbo") + (ocupacao ? QStringLiteral(" - ") + ocupacao->nome.trimmed() : QString()), 4},
+        {QStringLiteral("Município de trabalho"),
+         municipio(x(v, QStringLiteral("CoMunicipioTrabalho")), valor(v, "NoMunicipioTrabalho"), valor(v, "SgUfTrabalho")), 3},
+        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado"))},
+        {QStringLiteral("Desligamento"), desligamento, 5},
+        {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado"))},
+        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 2},
+    }, 8);
+    for (int semestre = 0; semestre < 2; ++semestre) {
+        QList<Coluna> colunas{{semestre == 0 ? QStringLiteral("1º semestre") : QStringLiteral("2º semestre"), 1.6}};
+        QStringList valores{QStringLiteral("Remuneração")}, horas{QStringLiteral("Horas trabalhadas")};
+        for (int m = semestre * 6; m < semestre * 6 + 6; ++m) {
+            colunas.append({nomeMes(m), 1, Alinhamento::Direita});
+            valores << x(v, campoMes("Va", m, "Empregado"));
+            horas << ExibeInteiro(v.value(campoMes("HoTrabalhadas", m, "")).toString());
+        }
+        Bloco &t = d.tabela(colunas);
+        t.linhas << valores << horas;
+    }
+    auto mes = [&](const char *campo) {
+        const QString m = valor(v, campo);
+        return m.isEmpty() || m == u"00" ? QString() : QStringLiteral(" (%1)").arg(NomeMes(m));
+    };
+    d.campos({
+        {QStringLiteral("Remuneração no ano"), FormataCentavos(remuneracaoAnual(v))},
+        {QStringLiteral("13º salário - adiantamento"), x(v, QStringLiteral("Va13AdiantamentoEmpregado")) + mes("Me13AdiantamentoEmpregado"), 2},
+        {QStringLiteral("13º salário - parcela final"), x(v, QStringLiteral("Va13ParcelaFinalEmpregado")) + mes("Me13ParcelaFinalEmpregado"), 2},
+        {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias"))},
+        {QStringLiteral("Multa rescisória"), x(v, QStringLiteral("VaGlobalMultas"))},
+        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 3},
+        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 3},
+        {QStringLiteral("Outras gratificações"), comMeses(x(v, QStringLiteral("VaGlobalGratificacoes")), valor(v, "QtCompGratificacoes")), 2},
+    }, 8);
+
+    const char *const afas[3][3] = {{"CoMotivoPrimAfas", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas"},
+                                    {"CoMotivoSeguAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas"},
+                                    {"CoMotivoTercAfas", "DaInicioTerceiroAfas", "DaFinalTerceiroAfas"}};
+    QList<QStringList> afastamentos;
+    for (const auto &a : afas) {
+        const QString motivo = valor(v, a[0]);
+        if (motivo.isEmpty() || motivo == u"00") continue;
+        afastamentos.append({codigoNome(motivo, Referencia::Afastamento), x(v, QLatin1String(a[1])),
+                             x(v, QLatin1String(a[2]))});
+    }
+    if (!afastamentos.isEmpty()) {
+        Bloco &t = d.tabela({{QStringLiteral("Afastamento"), 5}, {QStringLiteral("Início"), 1, Alinhamento::Centro},
+                             {QStringLiteral("Fim"), 1, Alinhamento::Centro}});
+        t.linhas = afastamentos;
+        t.total = {QStringLiteral("Dias de afastamento no ano"), QString(), ExibeInteiro(valor(v, "QtDiasAfas"))};
+    }
+
+    const char *const contrib[5][3] = {{"Sindical", "CoCNPJSindical", "VaGlobalSindical"},
+                                       {"Associativa (1ª entidade)", "CoCNPJPrimAssociativa", "VaGlobalPrimAssociativa"},
+                                       {"Associativa (2ª entidade)", "CoCNPJSegAssociativa", "VaGlobalSegAssociativa"},
+                                       {"Assistencial", "CoCNPJAssistencial", "VaGlobalAssistencial"},
+                                       {"Confederativa", "CoCNPJConfederativa", "VaGlobalConfederativa"}};
+    QList<QStringList> contribuicoes;
+    for (const auto &c : contrib) {
+        const QString cnpj = x(v, QLatin1String(c[1]));
+        const QString val = x(v, QLatin1String(c[2]));
+        if (cnpj.isEmpty() && centavos(valor(v, c[2])) == 0) continue;
+        contribuicoes.append({QString::fromUtf8(c[0]), cnpj, val});
+    }
+    if (!contribuicoes.isEmpty()) {
+        Bloco &t = d.tabela({{QStringLiteral("Contribuição do empregado"), 3},
+                             {QStringLiteral("CNPJ da entidade sindical"), 3},
+                             {QStringLiteral("Valor"), 2, Alinhamento::Direita}});
+        t.linhas = contribuicoes;
+    }
+}
+
+void estabelecimentoResumido(Documento &d, const EstabelecimentoDeclarado &ed, ExibicaoCampos &x)
+{
+    const QSqlRecord &e = ed.estabelecimento;
+    d.campos({
+        {NomeTipoInscricao(valor(e, "InInscrEstabelecimento")), x(e, QStringLiteral("CoCgcCeiEstabelecimento")), 2},
+        {QStringLiteral("Prefixo"), valor(e, "NuPrefixoEstabelecimento")},
+        {QStringLiteral("CEI vinculado"), x(e, QStringLiteral("CoCgcVinculado")), 2},
+        {QStringLiteral("Nome / Razão social"), valor(e, "NoRazaoEstabelecimento"), 5},
+        {QStringLiteral("Município / UF"),
+         municipio(x(e, QStringLiteral("CoMunicipio")), valor(e, "NoMunicEstabelecimento"), valor(e, "SgUf")), 3},
+        {QStringLiteral("CNAE"), x(e, QStringLiteral("CoCnae2")), 2},
+        {QStringLiteral("Tipo de declaração"), tipoDeclaracao(valor(e, "InKovaNegEstabelecimento")), 2},
+        {QStringLiteral("Vínculos declarados"), x(e, QStringLiteral("NuVinculosEstabelecimento")), 2},
+        {QStringLiteral("Encerramento"), x(e, QStringLiteral("DaEncerramentoAtividade")), 1},
+    }, 10);
+    if (ed.vinculos.isEmpty()) {
+        d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
+        return;
+    }
+    Bloco &t = d.tabela({{QStringLiteral("PIS/PASEP"), 1.6},
+                         {QStringLiteral("Nome do empregado"), 4},
+                         {QStringLiteral("Nascimento"), 1.3, Alinhamento::Centro},
+                         {QStringLiteral("Admissão"), 1.3, Alinhamento::Centro},
+                         {QStringLiteral("CBO"), 0.9, Alinhamento::Centro},
+                         {QStringLiteral("Vínculo"), 0.8, Alinhamento::Centro},
+                         {QStringLiteral("Desligamento"), 1.3, Alinhamento::Centro},
+                         {QStringLiteral("Salário contratual"), 1.5, Alinhamento::Direita},
+                         {QStringLiteral("Remuneração no ano"), 1.6, Alinhamento::Direita},
+                         {QStringLiteral("Uso da empresa"), 1.4}});
+    qint64 total = 0;
+    for (const QSqlRecord &v : ed.vinculos) {
+        const QString causa = valor(v, "CoCausaDesligamento");
+        const QString deslig = causa.isEmpty() || causa == u"00"
+                                   ? QString()
+                                   : causa + u' ' + x(v, QStringLiteral("DaDesligamentoEmpregado"));
+        const qint64 anual = remuneracaoAnual(v);
+        total += anual;
+        t.linhas.append({x(v, QStringLiteral("CoPisPasepEmpregado")), valor(v, "NoEmpregado"),
+                         x(v, QStringLiteral("DaNascimentoEmpregado")), x(v, QStringLiteral("DaAdmissaoEmpregado")),
+                         valor(v, "CoCbo"), valor(v, "CoVinculo"), deslig, x(v, QStringLiteral("VaSalContratualEmpregado")),
+                         FormataCentavos(anual), valor(v, "TxUsoEmpregado")});
+    }
+    t.total = {QString(), QStringLiteral("%1 empregado(s)").arg(ed.vinculos.size()), QString(), QString(), QString(),
+               QString(), QString(), QString(), FormataCentavos(total), QString()};
+}
+
+}  // namespace
+
+Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c, bool completo)
+{
+    QString titulo = parametro(p, QStringLiteral("TipoRelatorio"));
+    if (titulo.isEmpty())
+        titulo = completo ? QStringLiteral("Relatório Completo do Estabelecimento")
+                          : QStringLiteral("Relatório Resumido do Estabelecimento");
+    const QString classificacao = parametro(p, QStringLiteral("Classificacao"));
+    Documento d = documento(titulo,
+                            classificacao.isEmpty() ? QString() : QStringLiteral("Classificado por ") + classificacao,
+                            parametro(p, QStringLiteral("AnoBase")), parametro(p, QStringLiteral("Versao")));
+    d.paisagem = !completo;
+    const QList<EstabelecimentoDeclarado> estabelecimentos = qrConsulta(db, c);
+    if (estabelecimentos.isEmpty()) {
+        d.texto(QStringLiteral("Nenhum estabelecimento selecionado."));
+        return d;
+    }
+    ExibicaoCampos x;
+    qsizetype vinculos = 0;
+    for (const EstabelecimentoDeclarado &ed : estabelecimentos) {
+        vinculos += ed.vinculos.size();
+        if (completo) {
+            if (&ed != &estabelecimentos.first()) d.quebraPagina();
+            d.secao(QStringLiteral("Estabelecimento ") + x(ed.estabelecimento, QStringLiteral("CoCgcCeiEstabelecimento"))
+                    + QStringLiteral(" - prefixo ") + valor(ed.estabelecimento, "NuPrefixoEstabelecimento"));
+            estabelecimentoCompleto(d, ed.estabelecimento, x);
+            // With links, the heading goes with the first link's block.
+            d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()),
+                    ed.vinculos.isEmpty() ? 22 : 125);
+            if (ed.vinculos.isEmpty()) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
+            for (const QSqlRecord &v : ed.vinculos) vinculoCompleto(d, v, x);
+        } else {
+            d.secao(valor(ed.estabelecimento, "NoRazaoEstabelecimento"));
+            estabelecimentoResumido(d, ed, x);
+        }
+    }
+    d.secao(QStringLiteral("Totais do relatório"));
+    d.campos({{QStringLiteral("Estabelecimentos"), QString::number(estabelecimentos.size())},
+              {QStringLiteral("Empregados (vínculos)"), QString::number(vinculos)}}, completo ? 4 : 8);
+    return d;
+}
+
+}  // namespace kova::relatorio

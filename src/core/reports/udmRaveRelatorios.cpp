@@ -1,0 +1,400 @@
+#include "udmRaveRelatorios.h"
+
+#include "data/BancoDados.h"
+#include "data/ErroBanco.h"
+#include "data/Esquema.h"
+#include "rules/Inscricoes.h"
+#include "rules/TabelasReferencia.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <algorithm>
+#include <stdexcept>
+
+namespace kova {
+
+// --- Display rules -----------------------------------------------------------
+
+QString ExibeInscricao(const QString &numero, const QString &tipo)
+{
+    const QString t = tipo.trimmed();
+    if (t != u"1" && t != u"3" && t != u"4") return {};
+    if (numero.trimmed().isEmpty()) return {};
+    return FormataInscricao(numero.trimmed(), t, TiposInscricao::ComCpf);
+}
+
+QString NomeTipoInscricao(const QString &tipo)
+{
+    const QString t = tipo.trimmed();
+    if (t == u"1") return QStringLiteral("CNPJ");
+    if (t == u"3") return QStringLiteral("CEI");
+    if (t == u"4") return QStringLiteral("CPF");
+    return QStringLiteral("Inscrição");
+}
+
+QString ExibeCeiVinculado(const QString &cei)
+{
+    const QString c = cei.trimmed();
+    if (c.isEmpty() || c == QStringLiteral("00000000000000")) return {};
+    return FormataInscricao(AjustaZeros(c, 14), QStringLiteral("3"));
+}
+
+QString ExibeDataEncerramento(const QString &data)
+{
+    const QString d = data.trimmed();
+    if (d.isEmpty() || d == QStringLiteral("00000000")) return {};
+    return FormataData(d);
+}
+
+QString ExibeInteiro(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    if (!SoDigitos(t)) return t;
+    const QString sem = TiraZerosEsquerda(t);
+    return sem.isEmpty() ? QString() : sem;
+}
+
+QString ExibeValor(const QString &digitos)
+{
+    const auto v = LeValorArmazenado(digitos);
+    return v ? FormataCentavos(*v) : QString();
+}
+
+QString ExibeMunicipioTrabalho(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty() || c == QStringLiteral("0000000")) return {};
+    return c.left(2) + u'-' + c.mid(c.size() - 5);
+}
+
+QString AplicaMascara(const QString &valor, const QString &mascara)
+{
+    if (valor.trimmed().isEmpty()) return {};
+    const QString forma = mascara.section(u';', 0, 0);
+    QString r;
+    int i = 0;
+    for (int m = 0; m < forma.size(); ++m) {
+        const QChar c = forma[m];
+        if (c == u'\\' && m + 1 < forma.size()) {
+            r += forma[++m];
+        } else if (QStringView(u"90aALlCc#").contains(c)) {
+            r += i < valor.size() ? valor[i] : QChar(u' ');
+            ++i;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+enum class Regra { Tipo, Inscricao, CeiVinculado, Encerramento, Inteiro, Valor, MunicipioTrabalho, Mascara };
+
+struct RegraCampo {
+    Regra regra;
+    QString mascara;          // Mascara
+    QString campoTipo;        // Inscricao: the type field of the same record
+};
+
+const QString kCnpj = QStringLiteral("99.999.999/9999-99;0;_");
+const QString kData = QStringLiteral("99/99/9999;0;_");
+const QString kDiaMes = QStringLiteral("99/99;0;_");
+
+const QHash<QString, RegraCampo> &regras()
+{
+    static const QHash<QString, RegraCampo> r = [] {
+        QHash<QString, RegraCampo> h;
+        auto poe = [&h](const QString &campo, RegraCampo rc) { h.insert(campo.toLower(), rc); };
+        for (const char *c : {"InInscrEstabelecimento", "InInscrResponsavel", "tipoinscricao"})
+            poe(QLatin1String(c), {Regra::Tipo, {}, {}});
+        poe(QStringLiteral("CoCgcCeiEstabelecimento"), {Regra::Inscricao, {}, QStringLiteral("InInscrEstabelecimento")});
+        poe(QStringLiteral("CoCgcCeiResponsavel"), {Regra::Inscricao, {}, QStringLiteral("InInscrResponsavel")});
+        poe(QStringLiteral("inscricao"), {Regra::Inscricao, {}, QStringLiteral("tipoinscricao")});
+        poe(QStringLiteral("CoCgcVinculado"), {Regra::CeiVinculado, {}, {}});
+        poe(QStringLiteral("DaEncerramentoAtividade"), {Regra::Encerramento, {}, {}});
+        for (const char *c : {"NuEnderecoEstabelecimento", "NuVinculosEstabelecimento", "AnChegadaEmpregado",
+                              "NuVinculoPatMaior5", "NuVinculoPatMenor5", "NuTotalDesligados"})
+            poe(QLatin1String(c), {Regra::Inteiro, {}, {}});
+        for (const char *c : {"VaSalContratualEmpregado", "VaJaneiroEmpregado", "VaFevereiroEmpregado",
+                              "VaMarcoEmpregado", "VaAbrilEmpregado", "VaMaioEmpregado", "VaJunhoEmpregado",
+                              "VaJulhoEmpregado", "VaAgostoEmpregado", "VaSetembroEmpregado", "VaOutubroEmpregado",
+                              "VaNovembroEmpregado", "VaDezembroEmpregado", "Va13AdiantamentoEmpregado",
+                              "Va13ParcelaFinalEmpregado", "VaAvisoPrevioEmpregado"})
+            poe(QLatin1String(c), {Regra::Valor, {}, {}});
+        for (const Tabela *t : {tabelaPorNome(QStringLiteral("BD8Emp")), tabelaPorNome(QStringLiteral("BD8Vinc"))})
+            for (const Campo &c : t->campos)
+                if (QLatin1String(c.nome).startsWith(QLatin1String("VaGlobal")))
+                    poe(QLatin1String(c.nome), {Regra::Valor, {}, {}});
+        poe(QStringLiteral("CoMunicipioTrabalho"), {Regra::MunicipioTrabalho, {}, {}});
+
+        auto mascara = [&poe](const QString &campo, const QString &m) { poe(campo, {Regra::Mascara, m, {}}); };
+        for (const char *c : {"CoCNPJAssociativa", "CoCNPJSindical", "CoCNPJAssistencial", "CoCNPJConfederativa",
+                              "CoCNPJCentralizada", "CoCNPJPrimAssociativa", "CoCNPJSegAssociativa"})
+            mascara(QLatin1String(c), kCnpj);
+        mascara(QStringLiteral("CoCpfEmpregado"), QStringLiteral("999.999.999-99;0;_"));
+        mascara(QStringLiteral("CoPisPasepEmpregado"), QStringLiteral("999.99999.99.9;0;_"));
+        mascara(QStringLiteral("copispasep"), QStringLiteral("999.99999.99.9;0;_"));
+        for (const char *c : {"DaNascimentoEmpregado", "DaAdmissaoEmpregado", "DaAdmissao"}) mascara(QLatin1String(c), kData);
+        for (const char *c : {"DaDesligamentoEmpregado", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas",
+                              "DaInicioSegundoAfas", "DaFinalSegundoAfas", "DaInicioTerceiroAfas",
+                              "DaFinalTerceiroAfas"})
+            mascara(QLatin1String(c), kDiaMes);
+        mascara(QStringLiteral("CoCepEstabelecimento"), QStringLiteral("99999-999;0;"));
+        mascara(QStringLiteral("CoCepRespArquivo"), QStringLiteral("99999-999;0;"));
+        mascara(QStringLiteral("CoMunicipio"), QStringLiteral("99-99999;0;"));
+        mascara(QStringLiteral("CoMunicipioRespArquivo"), QStringLiteral("99-99999;0;"));
+        mascara(QStringLiteral("CoCnae2"), QStringLiteral("9999-99/9;0"));
+        mascara(QStringLiteral("CoNaturezaJuridica"), QStringLiteral("999-9;0;_"));
+        for (const char *c : {"PoAdmCozinha", "PoServicoProprio", "PoRefeicaoConvenio", "PoRefeicaoTransportadora",
+                              "PoCestaAlimento", "PoAlimentacaoConvenio"})
+            mascara(QLatin1String(c), QStringLiteral("999%;0;"));
+        mascara(QStringLiteral("prefixo"), QStringLiteral("(99);0;_"));
+        mascara(QStringLiteral("InscricaoPrefixo"), QStringLiteral("99.999.999/9999-99(99);0;_"));
+        mascara(QStringLiteral("Seq"), QStringLiteral("(99);0;_"));
+        return h;
+    }();
+    return r;
+}
+
+QString textoCampo(const QSqlRecord &r, const QString &campo)
+{
+    const QVariant v = r.value(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+QString ExibicaoCampos::exibe(const QString &campo, const QString &valor)
+{
+    const auto it = regras().constFind(campo.toLower());
+    if (it == regras().constEnd()) return TiraEspacosDireita(valor).trimmed().isEmpty() ? QString() : TiraEspacosDireita(valor);
+    switch (it->regra) {
+    case Regra::Tipo:
+        m_tipoInscricao = valor.trimmed();
+        return {};
+    case Regra::Inscricao:
+        return ExibeInscricao(valor, m_tipoInscricao);
+    case Regra::CeiVinculado:
+        return ExibeCeiVinculado(valor);
+    case Regra::Encerramento:
+        return ExibeDataEncerramento(valor);
+    case Regra::Inteiro:
+        return ExibeInteiro(valor);
+    case Regra::Valor:
+        return ExibeValor(valor);
+    case Regra::MunicipioTrabalho:
+        return ExibeMunicipioTrabalho(valor);
+    case Regra::Mascara:
+        if (campo.compare(QLatin1String("Seq"), Qt::CaseInsensitive) == 0 && SoDigitos(valor.trimmed())
+            && !valor.trimmed().isEmpty())
+            return AplicaMascara(AjustaZeros(QString::number(valor.trimmed().toInt()), 2), it->mascara);
+        return AplicaMascara(valor, it->mascara);
+    }
+    return valor;
+}
+
+QString ExibicaoCampos::operator()(const QSqlRecord &registro, const QString &campo)
+{
+    const auto it = regras().constFind(campo.toLower());
+    if (it != regras().constEnd() && it->regra == Regra::Inscricao && registro.indexOf(it->campoTipo) >= 0)
+        exibe(it->campoTipo, textoCampo(registro, it->campoTipo));
+    return exibe(campo, textoCampo(registro, campo));
+}
+
+// --- Data sets -----------------------------------------------------------------
+
+namespace {
+
+QList<QSqlRecord> linhas(QSqlQuery q)
+{
+    QList<QSqlRecord> r;
+    while (q.next()) r.append(q.record());
+    return r;
+}
+
+// A record of `campos` read from the columns prefix + name of the query's current row.
+QSqlRecord registroPrefixado(const QSqlQuery &q, const Tabela &t, const QString &prefixo)
+{
+    QSqlRecord r;
+    for (const Campo &c : t.campos) {
+        QSqlField f(QLatin1String(c.nome), QMetaType(QMetaType::QString));
+        f.setValue(q.value(prefixo + QLatin1String(c.nome)));
+        r.append(f);
+    }
+    return r;
+}
+
+QString colunasPrefixadas(const Tabela &t, const QString &alias, const QString &prefixo)
+{
+    QStringList r;
+    for (const Campo &c : t.campos)
+        r << alias + u'.' + QLatin1String(c.nome) + QStringLiteral(" AS ") + prefixo + QLatin1String(c.nome);
+    return r.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QList<LinhaProtocolo> quProtocolo(QSqlDatabase db)
+{
+    QList<LinhaProtocolo> r;
+    if (!existeTabela(db, QStringLiteral("te8ProID")) || !existeTabela(db, QStringLiteral("te8ProES"))) return r;
+    const Tabela &id = *tabelaPorNome(QStringLiteral("te8ProID"));
+    const Tabela &es = *tabelaPorNome(QStringLiteral("te8ProES"));
+    // Files in number order ("10" after "9"), establishments in key order within a file.
+    QSqlQuery q = executa(db, QStringLiteral("SELECT ") + colunasPrefixadas(id, QStringLiteral("Identificacao"), QStringLiteral("i_"))
+                                  + QStringLiteral(", ") + colunasPrefixadas(es, QStringLiteral("Estabelecimentos"), QStringLiteral("e_"))
+                                  + QStringLiteral(" FROM te8ProID Identificacao, te8ProES Estabelecimentos"
+                                                   " WHERE Identificacao.NuDisquete = Estabelecimentos.NuDisquete"
+                                                   " ORDER BY CAST(Identificacao.NuDisquete AS INTEGER),"
+                                                   " Estabelecimentos.CoCgcCeiEstabelecimento,"
+                                                   " Estabelecimentos.NuPrefixoEstabelecimento"));
+    while (q.next())
+        r.append({registroPrefixado(q, id, QStringLiteral("i_")), registroPrefixado(q, es, QStringLiteral("e_"))});
+    return r;
+}
+
+QList<QSqlRecord> quErros(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("Te8ErrWa"))) return {};
+    return linhas(executa(db, QStringLiteral("SELECT * FROM Te8ErrWa ORDER BY errwar, Sequencial")));
+}
+
+QList<QSqlRecord> quErroStru(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("Te8stru"))) return {};
+    return linhas(executa(db, QStringLiteral("SELECT * FROM Te8stru ORDER BY Sequencia")));
+}
+
+QList<QSqlRecord> ta8importacao(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("TE8Imp"))) return {};
+    return linhas(executa(db, QStringLiteral("SELECT * FROM TE8Imp ORDER BY CoCgcCeiEstabelecimento, "
+                                             "NuPrefixoEstabelecimento")));
+}
+
+QList<SequenciaImportacao> quSequencias(QSqlDatabase db)
+{
+    QList<SequenciaImportacao> r;
+    if (!existeTabela(db, QStringLiteral("TE8Imp"))) return r;
+    QSqlQuery q = executa(db, QStringLiteral("SELECT DISTINCT Seq, CoImp FROM TE8Imp WHERE CoImp <> ? ORDER BY Seq"),
+                          {QStringLiteral("0000")});
+    while (q.next()) {
+        const QString coImp = q.value(1).toString().trimmed();
+        if (!coImp.isEmpty()) r.append({q.value(0).toString().trimmed(), coImp});
+    }
+    // By number: "10" after "9".
+    std::stable_sort(r.begin(), r.end(), [](const SequenciaImportacao &a, const SequenciaImportacao &b) {
+        return a.seq.toInt() < b.seq.toInt();
+    });
+    return r;
+}
+
+QString TextoMensagemRelatorio(const QString &numero)
+{
+    const Mensagem *m = TabelasReferencia::atual().mensagem(numero.trimmed());
+    return m ? m->texto.trimmed() : QString();
+}
+
+// --- The declaration query ----------------------------------------------------
+
+QString TextoClassificacao(OrdemDeclaracao ordem)
+{
+    switch (ordem) {
+    case OrdemDeclaracao::Pis: return QStringLiteral("código PIS/PASEP");
+    case OrdemDeclaracao::Nome: return QStringLiteral("Nome do empregado");
+    case OrdemDeclaracao::Uso: return QStringLiteral("Para uso da empresa");
+    }
+    return {};
+}
+
+namespace {
+
+// Table names cannot be bound: only the declaration and staging tables pass.
+QString nomeTabela(const QString &nome, const char *declaracao, const char *trabalho)
+{
+    if (nome.compare(QLatin1String(declaracao), Qt::CaseInsensitive) == 0) return QLatin1String(declaracao);
+    if (nome.compare(QLatin1String(trabalho), Qt::CaseInsensitive) == 0) return QLatin1String(trabalho);
+    throw std::invalid_argument("tabela inválida para o relatório: " + nome.toStdString());
+}
+
+}  // namespace
+
+QString ConsultaDeclaracao::sql() const
+{
+    const QString e = nomeTabela(tabelaEstabelecimentos, "BD8Emp", "Te8Emp");
+    const QString v = nomeTabela(tabelaVinculos, "BD8Vinc", "Te8Vinc");
+    QString s = QStringLiteral("SELECT ")
+                + colunasPrefixadas(*tabelaPorNome(QStringLiteral("BD8Emp")), QStringLiteral("Empresa"), QStringLiteral("e_"))
+                + QStringLiteral(", ")
+                + colunasPrefixadas(*tabelaPorNome(QStringLiteral("BD8Vinc")), QStringLiteral("Vinculo"), QStringLiteral("v_"))
+                + QStringLiteral(" FROM ") + e + QStringLiteral(" Empresa LEFT OUTER JOIN ") + v
+                + QStringLiteral(" Vinculo ON Vinculo.AnBase = Empresa.AnBase"
+                                 " AND Vinculo.CoCgcCeiEstabelecimento = Empresa.CoCgcCeiEstabelecimento"
+                                 " AND Vinculo.NuPrefixoEstabelecimento = Empresa.NuPrefixoEstabelecimento");
+    if (modo == ModoDeclaracao::Parcial) {
+        QStringList ou;
+        for (const EmpregadoSelecionado &p : empregados) {
+            QString c = QStringLiteral("(Vinculo.CoPisPasepEmpregado = ? AND Vinculo.DaAdmissaoEmpregado = ?");
+            if (p.pis == QStringLiteral("00000000000")) c += QStringLiteral(" AND Vinculo.NoEmpregado = ?");
+            ou << c + u')';
+        }
+        // No employee chosen: no link qualifies.
+        s += QStringLiteral(" AND (") + (ou.isEmpty() ? QStringLiteral("1 = 0") : ou.join(QStringLiteral(" OR ")))
+             + u')';
+    }
+    s += QStringLiteral(" WHERE Empresa.AnBase = ?");
+    if (!estabelecimentos.isEmpty()) {
+        QStringList ou;
+        for (qsizetype i = 0; i < estabelecimentos.size(); ++i)
+            ou << QStringLiteral("(Empresa.CoCgcCeiEstabelecimento = ? AND Empresa.NuPrefixoEstabelecimento = ?)");
+        s += QStringLiteral(" AND (") + ou.join(QStringLiteral(" OR ")) + u')';
+    }
+    static const char *const ordens[] = {"CoPisPasepEmpregado", "NoEmpregado", "TxUsoEmpregado"};
+    s += QStringLiteral(" ORDER BY Empresa.CoCgcCeiEstabelecimento, Empresa.NuPrefixoEstabelecimento, Vinculo.")
+         + QLatin1String(ordens[int(ordem)]) + QStringLiteral(", Vinculo.DaAdmissaoEmpregado");
+    return s;
+}
+
+QVariantList ConsultaDeclaracao::valores() const
+{
+    QVariantList r;
+    if (modo == ModoDeclaracao::Parcial)
+        for (const EmpregadoSelecionado &p : empregados) {
+            r << p.pis << p.admissao;
+            if (p.pis == QStringLiteral("00000000000")) r << p.nome;
+        }
+    r << QString::number(anoBase);
+    for (const EstabelecimentoSelecionado &e : estabelecimentos) r << e.inscricao << e.prefixo;
+    return r;
+}
+
+QList<EstabelecimentoDeclarado> qrConsulta(QSqlDatabase db, const ConsultaDeclaracao &consulta)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(consulta.sql())) throw ErroBanco::de(q.lastError(), QStringLiteral("qrConsulta"));
+    for (const QVariant &v : consulta.valores()) q.addBindValue(v);
+    if (!q.exec()) throw ErroBanco::de(q.lastError(), QStringLiteral("qrConsulta"));
+
+    const Tabela &te = *tabelaPorNome(QStringLiteral("BD8Emp"));
+    const Tabela &tv = *tabelaPorNome(QStringLiteral("BD8Vinc"));
+    QList<EstabelecimentoDeclarado> r;
+    QString chaveAnterior;
+    while (q.next()) {
+        const QString chave = q.value(QStringLiteral("e_CoCgcCeiEstabelecimento")).toString() + u'/'
+                              + q.value(QStringLiteral("e_NuPrefixoEstabelecimento")).toString();
+        if (r.isEmpty() || chave != chaveAnterior) {
+            r.append({registroPrefixado(q, te, QStringLiteral("e_")), {}});
+            chaveAnterior = chave;
+        }
+        if (!q.value(QStringLiteral("v_CoCgcCeiEstabelecimento")).isNull())
+            r.last().vinculos.append(registroPrefixado(q, tv, QStringLiteral("v_")));
+    }
+    return r;
+}
+
+}  // namespace kova

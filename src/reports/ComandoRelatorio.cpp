@@ -1,0 +1,106 @@
+#include "ComandoRelatorio.h"
+#include "TdmRaveRelatorios.h"
+
+#include "data/BancoDados.h"
+#include "data/Instalacao.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace kova {
+
+namespace {
+
+int uso(const QString &problema = {})
+{
+    if (!problema.isEmpty()) std::fprintf(stderr, "kova: %s\n", qUtf8Printable(problema));
+    std::fprintf(stderr,
+                 "Uso: kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]\n"
+                 "                         [--resumido] [--parametro NOME=VALOR]... --pdf ARQUIVO\n"
+                 "Relatórios: %s\n",
+                 qUtf8Printable(NomesRelatorios().join(QStringLiteral(", "))));
+    return 2;
+}
+
+}  // namespace
+
+int ComandoRelatorio(const QStringList &args)
+{
+    if (args.isEmpty()) return uso();
+    QString nome = args.first();
+    QString arquivo;
+    bool resumido = false;
+    OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
+    QList<EstabelecimentoSelecionado> estabelecimentos;
+    ParametrosRelatorio extras;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool temValor = i + 1 < args.size();
+        if (a == u"--resumido") {
+            resumido = true;
+        } else if (a == u"--pdf" && temValor) {
+            arquivo = args[++i];
+        } else if (a == u"--ordem" && temValor) {
+            const QString o = args[++i];
+            if (o == u"pis") ordem = OrdemDeclaracao::Pis;
+            else if (o == u"nome") ordem = OrdemDeclaracao::Nome;
+            else if (o == u"uso") ordem = OrdemDeclaracao::Uso;
+            else return uso(QStringLiteral("ordem desconhecida: ") + o);
+        } else if (a == u"--estabelecimento" && temValor) {
+            const QString chave = args[++i];
+            const int barra = chave.lastIndexOf(u'/');
+            // A formatted CNPJ has a slash of its own: the prefix follows the last one.
+            if (barra <= 0 || barra != chave.size() - 3) return uso(QStringLiteral("estabelecimento inválido: ") + chave);
+            QString numero = chave.left(barra);
+            numero.remove(u'.').remove(u'-').remove(u'/');
+            estabelecimentos.append({AjustaZeros(numero, 14), chave.right(2)});
+        } else if (a == u"--parametro" && temValor) {
+            const QString par = args[++i];
+            const int igual = par.indexOf(u'=');
+            if (igual <= 0) return uso(QStringLiteral("parâmetro inválido: ") + par);
+            extras.insert(par.left(igual), par.mid(igual + 1));
+        } else {
+            return uso(QStringLiteral("argumento inválido: ") + a);
+        }
+    }
+    if (resumido && nome == u"RelatorioCompleto") nome = QStringLiteral("RelatorioResumido");
+    if (!RelatorioConhecido(nome)) return uso(QStringLiteral("relatório desconhecido: ") + nome);
+    if (arquivo.isEmpty()) return uso(QStringLiteral("falta --pdf ARQUIVO"));
+
+    try {
+        InstalaSeNecessario();
+        TdmRaveRelatorios dm(abreSessao());
+        ParametrosRelatorio p = ParametrosPadrao(nome, ordem);
+        p.insert(extras);
+        for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
+        dm.consulta().ordem = ordem;
+        dm.consulta().estabelecimentos = estabelecimentos;
+        if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
+            int faltam = 0;
+            const QList<EstabelecimentoDeclarado> achados = qrConsulta(sessao(), dm.consulta());
+            for (const EstabelecimentoSelecionado &e : estabelecimentos) {
+                const bool achou = std::any_of(achados.cbegin(), achados.cend(), [&](const EstabelecimentoDeclarado &d) {
+                    return d.estabelecimento.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString() == e.inscricao
+                           && d.estabelecimento.value(QStringLiteral("NuPrefixoEstabelecimento")).toString() == e.prefixo;
+                });
+                if (!achou) {
+                    std::fprintf(stderr, "kova: estabelecimento não encontrado: %s/%s\n", qUtf8Printable(e.inscricao),
+                                 qUtf8Printable(e.prefixo));
+                    ++faltam;
+                }
+            }
+            if (faltam) return 2;
+        }
+        if (!dm.GeraPdf(nome, arquivo)) {
+            std::fprintf(stderr, "kova: não foi possível gravar %s\n", qUtf8Printable(arquivo));
+            return 1;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kova: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kova

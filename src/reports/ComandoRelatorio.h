@@ -1,0 +1,18 @@
+#pragma once
+// kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]
+//                     [--resumido] [--parametro NOME=VALOR]... --pdf ARQUIVO
+// writes one of the nine reports as a PDF file. The declaration reports take
+// the establishments named (all of the base year when none) in the order
+// chosen; --resumido turns "RelatorioCompleto" into "RelatorioResumido".
+// Parameters default to what the program's windows pass (base year, version,
+// order and report type texts); --parametro sets any of them, e.g. the fields
+// of the "Transmissao" receipt. Exit codes: 0 written, 1 write or database
+// failure, 2 usage error or establishment not found.
+
+#include <QStringList>
+
+namespace kova {
+
+int ComandoRelatorio(const QStringList &args);
+
+}  // namespace kova

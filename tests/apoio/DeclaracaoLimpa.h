@@ -1,0 +1,17 @@
+#pragma once
+// A declaration that the whole-declaration check passes without findings: the
+// reference rows its codes need, the responsible person, one establishment
+// with links and one declared without employees.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kova::teste {
+
+inline const QString kInscricaoLimpa = QStringLiteral("11222333000181");
+
+// Stores it in the declaration tables; the links of prefix "01" are `vinculos`
+// admissions of one worker on different days.
+void gravaDeclaracaoLimpa(QSqlDatabase db, int vinculos);
+
+}  // namespace kova::teste

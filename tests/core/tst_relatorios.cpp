@@ -1,0 +1,600 @@
+// Printed reports: display rules, the declaration query, every report drawn
+// to PDF from a small fixture, pagination, the no-printer behaviour of the
+// report module and the `kova relatorio` command.
+#include "Apoio.h"
+
+#include "ComandoRelatorio.h"
+#include "DesenhoRelatorio.h"
+#include "TdmRaveRelatorios.h"
+#include "data/BancoDados.h"
+#include "data/TabelasTrabalho.h"
+#include "platform/Servicos.h"
+#include "reports/CatalogoRelatorios.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kova;
+
+namespace {
+
+void insere(const QString &tabela, const QVariantMap &valores)
+{
+    QStringList campos, marcas;
+    QVariantMap nomeados;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        campos << it.key();
+        marcas << u':' + it.key();
+        nomeados.insert(u':' + it.key(), it.value());
+    }
+    executaNomeado(sessao(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(tabela, campos.join(u','), marcas.join(u',')), nomeados);
+}
+
+QVariantMap estabelecimento(const QString &cnpj, const QString &tipo, const QString &prefixo, const QString &nome,
+                            const QString &vinculado)
+{
+    return {{QStringLiteral("AnBase"), QStringLiteral("2007")},
+            {QStringLiteral("CoCgcCeiEstabelecimento"), cnpj},
+            {QStringLiteral("NuPrefixoEstabelecimento"), prefixo},
+            {QStringLiteral("InInscrEstabelecimento"), tipo},
+            {QStringLiteral("CoCgcVinculado"), vinculado},
+            {QStringLiteral("NoRazaoEstabelecimento"), nome},
+            {QStringLiteral("EdEstabelecimento"), QStringLiteral("RUA DAS FLORES")},
+            {QStringLiteral("NuEnderecoEstabelecimento"), QStringLiteral("000012")},
+            {QStringLiteral("CoCepEstabelecimento"), QStringLiteral("01310100")},
+            {QStringLiteral("CoMunicipio"), QStringLiteral("3550308")},
+            {QStringLiteral("NoMunicEstabelecimento"), QStringLiteral("SAO PAULO")},
+            {QStringLiteral("SgUf"), QStringLiteral("SP")},
+            {QStringLiteral("InKovaNegEstabelecimento"), QStringLiteral("0")},
+            {QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("000000")},
+            {QStringLiteral("VaGlobalSindical"), QStringLiteral("00012345")}};
+}
+
+QVariantMap vinculo(const QString &cnpj, const QString &prefixo, const QString &pis, const QString &nome,
+                    const QString &admissao, const QString &uso)
+{
+    return {{QStringLiteral("AnBase"), QStringLiteral("2007")},
+            {QStringLiteral("CoCgcCeiEstabelecimento"), cnpj},
+            {QStringLiteral("NuPrefixoEstabelecimento"), prefixo},
+            {QStringLiteral("CoPisPasepEmpregado"), pis},
+            {QStringLiteral("NoEmpregado"), nome},
+            {QStringLiteral("DaAdmissaoEmpregado"), admissao},
+            {QStringLiteral("TxUsoEmpregado"), uso},
+            {QStringLiteral("DaNascimentoEmpregado"), QStringLiteral("15031980")},
+            {QStringLiteral("AnChegadaEmpregado"), QStringLiteral("0000")},
+            {QStringLiteral("VaSalContratualEmpregado"), QStringLiteral("000123456")},
+            {QStringLiteral("VaJaneiroEmpregado"), QStringLiteral("000123456")},
+            {QStringLiteral("VaFevereiroEmpregado"), QStringLiteral("000100000")},
+            {QStringLiteral("CoMunicipioTrabalho"), QStringLiteral("3550308")},
+            {QStringLiteral("CoCausaDesligamento"), QStringLiteral("00")}};
+}
+
+const QString kCnpjA = QStringLiteral("11222333000181");
+const QString kCei = QStringLiteral("00123456789012");
+const QString kCnpjC = QStringLiteral("44555666000199");
+
+// Every text a report puts on its pages, in one string per page.
+QStringList paginas(const relatorio::Documento &d)
+{
+    QStringList r;
+    for (const QStringList &p : relatorio::TextosPorPagina(d)) r << p.join(u'\n');
+    return r;
+}
+
+QString pdfTexto(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ImpressorasFixas final : public Impressoras {
+public:
+    QStringList nomes;
+    QStringList lista() const override { return nomes; }
+};
+
+class SaidaGravada final : public SaidaRelatorio {
+public:
+    QStringList chamadas;
+    void visualiza(const relatorio::Documento &d, bool podeImprimir) override
+    {
+        chamadas << QStringLiteral("visualiza:%1:%2").arg(d.titulo).arg(podeImprimir);
+    }
+    bool imprime(const relatorio::Documento &d) override
+    {
+        chamadas << QStringLiteral("imprime:") + d.titulo;
+        return true;
+    }
+};
+
+}  // namespace
+
+class TstRelatorios : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void exibicao_data();
+    void exibicao();
+    void tipoInscricaoLembrado();
+    void consultaTotal();
+    void consultaParcial();
+    void consultaRecusaTabela();
+    void relatorios_data();
+    void relatorios();
+    void paginacao();
+    void parametrosPadrao();
+    void semImpressora();
+    void comandoLinha();
+
+private:
+    std::unique_ptr<teste::ProgramaTeste> m_programa;
+    QTemporaryDir m_saida;
+};
+
+void TstRelatorios::initTestCase()
+{
+    m_programa = std::make_unique<teste::ProgramaTeste>();
+    // Three establishments: a CNPJ with three links (one without PIS), a CEI
+    // linked to a CNPJ with one link, and a CNPJ without employees.
+    QVariantMap a = estabelecimento(kCnpjA, QStringLiteral("1"), QStringLiteral("01"),
+                                    QStringLiteral("COMERCIO ALFA LTDA"), QStringLiteral("00000000000000"));
+    a.insert(QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("000003"));
+    insere(QStringLiteral("BD8Emp"), a);
+    insere(QStringLiteral("BD8Emp"), estabelecimento(kCei, QStringLiteral("3"), QStringLiteral("02"),
+                                                     QStringLiteral("OBRA BETA"), QStringLiteral("00998877665544")));
+    QVariantMap c = estabelecimento(kCnpjC, QStringLiteral("1"), QStringLiteral("03"),
+                                    QStringLiteral("GAMA SEM EMPREGADOS SA"), QString());
+    c.insert(QStringLiteral("InKovaNegEstabelecimento"), QStringLiteral("1"));
+    insere(QStringLiteral("BD8Emp"), c);
+    insere(QStringLiteral("BD8Vinc"), vinculo(kCnpjA, QStringLiteral("01"), QStringLiteral("12345678901"),
+                                              QStringLiteral("ZULMIRA SOUZA"), QStringLiteral("01022005"),
+                                              QStringLiteral("A-01")));
+    insere(QStringLiteral("BD8Vinc"), vinculo(kCnpjA, QStringLiteral("01"), QStringLiteral("98765432100"),
+                                              QStringLiteral("BRUNO LIMA"), QStringLiteral("10032007"),
+                                              QStringLiteral("C-03")));
+    insere(QStringLiteral("BD8Vinc"), vinculo(kCnpjA, QStringLiteral("01"), QStringLiteral("00000000000"),
+                                              QStringLiteral("CARLA O'NEIL"), QStringLiteral("05052007"),
+                                              QStringLiteral("B-02")));
+    insere(QStringLiteral("BD8Vinc"), vinculo(kCei, QStringLiteral("02"), QStringLiteral("11111111111"),
+                                              QStringLiteral("DANIEL ROCHA"), QStringLiteral("01012007"),
+                                              QStringLiteral("")));
+
+    // Protocol of a writing run: one file, two establishments, a CPF as responsible.
+    QSqlDatabase db = sessao();
+    CriaTabelaTrabalho(db, QStringLiteral("te8ProID"));
+    CriaTabelaTrabalho(db, QStringLiteral("te8ProES"));
+    insere(QStringLiteral("te8ProID"),
+           {{QStringLiteral("NuDisquete"), QStringLiteral("1")}, {QStringLiteral("AnBase"), QStringLiteral("2007")},
+            {QStringLiteral("CoCgcCeiEstabelecimento"), kCnpjA}, {QStringLiteral("NuPrefixoEstabelecimento"), QStringLiteral("01")},
+            {QStringLiteral("InInscrEstabelecimento"), QStringLiteral("1")},
+            {QStringLiteral("NoRazaoEstabelecimento"), QStringLiteral("COMERCIO ALFA LTDA")},
+            {QStringLiteral("CoCgcCeiResponsavel"), QStringLiteral("00012345678909")},
+            {QStringLiteral("InInscrResponsavel"), QStringLiteral("4")},
+            {QStringLiteral("NoResponsavelArquivo"), QStringLiteral("JOAO CONTADOR")},
+            {QStringLiteral("NuLogradouroRespArquivo"), QStringLiteral("000045")},
+            {QStringLiteral("DaGeracao"), QStringLiteral("15012008")}, {QStringLiteral("HoSenha"), QStringLiteral("093015")},
+            {QStringLiteral("NuEstabelecimentos"), QStringLiteral("000002")}, {QStringLiteral("NuVinculos"), QStringLiteral("001234")},
+            {QStringLiteral("InRetificacao"), 0}});
+    insere(QStringLiteral("te8ProES"),
+           {{QStringLiteral("NuDisquete"), QStringLiteral("1")}, {QStringLiteral("CoCgcCeiEstabelecimento"), kCnpjA},
+            {QStringLiteral("NuPrefixoEstabelecimento"), QStringLiteral("01")},
+            {QStringLiteral("CoCgcVinculado"), QStringLiteral("00000000000000")},
+            {QStringLiteral("InInscrEstabelecimento"), QStringLiteral("1")},
+            {QStringLiteral("NoRazaoEstabelecimento"), QStringLiteral("COMERCIO ALFA LTDA")},
+            {QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("001200")},
+            {QStringLiteral("DaEncerramentoAtividade"), QStringLiteral("00000000")}});
+    insere(QStringLiteral("te8ProES"),
+           {{QStringLiteral("NuDisquete"), QStringLiteral("1")}, {QStringLiteral("CoCgcCeiEstabelecimento"), kCei},
+            {QStringLiteral("NuPrefixoEstabelecimento"), QStringLiteral("02")},
+            {QStringLiteral("CoCgcVinculado"), QStringLiteral("00998877665544")},
+            {QStringLiteral("InInscrEstabelecimento"), QStringLiteral("3")},
+            {QStringLiteral("NoRazaoEstabelecimento"), QStringLiteral("OBRA BETA")},
+            {QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("000034")},
+            {QStringLiteral("DaEncerramentoAtividade"), QStringLiteral("31122007")}});
+
+    // Findings of a check: two errors on one link, one warning on an establishment.
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    auto achado = [](const char *sev, const char *tipoReg, const char *retorno, const char *lbl, const char *conteudo,
+                     const char *seq) {
+        QVariantMap m{{QStringLiteral("errwar"), QLatin1String(sev)}, {QStringLiteral("inscricao"), kCnpjA},
+                      {QStringLiteral("tipoinscricao"), QStringLiteral("1")}, {QStringLiteral("prefixo"), QStringLiteral("01")},
+                      {QStringLiteral("tiporegistro"), QLatin1String(tipoReg)}, {QStringLiteral("retorno"), QLatin1String(retorno)},
+                      {QStringLiteral("razaosocial"), QStringLiteral("COMERCIO ALFA LTDA")}, {QStringLiteral("lbl"), QLatin1String(lbl)},
+                      {QStringLiteral("Conteudo"), QLatin1String(conteudo)}, {QStringLiteral("Sequencial"), QLatin1String(seq)}};
+        if (QLatin1String(tipoReg) == u"2") {
+            m.insert(QStringLiteral("copispasep"), QStringLiteral("12345678901"));
+            m.insert(QStringLiteral("noempregado"), QStringLiteral("ZULMIRA SOUZA"));
+            m.insert(QStringLiteral("DaAdmissao"), QStringLiteral("01022005"));
+            m.insert(QStringLiteral("usoempresa"), QStringLiteral("A-01"));
+        }
+        insere(QStringLiteral("Te8ErrWa"), m);
+    };
+    achado("war", "1", "0082", "1610", "3550308", "000001");
+    achado("err", "2", "0171", "1626", "31021980", "000002");
+    achado("err", "2", "0171", "1632", "01022005", "000003");
+
+    // A structure fault and an import summary.
+    CriaTabelaTrabalho(db, QStringLiteral("Te8stru"));
+    insere(QStringLiteral("Te8stru"), {{QStringLiteral("AnBase"), QStringLiteral("2007")}, {QStringLiteral("CoMsg"), QStringLiteral("1908")},
+                                      {QStringLiteral("Sequencia"), QStringLiteral("000001")},
+                                      {QStringLiteral("InscricaoPrefixo"), QString(kCnpjA + QStringLiteral("01"))},
+                                      {QStringLiteral("TipoCampo"), QStringLiteral("1")}, {QStringLiteral("Conteudo"), QStringLiteral("0")}});
+    insere(QStringLiteral("Te8stru"), {{QStringLiteral("AnBase"), QStringLiteral("2007")}, {QStringLiteral("CoMsg"), QStringLiteral("1908")},
+                                      {QStringLiteral("Sequencia"), QStringLiteral("000002")},
+                                      {QStringLiteral("InscricaoPrefixo"), QString(kCnpjC + QStringLiteral("03"))},
+                                      {QStringLiteral("TipoCampo"), QStringLiteral("1")}, {QStringLiteral("Conteudo"), QStringLiteral("1")}});
+    CriaTabelaTrabalho(db, QStringLiteral("TE8Imp"));
+    insere(QStringLiteral("TE8Imp"), {{QStringLiteral("AnBase"), QStringLiteral("2007")}, {QStringLiteral("CoCgcCeiEstabelecimento"), kCnpjA},
+                                     {QStringLiteral("NuPrefixoEstabelecimento"), QStringLiteral("G0")},
+                                     {QStringLiteral("InInscrEstabelecimento"), QStringLiteral("1")},
+                                     {QStringLiteral("CoCgcVinculado"), QStringLiteral("00000000000000")},
+                                     {QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("000010")},
+                                     {QStringLiteral("NuTotalImportados"), QStringLiteral("000007")},
+                                     {QStringLiteral("NuTotalDuplicados"), QStringLiteral("000002")},
+                                     {QStringLiteral("NuTotalDesligados"), QStringLiteral("000001")},
+                                     {QStringLiteral("CoImp"), QStringLiteral("1505")}, {QStringLiteral("Seq"), QStringLiteral("1")}});
+    insere(QStringLiteral("TE8Imp"), {{QStringLiteral("AnBase"), QStringLiteral("2007")}, {QStringLiteral("CoCgcCeiEstabelecimento"), kCnpjC},
+                                     {QStringLiteral("NuPrefixoEstabelecimento"), QStringLiteral("03")},
+                                     {QStringLiteral("InInscrEstabelecimento"), QStringLiteral("1")},
+                                     {QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("000005")},
+                                     {QStringLiteral("NuTotalImportados"), QStringLiteral("000005")},
+                                     {QStringLiteral("NuTotalDuplicados"), QStringLiteral("000000")},
+                                     {QStringLiteral("NuTotalDesligados"), QStringLiteral("000000")},
+                                     {QStringLiteral("CoImp"), QString()}, {QStringLiteral("Seq"), QString()}});
+}
+
+void TstRelatorios::cleanupTestCase() { m_programa.reset(); }
+
+void TstRelatorios::exibicao_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("cei vinculado zeros") << "CoCgcVinculado" << "00000000000000" << "";
+    QTest::newRow("cei vinculado") << "CoCgcVinculado" << "00998877665544" << "99-887-76.655-4/4";
+    QTest::newRow("numero 000012") << "NuEnderecoEstabelecimento" << "000012" << "12";
+    QTest::newRow("numero zero") << "NuVinculosEstabelecimento" << "000000" << "";
+    QTest::newRow("ano de chegada zero") << "AnChegadaEmpregado" << "0000" << "";
+    QTest::newRow("inteiro nao numerico") << "NuTotalDesligados" << "12A" << "12A";
+    QTest::newRow("remuneracao") << "VaSalContratualEmpregado" << "000123456" << "1.234,56";
+    QTest::newRow("remuneracao milhoes") << "VaDezembroEmpregado" << "123456789" << "1.234.567,89";
+    QTest::newRow("remuneracao zero") << "VaJaneiroEmpregado" << "000000000" << "0,00";
+    QTest::newRow("remuneracao invalida") << "VaAvisoPrevioEmpregado" << "00012345X" << "";
+    QTest::newRow("valor global") << "VaGlobalFerias" << "00012345" << "123,45";
+    QTest::newRow("municipio trabalho zeros") << "CoMunicipioTrabalho" << "0000000" << "";
+    QTest::newRow("municipio trabalho") << "CoMunicipioTrabalho" << "3550308" << "35-50308";
+    QTest::newRow("encerramento zeros") << "DaEncerramentoAtividade" << "00000000" << "";
+    QTest::newRow("encerramento") << "DaEncerramentoAtividade" << "31122007" << "31/12/2007";
+    QTest::newRow("pis") << "CoPisPasepEmpregado" << "12345678901" << "123.45678.90.1";
+    QTest::newRow("cpf") << "CoCpfEmpregado" << "12345678909" << "123.456.789-09";
+    QTest::newRow("cnpj sindical") << "CoCNPJSindical" << "11222333000181" << "11.222.333/0001-81";
+    QTest::newRow("cep") << "CoCepEstabelecimento" << "01310100" << "01310-100";
+    QTest::newRow("cnae") << "CoCnae2" << "4711302" << "4711-30/2";
+    QTest::newRow("natureza") << "CoNaturezaJuridica" << "2062" << "206-2";
+    QTest::newRow("percentual") << "PoCestaAlimento" << "050" << "050%";
+    QTest::newRow("desligamento dia mes") << "DaDesligamentoEmpregado" << "3112" << "31/12";
+    QTest::newRow("prefixo erros") << "prefixo" << "01" << "(01)";
+    QTest::newRow("inscricao prefixo") << "InscricaoPrefixo" << "1122233300018101" << "11.222.333/0001-81(01)";
+    QTest::newRow("seq importacao") << "Seq" << "1" << "(01)";
+    QTest::newRow("data em branco") << "DaAdmissaoEmpregado" << "        " << "";
+    QTest::newRow("texto comum") << "NoEmpregado" << "ANA   " << "ANA";
+}
+
+void TstRelatorios::exibicao()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, esperado);
+    QCOMPARE(ExibicaoCampos().exibe(campo, valor), esperado);
+}
+
+void TstRelatorios::tipoInscricaoLembrado()
+{
+    // The type field prints nothing and decides the next registration numbers.
+    ExibicaoCampos x;
+    QCOMPARE(x.exibe(QStringLiteral("InInscrResponsavel"), QStringLiteral("4")), QString());
+    QCOMPARE(x.exibe(QStringLiteral("CoCgcCeiResponsavel"), QStringLiteral("00012345678909")),
+             QStringLiteral("123.456.789-09"));
+    x.exibe(QStringLiteral("tipoinscricao"), QStringLiteral("3"));
+    QCOMPARE(x.exibe(QStringLiteral("inscricao"), kCei), QStringLiteral("12-345-67.890-1/2"));
+    x.exibe(QStringLiteral("InInscrEstabelecimento"), QStringLiteral("9"));
+    QCOMPARE(x.exibe(QStringLiteral("CoCgcCeiEstabelecimento"), kCnpjA), QString());
+    // A record that carries its own type uses it.
+    QSqlRecord r;
+    r.append(QSqlField(QStringLiteral("InInscrEstabelecimento"), QMetaType(QMetaType::QString)));
+    r.append(QSqlField(QStringLiteral("CoCgcCeiEstabelecimento"), QMetaType(QMetaType::QString)));
+    r.setValue(0, QStringLiteral("1"));
+    r.setValue(1, kCnpjA);
+    QCOMPARE(x(r, QStringLiteral("CoCgcCeiEstabelecimento")), QStringLiteral("11.222.333/0001-81"));
+}
+
+void TstRelatorios::consultaTotal()
+{
+    ConsultaDeclaracao c;
+    c.estabelecimentos = {{kCnpjA, QStringLiteral("01")}, {kCei, QStringLiteral("02")}, {kCnpjC, QStringLiteral("03")}};
+    c.ordem = OrdemDeclaracao::Nome;
+    const QList<EstabelecimentoDeclarado> r = qrConsulta(sessao(), c);
+    QCOMPARE(r.size(), 3);
+    QStringList nomes;
+    for (const QSqlRecord &v : r[1].vinculos) nomes << v.value(QStringLiteral("NoEmpregado")).toString();
+    // Ordered by registration number: the CEI (00...) first.
+    QCOMPARE(r[0].estabelecimento.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString(), kCei);
+    QCOMPARE(nomes, QStringList({QStringLiteral("BRUNO LIMA"), QStringLiteral("CARLA O'NEIL"), QStringLiteral("ZULMIRA SOUZA")}));
+    QCOMPARE(r[2].estabelecimento.value(QStringLiteral("NoRazaoEstabelecimento")).toString(),
+             QStringLiteral("GAMA SEM EMPREGADOS SA"));
+    QVERIFY(r[2].vinculos.isEmpty());
+
+    c.ordem = OrdemDeclaracao::Uso;
+    nomes.clear();
+    const QList<EstabelecimentoDeclarado> porUso = qrConsulta(sessao(), c);
+    for (const QSqlRecord &v : porUso[1].vinculos) nomes << v.value(QStringLiteral("TxUsoEmpregado")).toString();
+    QCOMPARE(nomes, QStringList({QStringLiteral("A-01"), QStringLiteral("B-02"), QStringLiteral("C-03")}));
+
+    // Only the establishments ticked; none ticked means the whole year.
+    c.estabelecimentos = {{kCnpjC, QStringLiteral("03")}};
+    QCOMPARE(qrConsulta(sessao(), c).size(), 1);
+    c.estabelecimentos.clear();
+    QCOMPARE(qrConsulta(sessao(), c).size(), 3);
+    c.anoBase = 2006;
+    QVERIFY(qrConsulta(sessao(), c).isEmpty());
+}
+
+void TstRelatorios::consultaParcial()
+{
+    // Two of the three employees; the one without PIS is matched by name too.
+    ConsultaDeclaracao c;
+    c.modo = ModoDeclaracao::Parcial;
+    c.estabelecimentos = {{kCnpjA, QStringLiteral("01")}};
+    c.empregados = {{QStringLiteral("12345678901"), QStringLiteral("01022005"), QStringLiteral("ZULMIRA SOUZA")},
+                    {QStringLiteral("00000000000"), QStringLiteral("05052007"), QStringLiteral("CARLA O'NEIL")}};
+    QList<EstabelecimentoDeclarado> r = qrConsulta(sessao(), c);
+    QCOMPARE(r.size(), 1);
+    QStringList nomes;
+    for (const QSqlRecord &v : r[0].vinculos) nomes << v.value(QStringLiteral("NoEmpregado")).toString();
+    QCOMPARE(nomes, QStringList({QStringLiteral("CARLA O'NEIL"), QStringLiteral("ZULMIRA SOUZA")}));
+
+    c.empregados = {{QStringLiteral("00000000000"), QStringLiteral("05052007"), QStringLiteral("OUTRA PESSOA")}};
+    r = qrConsulta(sessao(), c);
+    QCOMPARE(r.size(), 1);
+    QVERIFY(r[0].vinculos.isEmpty());
+}
+
+void TstRelatorios::consultaRecusaTabela()
+{
+    ConsultaDeclaracao c;
+    c.tabelaEstabelecimentos = QStringLiteral("BD8Emp; DROP TABLE BD8Vinc");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, c.sql());
+    c.tabelaEstabelecimentos = QStringLiteral("te8emp");
+    c.tabelaVinculos = QStringLiteral("TE8VINC");
+    QVERIFY(c.sql().contains(QStringLiteral("FROM Te8Emp Empresa LEFT OUTER JOIN Te8Vinc Vinculo")));
+}
+
+void TstRelatorios::relatorios_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<ParametrosRelatorio>("parametros");
+    QTest::addColumn<bool>("parcial");
+    QTest::addColumn<QStringList>("presentes");
+    QTest::addColumn<QStringList>("ausentes");
+
+    const ParametrosRelatorio decl{{QStringLiteral("Versao"), QStringLiteral("2007.4")},
+                                   {QStringLiteral("AnoBase"), QStringLiteral("2007")},
+                                   {QStringLiteral("Classificacao"), QStringLiteral("código PIS/PASEP")},
+                                   {QStringLiteral("TipoRelatorio"), QStringLiteral("Relatório Completo do Estabelecimento")}};
+    QTest::newRow("completo total")
+        << "RelatorioCompleto" << decl << false
+        << QStringList{"Relatório Completo do Estabelecimento", "Classificado por código PIS/PASEP", "Ano-Base 2007",
+                       "11.222.333/0001-81", "12-345-67.890-1/2", "99-887-76.655-4/4", "123.45678.90.1",
+                       "RUA DAS FLORES, 12", "1.234,56", "35-50308 - SAO PAULO / SP", "123,45",
+                       "Estabelecimento sem empregados relacionados.", "GAMA SEM EMPREGADOS SA", "DANIEL ROCHA"}
+        << QStringList{"00-000-00.000-0/0", "000012", "RUA DAS FLORES, 000012"};
+    ParametrosRelatorio resumido = decl;
+    resumido.insert(QStringLiteral("TipoRelatorio"), QStringLiteral("Relatório Resumido do Estabelecimento"));
+    QTest::newRow("resumido parcial")
+        << "RelatorioResumido" << resumido << true
+        << QStringList{"Relatório Resumido do Estabelecimento", "ZULMIRA SOUZA", "CARLA O'NEIL", "2 empregado(s)",
+                       "2.234,56"}
+        << QStringList{"BRUNO LIMA", "OBRA BETA"};
+    QTest::newRow("protocolo")
+        << "rptProtocolo" << ParametrosRelatorio{{QStringLiteral("AnoBase"), QStringLiteral("2007")}} << false
+        << QStringList{"Relação dos Estabelecimentos Declarados", "123.456.789-09", "JOAO CONTADOR", "15/01/2008",
+                       "09:30:15", "1234", "1200", "34", "31/12/2007", "2 estabelecimento(s)", "1234"}
+        << QStringList{"00/00/0000", ", 45"};
+    QTest::newRow("etiqueta")
+        << "rptEtiqueta" << ParametrosRelatorio{{QStringLiteral("VersaoEditada"), QStringLiteral("2007,V.4")}} << false
+        << QStringList{"PLKOVA 2007,V.4", "Disquete 1 de 1", "CNPJ 11.222.333/0001-81   Prefixo 01",
+                       "Estabelecimentos: 2    Vínculos: 1234", "Gerado em 15/01/2008"}
+        << QStringList{};
+    QTest::newRow("cartela")
+        << "Cartela"
+        << ParametrosRelatorio{{QStringLiteral("Versao"), QStringLiteral("2007.4")}, {QStringLiteral("AnoBase"), QStringLiteral("2007")},
+                               {QStringLiteral("TipoRelatorio"), QStringLiteral("Descrição do arquivo KOVA2007")}}
+        << false
+        << QStringList{"Descrição do arquivo KOVA2007", "Registro tipo 0 - Responsável pela declaração (cabeçalho)",
+                       "Registro tipo 2 - Vínculo empregatício", "Código PIS/PASEP", "Nome do Empregado",
+                       "Registro tipo 9 - Totalizador do arquivo (trailer)", "Tamanho do registro", "550"}
+        << QStringList{};
+    QTest::newRow("transmissao")
+        << "Transmissao"
+        << ParametrosRelatorio{{QStringLiteral("AnoBase"), QStringLiteral("2007")}, {QStringLiteral("CREA"), QStringLiteral("12.345.678-9")},
+                               {QStringLiteral("CNPJ"), QStringLiteral("11.222.333/0001-81")}, {QStringLiteral("QtdVinc"), QStringLiteral("1.234")},
+                               {QStringLiteral("QtdEstab"), QStringLiteral("12")}, {QStringLiteral("CRCArqKova"), QStringLiteral("0123456789")},
+                               {QStringLiteral("Data"), QStringLiteral("15/01/2008 às ")}, {QStringLiteral("Hora"), QStringLiteral("09:30")},
+                               {QStringLiteral("Hash"), QStringLiteral("ABCD.EF01.2345.6789.ABCD.EF01.2345.6789")},
+                               {QStringLiteral("CRCRecibo"), QStringLiteral("9876543210")}}
+        << false
+        << QStringList{"Recibo de Entrega da Declaração KOVA", "12.345.678-9", "15/01/2008 às 09:30", "1.234",
+                       "ABCD.EF01.2345.6789.ABCD.EF01.2345.6789", "9876543210", "0123456789"}
+        << QStringList{};
+    const ParametrosRelatorio erros{{QStringLiteral("AnoBase1"), QStringLiteral("2007")}, {QStringLiteral("Versao"), QStringLiteral("2007.4")}};
+    QTest::newRow("erros")
+        << "rptErros" << erros << false
+        << QStringList{"Relatório de Erros e Avisos da Declaração", "Erros (2)", "Avisos (1)", "Total de erros",
+                       "Total de avisos", "123.45678.90.1", "ZULMIRA SOUZA", "01/02/2005", "31021980", "0171", "(01)",
+                       "11.222.333/0001-81"}
+        << QStringList{};
+    ParametrosRelatorio importacao = erros;
+    importacao.insert(QStringLiteral("anobase"), QStringLiteral("2006"));
+    QTest::newRow("erros estrutura")
+        << "rptErrosEstrutura" << ParametrosRelatorio{{QStringLiteral("Versao"), QStringLiteral("2007.4")},
+                                                       {QStringLiteral("anobase"), QStringLiteral("2006")}} << false
+        << QStringList{"Relatório de Erros de Estrutura do Arquivo", "Declaração do arquivo: ano-base 2006", "Ano-Base 2007",
+                       "11.222.333/0001-81(01)", "44.555.666/0001-99(03)", "Tipo de registro", "Erro 1908: "}
+        << QStringList{};
+    QTest::newRow("importacao")
+        << "rptImportacao" << importacao << false
+        << QStringList{"Relatório da Importação de Estabelecimentos", "G0", "(01)", "1505", "2 estabelecimento(s)",
+                       "15", "12", "Ocorrências"}
+        << QStringList{};
+}
+
+void TstRelatorios::relatorios()
+{
+    QFETCH(QString, nome);
+    QFETCH(ParametrosRelatorio, parametros);
+    QFETCH(bool, parcial);
+    QFETCH(QStringList, presentes);
+    QFETCH(QStringList, ausentes);
+
+    TdmRaveRelatorios dm;
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) dm.defineParametro(it.key(), it.value());
+    if (parcial) {
+        dm.consulta().modo = ModoDeclaracao::Parcial;
+        dm.consulta().estabelecimentos = {{kCnpjA, QStringLiteral("01")}};
+        dm.consulta().empregados = {{QStringLiteral("12345678901"), QStringLiteral("01022005"), {}},
+                                    {QStringLiteral("00000000000"), QStringLiteral("05052007"), QStringLiteral("CARLA O'NEIL")}};
+    }
+    const relatorio::Documento doc = dm.Documento(nome);
+    const QStringList pags = paginas(doc);
+    const QString tudo = pags.join(u'\n');
+    for (const QString &p : presentes) QVERIFY2(tudo.contains(p), qPrintable(p));
+    for (const QString &a : ausentes) QVERIFY2(!tudo.contains(a), qPrintable(a));
+    QVERIFY(pags.last().contains(QStringLiteral("Página %1 de %1").arg(pags.size())));
+
+    // The message texts of the findings come from the message table.
+    if (nome == u"rptErros")
+        for (const char *n : {"0171", "1626", "1632", "0082", "1610"}) {
+            const QString t = TextoMensagemRelatorio(QLatin1String(n));
+            QVERIFY2(!t.isEmpty() && tudo.contains(t), n);
+        }
+    if (nome == u"rptErrosEstrutura" || nome == u"rptImportacao") {
+        const QString n = nome == u"rptImportacao" ? QStringLiteral("1505") : QStringLiteral("1908");
+        QVERIFY(!TextoMensagemRelatorio(n).isEmpty() && tudo.contains(TextoMensagemRelatorio(n)));
+    }
+
+    // The PDF carries the same texts.
+    // KOVA_TESTE_PDF names a folder that keeps the PDFs for a look at them.
+    const QString pasta = qEnvironmentVariable("KOVA_TESTE_PDF", m_saida.path());
+    const QString pdf = pasta + u'/' + QTest::currentDataTag() + QStringLiteral(".pdf");
+    QVERIFY(dm.GeraPdf(nome, pdf));
+    const QString texto = pdfTexto(pdf);
+    if (texto.isEmpty()) QSKIP("pdftotext indisponível");
+    QVERIFY(texto.contains(doc.titulo));
+    QVERIFY(texto.contains(QStringLiteral("Página 1 de %1").arg(pags.size())));
+    for (const QString &p : presentes)
+        if (p.size() <= 20 && !p.contains(u' ')) QVERIFY2(texto.contains(p), qPrintable(p));
+}
+
+void TstRelatorios::paginacao()
+{
+    // A table longer than a page goes on over the next pages with its column titles.
+    relatorio::Documento d;
+    d.titulo = QStringLiteral("Teste");
+    relatorio::Bloco &t = d.tabela({{QStringLiteral("Coluna A"), 1}, {QStringLiteral("Coluna B"), 1}});
+    for (int i = 0; i < 150; ++i) t.linhas.append({QStringLiteral("linha %1").arg(i), QString::number(i)});
+    t.total = {QStringLiteral("Total"), QStringLiteral("150")};
+    const QList<QStringList> pags = relatorio::TextosPorPagina(d);
+    QVERIFY(pags.size() >= 3);
+    QStringList vistas;
+    for (int n = 0; n < pags.size(); ++n) {
+        QVERIFY(pags[n].contains(QStringLiteral("Coluna A")));
+        QVERIFY(pags[n].contains(QStringLiteral("Teste")));
+        QVERIFY(pags[n].contains(QStringLiteral("Página %1 de %2").arg(n + 1).arg(pags.size())));
+        for (const QString &s : pags[n])
+            if (s.startsWith(QLatin1String("linha "))) vistas << s;
+    }
+    QCOMPARE(vistas.size(), 150);
+    QCOMPARE(vistas.last(), QStringLiteral("linha 149"));
+    QVERIFY(pags.last().contains(QStringLiteral("Total")));
+}
+
+void TstRelatorios::parametrosPadrao()
+{
+    QCOMPARE(ParametrosPadrao(QStringLiteral("rptEtiqueta")).value(QStringLiteral("VersaoEditada")),
+             QStringLiteral("2007,V.4"));
+    QCOMPARE(ParametrosPadrao(QStringLiteral("Cartela")).value(QStringLiteral("TipoRelatorio")),
+             QStringLiteral("Descrição do arquivo KOVA2007"));
+    const ParametrosRelatorio d = ParametrosPadrao(QStringLiteral("RelatorioResumido"), OrdemDeclaracao::Uso);
+    QCOMPARE(d.value(QStringLiteral("Classificacao")), QStringLiteral("Para uso da empresa"));
+    QCOMPARE(d.value(QStringLiteral("TipoRelatorio")), QStringLiteral("Relatório Resumido do Estabelecimento"));
+    QCOMPARE(ParametrosPadrao(QStringLiteral("rptErros")).value(QStringLiteral("AnoBase1")), QStringLiteral("2007"));
+}
+
+void TstRelatorios::semImpressora()
+{
+    teste::InterlocutorRoteiro roteiro;
+    ImpressorasFixas impressoras;
+    defineImpressoras(&impressoras);
+    SaidaGravada saida;
+    defineSaidaRelatorio(&saida);
+
+    TdmRaveRelatorios dm;
+    dm.defineParametro(QStringLiteral("AnoBase1"), QStringLiteral("2007"));
+    dm.defineDestino(DestinoRelatorio::Visualizacao);
+    QVERIFY(dm.Executa(QStringLiteral("rptErros")));
+    dm.defineDestino(DestinoRelatorio::Impressora);
+    QVERIFY(!dm.Executa(QStringLiteral("rptErros")));
+    QCOMPARE(roteiro.textos(), QStringList({QStringLiteral("Não há impressoras instaladas."),
+                                            QStringLiteral("Não é possível imprimir: não há impressoras instaladas.")}));
+    QCOMPARE(roteiro.caixas[0].icone, Icone::Aviso);
+    QCOMPARE(roteiro.caixas[1].icone, Icone::Erro);
+    QCOMPARE(saida.chamadas, QStringList({QStringLiteral("visualiza:Relatório de Erros e Avisos da Declaração:0")}));
+
+    roteiro.limpa();
+    saida.chamadas.clear();
+    impressoras.nomes = {QStringLiteral("Laser")};
+    QVERIFY(dm.Executa(QStringLiteral("rptErros")));
+    dm.defineDestino(DestinoRelatorio::Visualizacao);
+    QVERIFY(dm.Executa(QStringLiteral("rptErros")));
+    QVERIFY(roteiro.caixas.isEmpty());
+    QCOMPARE(saida.chamadas, QStringList({QStringLiteral("imprime:Relatório de Erros e Avisos da Declaração"),
+                                          QStringLiteral("visualiza:Relatório de Erros e Avisos da Declaração:1")}));
+    defineSaidaRelatorio(nullptr);
+    defineImpressoras(nullptr);
+}
+
+void TstRelatorios::comandoLinha()
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("cli.pdf"));
+    QCOMPARE(ComandoRelatorio({QStringLiteral("RelatorioCompleto"), QStringLiteral("--resumido"), QStringLiteral("--estabelecimento"),
+                               QStringLiteral("11.222.333/0001-81/01"), QStringLiteral("--ordem"), QStringLiteral("nome"),
+                               QStringLiteral("--pdf"), pdf}),
+             0);
+    const QString texto = pdfTexto(pdf);
+    if (!texto.isEmpty()) {
+        QVERIFY(texto.contains(QStringLiteral("Relatório Resumido do Estabelecimento")));
+        QVERIFY2(texto.contains(QStringLiteral("Classificado por Nome do empregado")), qPrintable(texto.left(600)));
+        QVERIFY(texto.indexOf(QStringLiteral("BRUNO LIMA")) < texto.indexOf(QStringLiteral("ZULMIRA SOUZA")));
+        QVERIFY(!texto.contains(QStringLiteral("OBRA BETA")));
+    }
+    QCOMPARE(ComandoRelatorio({QStringLiteral("Cartela"), QStringLiteral("--pdf"), m_saida.filePath(QStringLiteral("c.pdf"))}), 0);
+    QVERIFY(QFile::exists(m_saida.filePath(QStringLiteral("c.pdf"))));
+    // Unknown report, missing output, an establishment not declared.
+    QCOMPARE(ComandoRelatorio({QStringLiteral("Outro"), QStringLiteral("--pdf"), pdf}), 2);
+    QCOMPARE(ComandoRelatorio({QStringLiteral("Cartela")}), 2);
+    QCOMPARE(ComandoRelatorio({QStringLiteral("RelatorioCompleto"), QStringLiteral("--estabelecimento"),
+                               QStringLiteral("99999999000199/01"), QStringLiteral("--pdf"), pdf}),
+             2);
+}
+
+QTEST_MAIN(TstRelatorios)
+#include "tst_relatorios.moc"
