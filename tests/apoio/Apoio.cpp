@@ -54,4 +54,13 @@ QString pastaDadosOficiais()
     return (!p.isEmpty() && QDir(p).exists()) ? p : QString();
 }
 
+QString PisComDigito(const QString &dez)
+{
+    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (int i = 0; i < 10; ++i) soma += dez.at(i).digitValue() * pesos[i];
+    const int dv = 11 - soma % 11;
+    return dez + QString::number(dv >= 10 ? 0 : dv);
+}
+
 }  // namespace kova::teste

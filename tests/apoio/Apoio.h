@@ -45,6 +45,9 @@ private:
     std::unique_ptr<TdmPLKova> m_dm;
 };
 
+// A valid PIS/PASEP: the ten digits given and their check digit.
+QString PisComDigito(const QString &dezDigitos);
+
 // Folder of the official reference tables given to the build (empty when none).
 QString pastaDadosOficiais();
 

@@ -14,15 +14,7 @@ namespace {
 
 const ChaveEstabelecimento kEstab{QStringLiteral("2007"), QStringLiteral("11222333000181"), QStringLiteral("00")};
 
-// A valid PIS from its first ten digits.
-QString pis(const QString &dez)
-{
-    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    int s = 0;
-    for (int i = 0; i < 10; ++i) s += dez.at(i).digitValue() * pesos[i];
-    const int dv = 11 - s % 11;
-    return dez + QString::number(dv >= 10 ? 0 : dv);
-}
+QString pis(const QString &dez) { return PisComDigito(dez); }
 
 void insereEstab(const QString &insc, const QString &tipo, const QString &razao, const QString &ano = "2007")
 {

@@ -31,14 +31,7 @@ namespace {
 
 const ChaveEstabelecimento kEstab{QStringLiteral("2007"), QStringLiteral("11444777000161"), QStringLiteral("00")};
 
-QString pis(const QString &dez)
-{
-    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    int s = 0;
-    for (int i = 0; i < 10; ++i) s += dez.at(i).digitValue() * pesos[i];
-    const int dv = 11 - s % 11;
-    return dez + QString::number(dv >= 10 ? 0 : dv);
-}
+QString pis(const QString &dez) { return PisComDigito(dez); }
 const QString kPisA = pis(QStringLiteral("1201234567"));
 const QString kPisB = pis(QStringLiteral("1209876543"));
 const QString kZeros = QStringLiteral("00000000000");

@@ -2,6 +2,7 @@
 
 #include "BarraLetras.h"
 #include "ModeloLista.h"
+#include "PecasNavegador.h"
 #include "Navegacao.h"
 #include "ufmDadosEmpreg.h"
 
@@ -48,17 +49,9 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("PLKova - Informações Referentes aos Empregados / Servidores"));
     auto *raiz = new QHBoxLayout(this);
     auto *barra = new QVBoxLayout;
-    m_btNovo = new QPushButton(QStringLiteral("&Novo"), this);
-    m_btNovo->setObjectName(QStringLiteral("BtNovo"));
-    m_btExibir = new QPushButton(QStringLiteral("&Exibir"), this);
-    m_btExibir->setObjectName(QStringLiteral("BtExibir"));
-    m_btCancelar = new QPushButton(QStringLiteral("&Retornar"), this);
-    m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
-    for (QPushButton *b : {m_btNovo, m_btExibir, m_btCancelar}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        barra->addWidget(b);
-    }
+    m_btNovo = BotaoLateral(this, barra, QStringLiteral("&Novo"), "BtNovo");
+    m_btExibir = BotaoLateral(this, barra, QStringLiteral("&Exibir"), "BtExibir");
+    m_btCancelar = BotaoLateral(this, barra, QStringLiteral("&Retornar"), "BtCancelar");
     barra->addStretch();
     raiz->addLayout(barra);
 
@@ -83,44 +76,23 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
 
     auto *busca = new QGroupBox(QStringLiteral("Localizar Empregado / Servidor Por "), this);
     auto *lb = new QHBoxLayout(busca);
-    m_edPisPasep = new QLineEdit(busca);
-    m_edPisPasep->setObjectName(QStringLiteral("edPisPasep"));
-    m_edPisPasep->setMaxLength(11);
-    m_edPisPasep->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,11}")), this));
-    m_edPisPasep->setMaximumWidth(120);
-    DefineContextoAjuda(m_edPisPasep, 63);
-    m_edNome = new QLineEdit(busca);
-    m_edNome->setObjectName(QStringLiteral("edNome"));
-    m_edNome->setMaxLength(52);
-    DefineContextoAjuda(m_edNome, 65);
+    m_edPisPasep = CaixaBusca(busca, "edPisPasep", 11, 63, true);
+    m_edNome = CaixaBusca(busca, "edNome", 52, 65, false);
     lb->addWidget(new QLabel(QStringLiteral("PIS/PASEP"), busca));
     lb->addWidget(m_edPisPasep);
     lb->addWidget(new QLabel(QStringLiteral("Nome"), busca));
     lb->addWidget(m_edNome, 1);
     direita->addWidget(busca);
 
-    m_paAnoBase = new QLabel(this);
-    m_paAnoBase->setObjectName(QStringLiteral("paAnoBase"));
-    m_paAnoBase->setAlignment(Qt::AlignCenter);
-    QFont f = m_paAnoBase->font();
-    f.setBold(true);
-    m_paAnoBase->setFont(f);
+    m_paAnoBase = RotuloAnoBase(this);
     direita->addWidget(m_paAnoBase);
     m_letras = new BarraLetras(this);
     direita->addWidget(m_letras);
 
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("DBGridVinculo"));
     m_modelo = new ModeloLista({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome do Empregado/Servidor"),
                                 QStringLiteral("Data Admissão")},
                                {0, 2}, this);
-    m_grade->setModel(m_modelo);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->verticalHeader()->hide();
-    m_grade->verticalHeader()->setDefaultSectionSize(22);
-    m_grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grade = GradeLista(this, "DBGridVinculo", m_modelo, 1);
     m_grade->setColumnWidth(0, 120);
     m_grade->setColumnWidth(2, 115);
     direita->addWidget(m_grade, 1);
@@ -128,13 +100,6 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
     resize(760, 520);
 
     connect(m_edPisPasep, &QLineEdit::textChanged, this, [this] { MontaQuery(); });
-    connect(m_edNome, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int p = m_edNome->cursorPosition();
-            m_edNome->setText(t.toUpper());
-            m_edNome->setCursorPosition(p);
-        }
-    });
     connect(m_edNome, &QLineEdit::textChanged, this, [this] { MontaQuery(); });
     connect(m_letras, &BarraLetras::escolhido, this, [this](const QString &a, const QString &b) {
         const QSignalBlocker b1(m_edPisPasep), b2(m_edNome);

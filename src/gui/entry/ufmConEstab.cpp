@@ -2,6 +2,7 @@
 
 #include "BarraLetras.h"
 #include "ModeloLista.h"
+#include "PecasNavegador.h"
 #include "Navegacao.h"
 #include "ufmDadosEstab.h"
 #include "ufmTipoInscricao.h"
@@ -37,64 +38,35 @@ TfmConEstab::TfmConEstab(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("PLKova - Informações Referentes aos Estabelecimentos"));
     auto *raiz = new QHBoxLayout(this);
     auto *barra = new QVBoxLayout;
-    m_btExibir = new QPushButton(QStringLiteral("&Exibir"), this);
-    m_btExibir->setObjectName(QStringLiteral("BtExibir"));
-    m_btExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
-    m_btExcluir->setObjectName(QStringLiteral("btExcluir"));
-    m_btCancelar = new QPushButton(QStringLiteral("&Retornar"), this);
-    m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
-    m_btCancExcluir = new QPushButton(QStringLiteral("&Retornar"), this);
-    m_btCancExcluir->setObjectName(QStringLiteral("btCancExcluir"));
-    for (QPushButton *b : {m_btExibir, m_btExcluir, m_btCancelar, m_btCancExcluir}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        barra->addWidget(b);
-    }
+    m_btExibir = BotaoLateral(this, barra, QStringLiteral("&Exibir"), "BtExibir");
+    m_btExcluir = BotaoLateral(this, barra, QStringLiteral("&Excluir"), "btExcluir");
+    m_btCancelar = BotaoLateral(this, barra, QStringLiteral("&Retornar"), "BtCancelar");
+    m_btCancExcluir = BotaoLateral(this, barra, QStringLiteral("&Retornar"), "btCancExcluir");
     barra->addStretch();
     raiz->addLayout(barra);
 
     auto *direita = new QVBoxLayout;
     auto *busca = new QGroupBox(QStringLiteral("Localizar por"), this);
     auto *lb = new QHBoxLayout(busca);
-    m_mdInscricao = new QLineEdit(busca);
-    m_mdInscricao->setObjectName(QStringLiteral("mdInscricao"));
-    m_mdInscricao->setMaxLength(14);
-    m_mdInscricao->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,14}")), this));
-    m_mdInscricao->setMaximumWidth(140);
-    DefineContextoAjuda(m_mdInscricao, 28);
-    m_edRazao = new QLineEdit(busca);
-    m_edRazao->setObjectName(QStringLiteral("edRazao"));
-    m_edRazao->setMaxLength(52);
-    DefineContextoAjuda(m_edRazao, 31);
+    m_mdInscricao = CaixaBusca(busca, "mdInscricao", 14, 28, true);
+    m_edRazao = CaixaBusca(busca, "edRazao", 52, 31, false);
     lb->addWidget(new QLabel(QStringLiteral("Inscrição CNPJ/CEI"), busca));
     lb->addWidget(m_mdInscricao);
     lb->addWidget(new QLabel(QStringLiteral("Nome/Firma/Razão Social"), busca));
     lb->addWidget(m_edRazao, 1);
     direita->addWidget(busca);
 
-    m_paAnoBase = new QLabel(QStringLiteral("Declaração Ano-Base %1").arg(AnoBaseAtual), this);
-    m_paAnoBase->setObjectName(QStringLiteral("paAnoBase"));
-    m_paAnoBase->setAlignment(Qt::AlignCenter);
-    QFont f = m_paAnoBase->font();
-    f.setBold(true);
-    m_paAnoBase->setFont(f);
+    m_paAnoBase = RotuloAnoBase(this);
+    m_paAnoBase->setText(QStringLiteral("Declaração Ano-Base %1").arg(AnoBaseAtual));
     direita->addWidget(m_paAnoBase);
     m_letras = new BarraLetras(this);
     direita->addWidget(m_letras);
 
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("DBGridEstab"));
     m_modelo = new ModeloLista({QStringLiteral("CNPJ/CEI"), QStringLiteral("Prefixo"),
                                 QStringLiteral("Nome/Firma/Razão Social"), QStringLiteral("CEI Vinculado"),
                                 QStringLiteral("Empregados")},
                                {1, 4}, this);
-    m_grade->setModel(m_modelo);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->verticalHeader()->hide();
-    m_grade->verticalHeader()->setDefaultSectionSize(22);
-    m_grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_grade = GradeLista(this, "DBGridEstab", m_modelo, 2);
     m_grade->setColumnWidth(0, 150);
     m_grade->setColumnWidth(1, 60);
     m_grade->setColumnWidth(3, 130);
@@ -114,13 +86,6 @@ TfmConEstab::TfmConEstab(QWidget *parent) : QDialog(parent)
         pMontaQuery();
     };
     connect(m_mdInscricao, &QLineEdit::textChanged, this, busca1);
-    connect(m_edRazao, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int p = m_edRazao->cursorPosition();
-            m_edRazao->setText(t.toUpper());
-            m_edRazao->setCursorPosition(p);
-        }
-    });
     connect(m_edRazao, &QLineEdit::textChanged, this, busca1);
     connect(m_letras, &BarraLetras::escolhido, this, [this](const QString &a, const QString &b) {
         const QSignalBlocker b1(m_mdInscricao), b2(m_edRazao);
