@@ -1067,13 +1067,7 @@ void TfmDadosEmpreg::apagaEFecha()
 
 void TfmDadosEmpreg::ExcluiVinculo()
 {
-    Caixa c;
-    c.icone = Icone::Pergunta;
-    c.titulo = QStringLiteral("Confirmação");
-    c.texto = QStringLiteral("Deseja excluir o vínculo ?");
-    c.botoes = BotaoSim | BotaoNao;
-    c.padrao = BotaoNao;
-    if (mostraCaixa(c) != BotaoSim) {
+    if (!confirma(QStringLiteral("Deseja excluir o vínculo ?"), QStringLiteral("Confirmação"), BotaoNao)) {
         foca(L("deNomeEmpregado"));
         return;
     }
@@ -1083,13 +1077,8 @@ void TfmDadosEmpreg::ExcluiVinculo()
 void TfmDadosEmpreg::reject()
 {
     if (!edit(L("dePisPasep"))->valor().trimmed().isEmpty()) {
-        Caixa c;
-        c.icone = Icone::Pergunta;
-        c.titulo = QStringLiteral("Confirmação");
-        c.texto = QStringLiteral("As informações não salvas serão perdidas. Deseja sair ?");
-        c.botoes = BotaoSim | BotaoNao;
-        c.padrao = BotaoNao;
-        if (mostraCaixa(c) != BotaoSim) {
+        if (!confirma(QStringLiteral("As informações não salvas serão perdidas. Deseja sair ?"),
+                      QStringLiteral("Confirmação"), BotaoNao)) {
             foca(L("deNomeEmpregado"));
             return;
         }
