@@ -111,6 +111,53 @@ private Q_SLOTS:
         QVERIFY(!repo.BuscaMesmoPis(kEstab, pis("9999999990")));
     }
 
+    // The save runs the checks in order: the first failing field blocks with its
+    // code and control; warnings never block.
+    void gravacao_data()
+    {
+        QTest::addColumn<QStringList>("mudancas");   // field=value pairs
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::newRow("completo") << QStringList() << "0000" << "" << QStringList();
+        QTest::newRow("PIS com dígito errado") << QStringList{"CoPisPasepEmpregado=12012345671"} << "0150" << "dePisPasep"
+                                               << QStringList();
+        QTest::newRow("sem admissão") << QStringList{"DaAdmissaoEmpregado="} << "0392" << "deAdmissao" << QStringList();
+        QTest::newRow("CBO desconhecido") << QStringList{"CoCbo=999999"} << "0260" << "deCBO" << QStringList();
+        QTest::newRow("antes do CBO, a admissão") << QStringList{"CoCbo=999999", "DaAdmissaoEmpregado="} << "0392"
+                                                 << "deAdmissao" << QStringList();
+        QTest::newRow("filiação em branco") << QStringList{"InSindicalizadoVinculo="} << "3724" << "dbrSindicalizado"
+                                            << QStringList();
+        QTest::newRow("13º de 1,6 vez a média") << QStringList{"Me13ParcelaFinalEmpregado=12",
+                                                              "Va13ParcelaFinalEmpregado=2.400,00"}
+                                                << "0000" << "" << QStringList{"3508"};
+        QTest::newRow("ano sem remuneração")
+            << QStringList{"VaJaneiroEmpregado=0,00", "VaFevereiroEmpregado=0,00", "VaMarcoEmpregado=0,00",
+                           "VaAbrilEmpregado=0,00", "VaMaioEmpregado=0,00", "VaJunhoEmpregado=0,00",
+                           "VaJulhoEmpregado=0,00", "VaAgostoEmpregado=0,00", "VaSetembroEmpregado=0,00",
+                           "VaOutubroEmpregado=0,00", "VaNovembroEmpregado=0,00", "VaDezembroEmpregado=0,00"}
+            << "1674" << "edJaneiro" << QStringList();
+        QTest::newRow("menor sem alvará") << QStringList{"DaNascimentoEmpregado=10031993"} << "3532"
+                                          << "deNomeEmpregado" << QStringList();
+    }
+    void gravacao()
+    {
+        QFETCH(QStringList, mudancas);
+        QFETCH(QString, codigo);
+        QFETCH(QString, foco);
+        QFETCH(QStringList, avisos);
+        RegistroCampos r = VinculoCompleto(pis("1201234567"), "01012006", "MARIA DA SILVA");
+        for (const QString &m : mudancas) r.insert(m.section('=', 0, 0), m.section('=', 1));
+        AmbienteVinculo amb;
+        amb.estabelecimento = *RepositorioEstabelecimento(sessao()).le(kEstab);
+        amb.tipoInscricao = "1";
+        amb.inscricao = kEstab.inscricao;
+        const Critica c = CriticaGravacaoVinculo(r, amb);
+        QCOMPARE(c.codigo, codigo);
+        QCOMPARE(c.foco, foco);
+        QCOMPARE(c.avisos, avisos);
+    }
+
     void entradaValor_data()
     {
         QTest::addColumn<QString>("texto");

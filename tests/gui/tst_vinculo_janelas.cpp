@@ -48,28 +48,9 @@ void insereEstab(const QString &insc, const QString &razao, const QString &ano =
             {ano, insc, tipo, razao});
 }
 
-// A complete link that passes every save check, in the form the window holds it.
 RegistroCampos linkCompleto(const QString &p, const QString &admissao, const QString &nome)
 {
-    RegistroCampos r = NovoVinculo();
-    const QList<std::pair<const char *, const char *>> campos = {
-        {"CoPisPasepEmpregado", ""},          {"DaNascimentoEmpregado", "15051980"},
-        {"CoNacionalidade", "10"},            {"CoInstrucao", "07"},
-        {"NuCartTrabEmpregado", "12345678"},  {"SeCartTrabEmpregado", "00123"},
-        {"CoCpfEmpregado", "52998224725"},    {"CoTipoRaca", "2"},
-        {"InDeficienteFisico", "2"},          {"CoDeficienteFisico", "0"},
-        {"InSexo", "1"},                      {"CoTipoAdmissao", "2"},
-        {"VaSalContratualEmpregado", "1.500,00"}, {"HoSemanaisEmpregado", "44"},
-        {"CoTipoSalarioContratual", "1"},     {"CoCbo", "521110"},
-        {"CoVinculo", "10"},                  {"InAlvaraEmpregado", "2"},
-        {"CoMunicipioTrabalho", "3550308"},   {"InSindicalizadoVinculo", "2"},
-    };
-    for (const auto &[c, v] : campos) r.insert(QLatin1String(c), QString::fromUtf8(v));
-    r.insert("CoPisPasepEmpregado", p);
-    r.insert("DaAdmissaoEmpregado", admissao);
-    r.insert("NoEmpregado", nome);
-    for (int m = 1; m <= 12; ++m) r.insert(CampoValorMes(m), "1.500,00");
-    return r;
+    return VinculoCompleto(p, admissao, nome);
 }
 
 void gravaLink(const RegistroCampos &r)
