@@ -41,7 +41,6 @@ const char *const kMesesRotulo[] = {"Janeiro", "Fevereiro", "Março", "Abril", "
 QString edValor(int mes) { return L("ed") + L(kMesesEd[mes - 1]); }
 QString edHoras(int mes) { return L("deHoras") + L(kMesesEd[mes - 1]); }
 
-const QString kMascaraCnpj = QStringLiteral("00.000.000/0000-00;_");
 
 struct Verba {
     const char *edit, *campo, *rotulo, *edQt, *campoQt;
@@ -373,7 +372,7 @@ QWidget *TfmDadosEmpreg::montaSindicais()
     int linha = 1;
     for (const Sindical &s : kSindicais) {
         g->addWidget(new QLabel(QString::fromUtf8(s.rotulo), p), linha, 0, Qt::AlignRight);
-        auto *cnpj = novoEdit(s.edCnpj, s.campoCnpj, 0, 167, p, "00000000000000;_");
+        auto *cnpj = novoEdit(s.edCnpj, s.campoCnpj, 0, 167, p, "00.000.000/0000-00;_");
         cnpj->setMinimumWidth(150);
         g->addWidget(cnpj, linha, 1);
         g->addWidget(novoValor(s.edValor, s.campoValor, 167, p), linha, 2);
