@@ -295,6 +295,14 @@ void TstConsistencia::estabelecimento_data()
     QTest::newRow("1677: operacao aberta") << QVariantMap{{"InOpcaoAberta", "4"}} << vinculosDistintos(1) << "1677"
                                            << QStringList{"err 1 1677 1666 Exclusão de estabelecimento"}
                                            << int(ConsistenciaErros);
+    QTest::newRow("3525: contagens PAT sem participar")
+        << QVariantMap{{"NuVinculoPatMaior5", "000010"}} << vinculosDistintos(1) << "3525"
+        << QStringList{"err 1 3525 3122 2", "err 1 3525 3610 000010", "err 1 3525 3611 000000"}
+        << int(ConsistenciaErros);
+    QTest::newRow("3626: participa do PAT sem contagens")
+        << QVariantMap{{"InParticipaPAT", "1"}} << vinculosDistintos(1) << "3626"
+        << QStringList{"err 1 3626 3122 1", "err 1 3626 3610 000000", "err 1 3626 3611 000000"}
+        << int(ConsistenciaErros);
 }
 
 void TstConsistencia::estabelecimento()

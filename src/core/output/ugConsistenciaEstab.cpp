@@ -169,12 +169,11 @@ void TConsistencia::criticaPat(const LinhaEstabelecimento &e)
     const bool menor = confere(CriticaQuantidadePat(e.NuVinculoPatMenor5), "3611", e.NuVinculoPatMenor5);
     if (maior && menor) {
         const QString zeros = QStringLiteral("000000");
-        QString c;
-        if (e.NuVinculoPatMaior5 != zeros || e.NuVinculoPatMenor5 != zeros || e.InParticipaPAT != QLatin1String("1"))
-            c = CriticaTotalPat(e.InParticipaPAT, e.NuVinculoPatMaior5, e.NuVinculoPatMenor5);
-        else
-            confere(QStringLiteral("3626"),
-                    {{"3122", e.InParticipaPAT}, {"3610", e.NuVinculoPatMaior5}, {"3611", e.NuVinculoPatMenor5}});
+        const QString c
+            = (e.NuVinculoPatMaior5 != zeros || e.NuVinculoPatMenor5 != zeros || e.InParticipaPAT != QLatin1String("1"))
+            ? CriticaTotalPat(e.InParticipaPAT, e.NuVinculoPatMaior5, e.NuVinculoPatMenor5)
+            : QStringLiteral("3626");
+        confere(c, {{"3122", e.InParticipaPAT}, {"3610", e.NuVinculoPatMaior5}, {"3611", e.NuVinculoPatMenor5}});
     }
 
     // E28: each percentage, then their sum.
