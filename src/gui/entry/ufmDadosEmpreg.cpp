@@ -744,9 +744,6 @@ void TfmDadosEmpreg::ligaEventos()
 
 void TfmDadosEmpreg::escolhe(const char *nome, Seletor s)
 {
-    if (s == Seletor::Afastamento) {
-        // The picker is told which leave it fills; the chosen code lands in that leave's edit.
-    }
     const QString codigo = EscolheReferencia(s, this);
     EditCampo *e = edit(L(nome));
     if (!codigo.isEmpty()) e->setText(codigo.trimmed());
@@ -947,7 +944,8 @@ void TfmDadosEmpreg::aplicaDesligamento(bool focar)
     const EstadoDesligamento e = AplicaCausa(m_reg);
     escreveControles();
     edit(L("deDataDeslig"))->setEnabled(e.data);
-    edit(L("edAvisoPrevio"))->setEnabled(e.avisoPrevio && focar ? false : e.avisoPrevio);
+    // Causes 11 and 21: the prior notice opens when the user says it was paid (leaving the date).
+    edit(L("edAvisoPrevio"))->setEnabled(e.avisoPrevio && !focar);
     // Amounts paid on dismissal: disabled without a cause (and for the causes that end
     // nothing to pay); zeroed but still editable for causes 22, 30, 31, 40 and 50.
     m_verbasHabilitadas = e.verbas != EstadoDesligamento::Desabilitadas;
@@ -1090,11 +1088,6 @@ void TfmDadosEmpreg::fecha(int resultado)
 {
     PermiteTrocaPagina = true;
     JanelaEntrada::done(resultado);
-}
-
-void TfmDadosEmpreg::showEvent(QShowEvent *e)
-{
-    JanelaEntrada::showEvent(e);
 }
 
 }  // namespace kova

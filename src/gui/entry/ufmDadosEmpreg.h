@@ -39,9 +39,6 @@ public:
 
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     void montaTela();
     QWidget *montaPessoais();
