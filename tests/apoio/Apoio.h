@@ -4,6 +4,7 @@
 
 #include "platform/Interlocutor.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -44,6 +45,13 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TdmPLKova> m_dm;
 };
+
+// A valid PIS/PASEP: the ten digits given and their check digit.
+QString PisComDigito(const QString &dezDigitos);
+
+// A complete link of the base year that passes every save check of the link
+// window, in the form the window holds it (money shown as "1.500,00").
+QHash<QString, QString> VinculoCompleto(const QString &pis, const QString &admissao, const QString &nome);
 
 // Folder of the official reference tables given to the build (empty when none).
 QString pastaDadosOficiais();

@@ -212,16 +212,18 @@ void TstPrincipal::comandosAindaIndisponiveis()
     TfmPLKOVA w;
     w.show();
     QMenu *declaracao = menuDe(w, QStringLiteral("&Declaração"));
-    // The new declaration and the responsible person open their modal windows.
+    // The new declaration, the establishment browser and the responsible person open their modal windows.
     QAction *nova = acaoDe(declaracao, QStringLiteral("&Nova..."));
     QVERIFY(nova->isEnabled());
     QCOMPARE(nova->toolTip(), QStringLiteral("Nova Declaração"));
     QCOMPARE(modaisDurante([&] { nova->trigger(); }), QStringList{QStringLiteral("fmNovaDecl")});
     QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Dados Responsável ..."))->trigger(); }),
              QStringList{QStringLiteral("fmDadosResp")});
-    auto *sbAbrir = w.findChild<QToolButton *>(QStringLiteral("sbAbrir"));
-    QVERIFY(!sbAbrir->isEnabled());   // a declaration exists, but the window does not yet
-    QVERIFY(sbAbrir->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Abrir..."))->trigger(); }),
+             QStringList{QStringLiteral("fmConEstab")});
+    auto *sbGravar = w.findChild<QToolButton *>(QStringLiteral("sbGravar"));
+    QVERIFY(!sbGravar->isEnabled());   // a declaration exists, but the window does not yet
+    QVERIFY(sbGravar->toolTip().contains(QStringLiteral("ainda não está disponível")));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));
     // The layout report: without a printer, printing it is refused with its message.
     {

@@ -18,6 +18,7 @@ struct DadosContextoEstabelecimento {
 struct DadosContextoVinculo : DadosContextoEstabelecimento {
     QString pis;                // empty: the link window starts a new link
     QString admissao;
+    QString nomeEmpregado;      // tells apart the links whose PIS is all zeros
 };
 
 DadosContextoEstabelecimento &ContextoEstabelecimento();

@@ -53,8 +53,12 @@ QString EscolheReferencia(Seletor seletor, QWidget *parent)
         p.exec();
         return p.trechoEscolhido();
     }
-    default:
-        return {};
+    default: {
+        TfmSeletorReferencia p(seletor, parent);
+        p.defineRegistro(&registro);
+        p.exec();
+        return p.trechoEscolhido();
+    }
     }
 }
 

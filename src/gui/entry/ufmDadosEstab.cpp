@@ -1,6 +1,7 @@
 #include "ufmDadosEstab.h"
 
 #include "EscolhaReferencia.h"
+#include "Navegacao.h"
 #include "ufmSemEmpregados.h"
 
 #include "data/Auxiliares.h"
@@ -82,8 +83,6 @@ void TfmDadosEstab::montaTela()
     m_btOk->setObjectName(QStringLiteral("BtOk"));
     m_btVinculos = new QPushButton(QStringLiteral("&Vinculos"), this);
     m_btVinculos->setObjectName(QStringLiteral("BtVinculos"));
-    m_btVinculos->setEnabled(false);
-    m_btVinculos->setToolTip(QStringLiteral("A digitação dos vínculos ainda não está disponível nesta versão."));
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
     for (QPushButton *b : {m_btOk, m_btVinculos, m_btCancelar}) {
@@ -378,6 +377,7 @@ void TfmDadosEstab::montaPaginas()
 void TfmDadosEstab::ligaEventos()
 {
     connect(m_btOk, &QPushButton::clicked, this, [this] { btOkClick(); });
+    connect(m_btVinculos, &QPushButton::clicked, this, [this] { entrega(); });
     connect(m_btCancelar, &QPushButton::clicked, this, &TfmDadosEstab::reject);
     connect(grupo(QStringLiteral("dbrTipoInscr")), &GrupoRadio::escolhido, this, [this](const QString &v) {
         m_reg.insert(QStringLiteral("InInscrEstabelecimento"), v);
@@ -897,8 +897,18 @@ void TfmDadosEstab::preencheContextos()
 void TfmDadosEstab::btOkClick()
 {
     if (QApplication::focusWidget() != m_btOk && isActiveWindow()) return;   // a field check took the focus back
-    if (!PodeCriticar() || !GravaEstabelecimento()) return;
-    if (m_reg.value(QStringLiteral("InKovaNegEstabelecimento")) != u"1") preencheContextos();
+    if (!PodeCriticar()) return;
+    entrega();
+}
+
+void TfmDadosEstab::entrega()
+{
+    if (!GravaEstabelecimento()) return;
+    m_entregaVinculos = m_reg.value(QStringLiteral("InKovaNegEstabelecimento")) != u"1";
+    if (m_entregaVinculos) {
+        preencheContextos();
+        ListaAnoBase() = m_chave.anoBase == QString::number(AnoBaseAtual);
+    }
     done(Accepted);
 }
 

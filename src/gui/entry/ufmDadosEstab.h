@@ -28,6 +28,9 @@ public:
     bool PodeCriticar() const;
     // Cancelling removed the new row and no establishment is left.
     bool fechaNovaDeclaracao() const { return m_fechaNovaDecl; }
+    // Saved by Ok or Vinculos with employees: the caller goes on to the links
+    // (AbreVinculos) once the window has closed.
+    bool entregaVinculos() const { return m_entregaVinculos; }
 
     const RegistroCampos &registro() const { return m_reg; }
     QTabWidget *paginas() const { return m_pcInformacoes; }
@@ -78,6 +81,7 @@ private:
     bool escolhe(Seletor seletor, const char *campo, int checagem);
     void escolheMunicipio();
     void btOkClick();
+    void entrega();
     void preencheContextos();
     // The PAT indicator missing on save: its message, then the question that sets it.
     void perguntaPat(const Critica &c);
@@ -86,6 +90,7 @@ private:
     bool m_novo = false;
     bool m_encontrado = false;
     bool m_fechaNovaDecl = false;
+    bool m_entregaVinculos = false;
     bool m_primeiraVez = true;
     RegistroCampos m_reg;
     struct Ligacao {

@@ -1,6 +1,7 @@
 #include "ufmNovaDecl.h"
 
 #include "ufmDadosEstab.h"
+#include "Navegacao.h"
 #include "ufmSemEmpregados.h"
 
 #include "data/Auxiliares.h"
@@ -49,6 +50,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget *parent) : JanelaEntrada(parent)
         TfmDadosEstab janela(parentWidget());
         janela.abre(chave, true);
         janela.exec();
+        if (janela.entregaVinculos()) AbreVinculos(parentWidget());
     };
 }
 

@@ -4,6 +4,7 @@
 #include "Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
+#include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
 #include "platform/Servicos.h"
@@ -66,6 +67,10 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::Nova, [this] {
         TfmNovaDecl janela(this);
         janela.exec();
+    });
+    defineAcao(Comando::Abrir, [this] {
+        TfmConEstab navegador(this);
+        navegador.exec();
     });
     defineAcao(Comando::Resp, [this] {
         TfmDadosResp janela(this);

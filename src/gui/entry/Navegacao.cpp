@@ -1,0 +1,43 @@
+#include "Navegacao.h"
+
+#include "ufmConEmpreg.h"
+#include "ufmDadosEmpreg.h"
+
+#include "data/BancoDados.h"
+#include "entry/Contextos.h"
+
+namespace kova {
+
+bool &ListaAnoBase()
+{
+    static bool lista = true;
+    return lista;
+}
+
+bool &VoltaAoNavegador()
+{
+    static bool volta = false;
+    return volta;
+}
+
+void AbreVinculos(QWidget *parent)
+{
+    VoltaAoNavegador() = false;
+    const DadosContextoEstabelecimento &e = ContextoEstabelecimento();
+    RepositorioVinculo repo(sessao());
+    QString pis;
+    if (repo.ContaVinculos({e.anoBase, e.inscricao, e.prefixo}).vinculos == 0) {
+        TfmDadosEmpreg janela(parent);
+        janela.CarregaVinculo();
+        janela.exec();
+        VoltaAoNavegador() = janela.voltaAoNavegador();
+        if (VoltaAoNavegador()) return;
+        pis = janela.pisParaPesquisa();
+    }
+    TfmConEmpreg::LinhaVinculo() = 0;
+    TfmConEmpreg navegador(parent);
+    navegador.definePisInicial(pis);
+    navegador.exec();
+}
+
+}  // namespace kova
