@@ -467,7 +467,7 @@ void TstConsistencia::selecaoEAnoBase()
     insere(db(), QStringLiteral("BD8Vinc"), com(vinculoLimpo(), dezVezes));
     insere(db(), QStringLiteral("BD8Vinc"), com(com(vinculoLimpo(), dezVezes), {{"NuPrefixoEstabelecimento", "05"}}));
 
-    QList<ChaveEstabelecimento> faltam;
+    QList<EstabelecimentoEscolhido> faltam;
     const QList<bool> selecao = SelecaoEstabelecimentos(
         db(), false, 2007, {{"11.222.333/0001-81", "02"}, {kCnpj, "77"}}, &faltam);
     QCOMPARE(selecao, (QList<bool>{false, true}));

@@ -319,7 +319,7 @@ void TstReferencias::importaPastaPequena()
     pastaPequena(pasta.path());
     const qint64 racas = conta(db, QStringLiteral("SELECT count(*) FROM TB8RACA"));
 
-    const ResumoImportacao r = ImportaReferencias(db, pasta.path());
+    const ResumoReferencias r = ImportaReferencias(db, pasta.path());
 
     // The municipalities are replaced, the state rows stay.
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 7")), 2);

@@ -1,6 +1,6 @@
 #include "ComandosArquivo.h"
 #include "ComandosConsistencia.h"
-#include "ProgressoTerminal.h"
+#include "cli/ProgressoTerminal.h"
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"

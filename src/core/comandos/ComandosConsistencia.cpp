@@ -1,6 +1,6 @@
 #include "ComandosConsistencia.h"
 #include "ComandosArquivo.h"
-#include "ProgressoTerminal.h"
+#include "cli/ProgressoTerminal.h"
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
@@ -82,7 +82,7 @@ int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso)
 
 int Verificar(const QStringList &args)
 {
-    QList<ChaveEstabelecimento> chaves;
+    QList<EstabelecimentoEscolhido> chaves;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] != QLatin1String("--estabelecimento") || i + 1 >= args.size()) return uso();
         const QString chave = args[++i];
@@ -96,10 +96,10 @@ int Verificar(const QStringList &args)
     OpcoesConsistencia o;
     o.anoBase = AnoBaseAtual;
     if (!chaves.isEmpty()) {
-        QList<ChaveEstabelecimento> faltam;
+        QList<EstabelecimentoEscolhido> faltam;
         o.selecao = SelecaoEstabelecimentos(db, false, AnoBaseAtual, chaves, &faltam);
         if (!faltam.isEmpty()) {
-            for (const ChaveEstabelecimento &c : faltam)
+            for (const EstabelecimentoEscolhido &c : faltam)
                 escreve(stderr, QStringLiteral("kova: estabelecimento não encontrado: ") + c.inscricao
                                     + QLatin1Char('/') + c.prefixo);
             return kSaidaUso;

@@ -166,11 +166,11 @@ int Gravar(const QStringList &args)
     InstalaSeNecessario();
     QSqlDatabase db = abreSessao();
     if (!dataValida(datas.first())) return kUso;
-    QList<ChaveEstabelecimento> chaves;
+    QList<EstabelecimentoEscolhido> chaves;
     for (const QString &e : valores(args, QStringLiteral("--estabelecimento"))) {
         const QStringList p = e.split(QLatin1Char('/'));
         if (p.size() != 2) return uso(kUsoGravar);
-        chaves << ChaveEstabelecimento{p[0], p[1]};
+        chaves << EstabelecimentoEscolhido{p[0], p[1]};
     }
 
     InterlocutorTerminal interlocutor;
@@ -178,9 +178,9 @@ int Gravar(const QStringList &args)
     oc.anoBase = AnoBaseAtual;
     oc.criticaResponsavel = true;
     if (!chaves.isEmpty()) {
-        QList<ChaveEstabelecimento> ausentes;
+        QList<EstabelecimentoEscolhido> ausentes;
         oc.selecao = SelecaoEstabelecimentos(db, false, AnoBaseAtual, chaves, &ausentes);
-        for (const ChaveEstabelecimento &a : ausentes)
+        for (const EstabelecimentoEscolhido &a : ausentes)
             escreve(stderr, QStringLiteral("kova: estabelecimento não encontrado: ") + a.inscricao + QLatin1Char('/') + a.prefixo);
         if (!ausentes.isEmpty()) return kUso;
     }

@@ -64,13 +64,13 @@ void gravaTabela(QSqlDatabase db, const Tabela &t, const TabelaReferencia &dados
 
 }  // namespace
 
-ResumoImportacao ImportaReferencias(QSqlDatabase db, const QString &pasta)
+ResumoReferencias ImportaReferencias(QSqlDatabase db, const QString &pasta)
 {
     ConjuntoReferencias conjunto;
     for (const Tabela &t : catalogoTabelas())
         if (t.grupo == Tabela::Referencia) conjunto.tabela(QLatin1String(t.nome)) = leTabela(db, t);
 
-    ResumoImportacao resumo;
+    ResumoReferencias resumo;
     resumo.arquivos = conjunto.aplicaPasta(pasta);
     for (const QString &arquivo : QDir(pasta).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
         if (!resumo.arquivos.contains(arquivo)) resumo.ignorados << arquivo;
@@ -104,7 +104,7 @@ QList<ContagemTabela> ContaReferencias(QSqlDatabase db)
     return r;
 }
 
-QString TextoImportacao(const QString &pasta, const ResumoImportacao &resumo)
+QString TextoImportacao(const QString &pasta, const ResumoReferencias &resumo)
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     if (resumo.tabelas.isEmpty())

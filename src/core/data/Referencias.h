@@ -16,7 +16,7 @@ struct ContagemTabela {
     qint64 depois = 0;
 };
 
-struct ResumoImportacao {
+struct ResumoReferencias {
     QStringList arquivos;             // files of the folder that were used
     QStringList ignorados;            // other CSV files of the folder
     QList<ContagemTabela> tabelas;    // every table replaced, with its row counts
@@ -26,13 +26,13 @@ struct ResumoImportacao {
 // all in one transaction. A file that cannot be read or has a malformed line
 // throws ErroReferencia (file and line) before anything changes; a row the
 // database refuses throws ErroBanco and everything is rolled back.
-ResumoImportacao ImportaReferencias(QSqlDatabase db, const QString &pasta);
+ResumoReferencias ImportaReferencias(QSqlDatabase db, const QString &pasta);
 
 // Row count of every reference table, in catalogue order (antes = depois).
 QList<ContagemTabela> ContaReferencias(QSqlDatabase db);
 
 // Texts for the user.
-QString TextoImportacao(const QString &pasta, const ResumoImportacao &resumo);
+QString TextoImportacao(const QString &pasta, const ResumoReferencias &resumo);
 QString TextoContagem(const QList<ContagemTabela> &contagem);
 
 }  // namespace kova

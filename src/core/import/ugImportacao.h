@@ -3,6 +3,7 @@
 // analysis of a declaration file) into BD8Emp and BD8Vinc of the base year the
 // program serves, with the per-establishment summary kept in TE8Imp.
 
+#include "data/EstabelecimentoEscolhido.h"
 #include "platform/Progresso.h"
 
 #include <QList>
@@ -59,10 +60,6 @@ struct EstabelecimentoPreparado {
 // The staged establishments of `anoImportacao`, in the file's order.
 QList<EstabelecimentoPreparado> EstabelecimentosPreparados(QSqlDatabase db, int anoImportacao);
 
-struct EstabelecimentoEscolhido {
-    QString inscricao;      // 14 characters (a 12-digit CEI with "00" in front)
-    QString prefixo;
-};
 
 // One row of TE8Imp, plus what the summary needs besides.
 struct ResumoImportacao {

@@ -429,8 +429,8 @@ int ConsisteDeclaracao(QSqlDatabase db, const OpcoesConsistencia &opcoes, Progre
 void InterrompeConsistencia() { g_pedidoParada = true; }
 
 QList<bool> SelecaoEstabelecimentos(QSqlDatabase db, bool tabelasTrabalho, int anoBase,
-                                    const QList<ChaveEstabelecimento> &chaves,
-                                    QList<ChaveEstabelecimento> *naoEncontrados)
+                                    const QList<EstabelecimentoEscolhido> &chaves,
+                                    QList<EstabelecimentoEscolhido> *naoEncontrados)
 {
     const QString tabela = tabelasTrabalho ? QStringLiteral("Te8emp") : QStringLiteral("BD8Emp");
     QSqlQuery q = kova::executa(db,

@@ -4,6 +4,8 @@
 // the responsible person goes through the field rules; findings become rows of
 // the work table Te8ErrWa ("err" or "war"), which the error reports print.
 
+#include "data/EstabelecimentoEscolhido.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -43,18 +45,13 @@ int ConsisteDeclaracao(QSqlDatabase db, const OpcoesConsistencia &opcoes, Progre
 // user is asked "Deseja interromper?". Safe to call from the Cancel button.
 void InterrompeConsistencia();
 
-// An establishment named by registration number and prefix.
-struct ChaveEstabelecimento {
-    QString inscricao;
-    QString prefixo;
-};
 
 // The selection (see OpcoesConsistencia::selecao) that chooses exactly the
 // given establishments among the rows of `anoBase`; `naoEncontrados` receives
 // the keys that match no row.
 QList<bool> SelecaoEstabelecimentos(QSqlDatabase db, bool tabelasTrabalho, int anoBase,
-                                    const QList<ChaveEstabelecimento> &chaves,
-                                    QList<ChaveEstabelecimento> *naoEncontrados = nullptr);
+                                    const QList<EstabelecimentoEscolhido> &chaves,
+                                    QList<EstabelecimentoEscolhido> *naoEncontrados = nullptr);
 
 // One row of Te8ErrWa.
 struct Ocorrencia {
