@@ -65,19 +65,19 @@ private Q_SLOTS:
         RepositorioVinculo repo(sessao());
         ContagemVinculos n;
         QCOMPARE(repo.GravaVinculo(vinculo(pis("1234567890"), "01022007", "ANA"), std::nullopt, &n),
-                 ResultadoGravacao::Gravado);
+                 ResultadoGravacaoVinculo::Gravado);
         QCOMPARE(contagemGravada(), qMakePair(QString("000001"), QString("00000")));
         QCOMPARE(repo.GravaVinculo(vinculo(pis("1234567891"), "01032007", "JOHN", "40"), std::nullopt, &n),
-                 ResultadoGravacao::Gravado);
+                 ResultadoGravacaoVinculo::Gravado);
         QCOMPARE(contagemGravada(), qMakePair(QString("000002"), QString("00001")));
 
         // The same key again is refused and changes nothing.
         QCOMPARE(repo.GravaVinculo(vinculo(pis("1234567890"), "01022007", "ANA"), std::nullopt),
-                 ResultadoGravacao::ChaveDuplicada);
+                 ResultadoGravacaoVinculo::ChaveDuplicada);
 
         // Changing the admission of an existing link keeps one row.
         const ChaveVinculo ana{kEstab, pis("1234567890"), "01022007", "ANA"};
-        QCOMPARE(repo.GravaVinculo(vinculo(pis("1234567890"), "05022007", "ANA"), ana), ResultadoGravacao::Gravado);
+        QCOMPARE(repo.GravaVinculo(vinculo(pis("1234567890"), "05022007", "ANA"), ana), ResultadoGravacaoVinculo::Gravado);
         QVERIFY(!repo.VerificaAdmissao(ana));
         const auto lido = repo.CarregaVinculo({kEstab, pis("1234567890"), "05022007", {}});
         QVERIFY(lido);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         RepositorioVinculo repo(sessao());
         const QString zeros = "00000000000";
         repo.GravaVinculo(vinculo(zeros, "01022007", "ANA"), std::nullopt);
-        QCOMPARE(repo.GravaVinculo(vinculo(zeros, "01022007", "BIA"), std::nullopt), ResultadoGravacao::Gravado);
+        QCOMPARE(repo.GravaVinculo(vinculo(zeros, "01022007", "BIA"), std::nullopt), ResultadoGravacaoVinculo::Gravado);
         QVERIFY(repo.VerificaAdmissao({kEstab, zeros, "01022007", "ANA"}));
         QVERIFY(!repo.VerificaAdmissao({kEstab, zeros, "01022007", "CAIO"}));
         QCOMPARE(repo.CarregaVinculo({kEstab, zeros, "01022007", "BIA"})->value("NoEmpregado"), QString("BIA"));

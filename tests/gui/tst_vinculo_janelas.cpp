@@ -56,7 +56,7 @@ RegistroCampos linkCompleto(const QString &p, const QString &admissao, const QSt
 void gravaLink(const RegistroCampos &r)
 {
     QCOMPARE(RepositorioVinculo(sessao()).GravaVinculo(FormaGravacaoVinculo(r, kEstab), std::nullopt),
-             ResultadoGravacao::Gravado);
+             ResultadoGravacaoVinculo::Gravado);
 }
 
 void contexto(const QString &p = {}, const QString &admissao = {}, const QString &nome = {})

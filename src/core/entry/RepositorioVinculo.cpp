@@ -87,7 +87,7 @@ std::optional<RegistroCampos> RepositorioVinculo::CarregaVinculo(const ChaveVinc
     return r;
 }
 
-ResultadoGravacao RepositorioVinculo::GravaVinculo(const RegistroCampos &campos,
+ResultadoGravacaoVinculo RepositorioVinculo::GravaVinculo(const RegistroCampos &campos,
                                                    const std::optional<ChaveVinculo> &original,
                                                    ContagemVinculos *contagem)
 {
@@ -96,7 +96,7 @@ ResultadoGravacao RepositorioVinculo::GravaVinculo(const RegistroCampos &campos,
     // The key may not collide with another link (the original one aside).
     const bool mesmaChave = original && original->pis == nova.pis && original->admissao == nova.admissao
                             && (!PisZerado(nova.pis) || original->nome == nova.nome);
-    if (!mesmaChave && VerificaAdmissao(nova)) return ResultadoGravacao::ChaveDuplicada;
+    if (!mesmaChave && VerificaAdmissao(nova)) return ResultadoGravacaoVinculo::ChaveDuplicada;
 
     QStringList nomes, marcas, sets;
     QVariantMap valores;
@@ -120,14 +120,14 @@ ResultadoGravacao RepositorioVinculo::GravaVinculo(const RegistroCampos &campos,
                            valores);
         }
     } catch (const ErroBanco &) {
-        if (VerificaAdmissao(nova)) return ResultadoGravacao::ChaveDuplicada;
+        if (VerificaAdmissao(nova)) return ResultadoGravacaoVinculo::ChaveDuplicada;
         throw;
     }
     const ContagemVinculos n = ContaVinculos(nova.estabelecimento);
     escreveContagem(m_db, nova.estabelecimento, n);
     t.commit();
     if (contagem) *contagem = n;
-    return ResultadoGravacao::Gravado;
+    return ResultadoGravacaoVinculo::Gravado;
 }
 
 ContagemVinculos RepositorioVinculo::ExcluiVinculo(const ChaveVinculo &chave)

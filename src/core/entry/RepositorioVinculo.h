@@ -28,7 +28,7 @@ bool PisZerado(const QString &pis);
 const QStringList &CamposMesmoPis();
 
 // Outcome of a save.
-enum class ResultadoGravacao { Gravado, ChaveDuplicada };
+enum class ResultadoGravacaoVinculo { Gravado, ChaveDuplicada };
 
 class RepositorioVinculo {
 public:
@@ -38,7 +38,7 @@ public:
     // Inserts (`original` empty) or replaces the link of `original` with `campos`
     // (stored form), then writes the recounted links and foreign workers into the
     // establishment row, all in one transaction. `contagem` receives the counts.
-    ResultadoGravacao GravaVinculo(const RegistroCampos &campos, const std::optional<ChaveVinculo> &original,
+    ResultadoGravacaoVinculo GravaVinculo(const RegistroCampos &campos, const std::optional<ChaveVinculo> &original,
                                    ContagemVinculos *contagem = nullptr);
     // Deletes the link and writes the recount, in one transaction.
     ContagemVinculos ExcluiVinculo(const ChaveVinculo &chave);

@@ -1042,7 +1042,7 @@ bool TfmDadosEmpreg::GravaVinculo()
     std::optional<ChaveVinculo> original;
     if (m_modo == u"A") original = ChaveVinculo{m_estab, m_pisEntrada, m_admissaoOriginal, m_nomeOriginal};
     ContagemVinculos n;
-    if (m_repo.GravaVinculo(FormaGravacaoVinculo(m_reg, m_estab), original, &n) == ResultadoGravacao::ChaveDuplicada) {
+    if (m_repo.GravaVinculo(FormaGravacaoVinculo(m_reg, m_estab), original, &n) == ResultadoGravacaoVinculo::ChaveDuplicada) {
         MostraMensagem(QStringLiteral("1059"));
         m_voltaAoNavegador = m_repo.ContaVinculos(m_estab).vinculos == 0;
         fecha(Rejected);
