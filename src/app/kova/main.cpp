@@ -1,10 +1,11 @@
-// kova: the command-line front of the engine. Each command lives in a file of
-// its own (Comandos.h); this table only dispatches.
-#include "Comandos.h"
+// kova: the command-line front of the engine. Each command lives in the
+// libraries (comandos/, ComandoRelatorio); this table only dispatches.
+#include "ComandoRelatorio.h"
 #include "comandos/ComandoImportar.h"
 #include "comandos/ComandosArquivo.h"
 #include "comandos/ComandosConsistencia.h"
 #include "comandos/ComandosGravacao.h"
+#include "comandos/ComandosReferencia.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -34,8 +35,8 @@ const std::vector<Comando> &comandos()
     static const std::vector<Comando> k = {
         {"--versao", "kova --versao", versao},
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
-         kova::cli::regra},
-        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::cli::referencias},
+         kova::comandos::Regra},
+        {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::comandos::Referencias},
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
          kova::comandos::Analisar},
         {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
@@ -52,7 +53,7 @@ const std::vector<Comando> &comandos()
         {"transmitir", "kova transmitir ARQUIVO [--certificado]   entrega ao programa de transmissão e mostra o protocolo",
          kova::comandos::Transmitir},
         {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
-                      "[--resumido] --pdf ARQUIVO", kova::cli::relatorio},
+                      "[--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
     };
     return k;
 }
