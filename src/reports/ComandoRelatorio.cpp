@@ -32,7 +32,7 @@ int ComandoRelatorio(const QStringList &args)
     QString arquivo;
     bool resumido = false;
     OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
-    QList<EstabelecimentoSelecionado> estabelecimentos;
+    QList<EstabelecimentoEscolhido> estabelecimentos;
     ParametrosRelatorio extras;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -49,12 +49,10 @@ int ComandoRelatorio(const QStringList &args)
             else return uso(QStringLiteral("ordem desconhecida: ") + o);
         } else if (a == u"--estabelecimento" && temValor) {
             const QString chave = args[++i];
-            const int barra = chave.lastIndexOf(u'/');
-            // A formatted CNPJ has a slash of its own: the prefix follows the last one.
-            if (barra <= 0 || barra != chave.size() - 3) return uso(QStringLiteral("estabelecimento inválido: ") + chave);
-            QString numero = chave.left(barra);
-            numero.remove(u'.').remove(u'-').remove(u'/');
-            estabelecimentos.append({AjustaZeros(numero, 14), chave.right(2)});
+            EstabelecimentoEscolhido escolhido;
+            if (!LeEstabelecimentoEscolhido(chave, escolhido))
+                return uso(QStringLiteral("estabelecimento inválido: ") + chave);
+            estabelecimentos.append(escolhido);
         } else if (a == u"--parametro" && temValor) {
             const QString par = args[++i];
             const int igual = par.indexOf(u'=');
@@ -79,7 +77,7 @@ int ComandoRelatorio(const QStringList &args)
         if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
             int faltam = 0;
             const QList<EstabelecimentoDeclarado> achados = qrConsulta(sessao(), dm.consulta());
-            for (const EstabelecimentoSelecionado &e : estabelecimentos) {
+            for (const EstabelecimentoEscolhido &e : estabelecimentos) {
                 const bool achou = std::any_of(achados.cbegin(), achados.cend(), [&](const EstabelecimentoDeclarado &d) {
                     return d.estabelecimento.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString() == e.inscricao
                            && d.estabelecimento.value(QStringLiteral("NuPrefixoEstabelecimento")).toString() == e.prefixo;

@@ -50,21 +50,6 @@ bool leOpcoes(const QStringList &args, Opcoes &o)
     return !o.arquivo.isEmpty();
 }
 
-// "11.222.333/0001-81/01" -> number "11222333000181", prefix "01". The
-// prefix follows the last "/"; the number loses its separators and a
-// number shorter than 14 gets "00" in front (a 12-digit CEI).
-bool leEscolha(const QString &texto, EstabelecimentoEscolhido &e)
-{
-    const qsizetype barra = texto.lastIndexOf(QLatin1Char('/'));
-    if (barra < 0) return false;
-    QString numero = TiraMascara(texto.left(barra)).trimmed();
-    if (numero.isEmpty()) return false;
-    if (numero.size() < 14) numero = QStringLiteral("00") + numero;
-    e.inscricao = numero;
-    e.prefixo = texto.mid(barra + 1);
-    return true;
-}
-
 QString textoMensagem(const QString &codigo)
 {
     const QString t = TextoMensagem(codigo);
@@ -140,7 +125,7 @@ int importa(const Opcoes &o, QTextStream &out)
             escolhe({p.inscricao, p.prefixo});
     for (const QString &texto : o.estabelecimentos) {
         EstabelecimentoEscolhido e;
-        if (!leEscolha(texto, e)) {
+        if (!LeEstabelecimentoEscolhido(texto, e)) {
             std::fprintf(stderr, "Estabelecimento inválido: %s (use INSCRICAO/PREFIXO)\n", qUtf8Printable(texto));
             apagaTabelasImportacao(db);
             return kSaidaUso;

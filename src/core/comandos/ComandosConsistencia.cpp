@@ -85,10 +85,9 @@ int Verificar(const QStringList &args)
     QList<EstabelecimentoEscolhido> chaves;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] != QLatin1String("--estabelecimento") || i + 1 >= args.size()) return uso();
-        const QString chave = args[++i];
-        const int barra = chave.lastIndexOf(QLatin1Char('/'));
-        if (barra <= 0 || barra == chave.size() - 1) return uso();
-        chaves.append({chave.left(barra), chave.mid(barra + 1)});
+        EstabelecimentoEscolhido escolhido;
+        if (!LeEstabelecimentoEscolhido(args[++i], escolhido)) return uso();
+        chaves.append(escolhido);
     }
 
     InstalaSeNecessario();

@@ -168,9 +168,9 @@ int Gravar(const QStringList &args)
     if (!dataValida(datas.first())) return kUso;
     QList<EstabelecimentoEscolhido> chaves;
     for (const QString &e : valores(args, QStringLiteral("--estabelecimento"))) {
-        const QStringList p = e.split(QLatin1Char('/'));
-        if (p.size() != 2) return uso(kUsoGravar);
-        chaves << EstabelecimentoEscolhido{p[0], p[1]};
+        EstabelecimentoEscolhido escolhido;
+        if (!LeEstabelecimentoEscolhido(e, escolhido)) return uso(kUsoGravar);
+        chaves << escolhido;
     }
 
     InterlocutorTerminal interlocutor;

@@ -368,7 +368,7 @@ QVariantList ConsultaDeclaracao::valores() const
             if (p.pis == QStringLiteral("00000000000")) r << p.nome;
         }
     r << QString::number(anoBase);
-    for (const EstabelecimentoSelecionado &e : estabelecimentos) r << e.inscricao << e.prefixo;
+    for (const EstabelecimentoEscolhido &e : estabelecimentos) r << e.inscricao << e.prefixo;
     return r;
 }
 

@@ -5,6 +5,7 @@
 // stored codes into printed text. The stored values are never changed.
 
 #include "data/Auxiliares.h"
+#include "data/EstabelecimentoEscolhido.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -88,11 +89,6 @@ enum class ModoDeclaracao { Total, Parcial };
 // empregado", "Para uso da empresa".
 QString TextoClassificacao(OrdemDeclaracao ordem);
 
-struct EstabelecimentoSelecionado {
-    QString inscricao;    // 14 digits
-    QString prefixo;      // 2 characters
-};
-
 struct EmpregadoSelecionado {
     QString pis;          // 11 digits
     QString admissao;     // ddmmyyyy
@@ -106,7 +102,7 @@ struct ConsultaDeclaracao {
     ModoDeclaracao modo = ModoDeclaracao::Total;
     OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
     // Establishments ticked; empty means every establishment of the year.
-    QList<EstabelecimentoSelecionado> estabelecimentos;
+    QList<EstabelecimentoEscolhido> estabelecimentos;
     // "Parcial": the employees ticked (of the one establishment ticked).
     QList<EmpregadoSelecionado> empregados;
 
