@@ -1,5 +1,6 @@
 #include "ComandosArquivo.h"
 #include "ComandosConsistencia.h"
+#include "Saida.h"
 #include "cli/ProgressoTerminal.h"
 
 #include "data/Auxiliares.h"
@@ -19,14 +20,6 @@
 namespace kova::comandos {
 
 namespace {
-
-void escreve(std::FILE *f, const QString &texto) { std::fprintf(f, "%s\n", qUtf8Printable(texto)); }
-
-int uso(const char *texto)
-{
-    std::fprintf(stderr, "Uso: kova %s\n", texto);
-    return kSaidaUso;
-}
 
 // The one file argument of a command; empty after reporting a usage error.
 QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)

@@ -1,5 +1,6 @@
 #include "ComandosConsistencia.h"
 #include "ComandosArquivo.h"
+#include "Saida.h"
 #include "cli/ProgressoTerminal.h"
 
 #include "data/Auxiliares.h"
@@ -15,8 +16,6 @@
 namespace kova::comandos {
 
 namespace {
-
-void escreve(std::FILE *f, const QString &texto) { std::fprintf(f, "%s\n", qUtf8Printable(texto)); }
 
 QString registro(const QString &tipo)
 {

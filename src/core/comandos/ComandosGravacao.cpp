@@ -1,6 +1,7 @@
 #include "ComandosGravacao.h"
 
 #include "cli/ProgressoTerminal.h"
+#include "Saida.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "data/Mensagens.h"
@@ -24,14 +25,6 @@ namespace kova::comandos {
 namespace {
 
 constexpr int kCorreto = 0, kErros = 1, kUso = 2, kInterrompido = 3;
-
-void escreve(std::FILE *f, const QString &texto) { std::fprintf(f, "%s\n", qUtf8Printable(texto)); }
-
-int uso(const char *texto)
-{
-    std::fprintf(stderr, "Uso: kova %s\n", texto);
-    return kUso;
-}
 
 // Boxes on the terminal. At a terminal a question is put to the user; without
 // one a box with "Cancelar" is cancelled (nobody can insert a diskette) and any
