@@ -1,5 +1,6 @@
 #include "Recibo.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
@@ -122,8 +123,7 @@ QList<std::pair<QString, QString>> ParametrosProtocolo(const ReciboTransmissao &
         {QStringLiteral("QtdVinc"), FormataMilhar(r.qtdVinculos)},
         {QStringLiteral("QtdEstab"), FormataMilhar(r.qtdEstabelecimentos)},
         {QStringLiteral("CRCArqKova"), r.crcArquivo},
-        {QStringLiteral("Data"), r.data.mid(0, 2) + QLatin1Char('/') + r.data.mid(2, 2) + QLatin1Char('/') + r.data.mid(4, 4)
-                                     + QStringLiteral(" às ")},
+        {QStringLiteral("Data"), FormataData(r.data) + QStringLiteral(" às ")},
         {QStringLiteral("Hora"), r.hora.mid(0, 2) + QLatin1Char(':') + r.hora.mid(2, 2)},
         {QStringLiteral("Hash"), hash.join(QLatin1Char('.'))},
         {QStringLiteral("CRCRecibo"), r.crcRecibo},
