@@ -58,10 +58,16 @@ const std::vector<Comando> &comandos()
     return k;
 }
 
+void imprimeUso(std::FILE *saida)
+{
+    std::fprintf(saida, "Uso:\n");
+    for (const Comando &c : comandos()) std::fprintf(saida, "  %s\n", c.uso);
+    std::fprintf(saida, "  kova --ajuda | kova COMANDO --ajuda   esta ajuda; \"man kova\" a descreve por inteiro\n");
+}
+
 int uso()
 {
-    std::fprintf(stderr, "Uso:\n");
-    for (const Comando &c : comandos()) std::fprintf(stderr, "  %s\n", c.uso);
+    imprimeUso(stderr);
     return 2;
 }
 
@@ -79,8 +85,17 @@ int main(int argc, char **argv)
     }
     const QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) return uso();
+    const QString ajuda = QStringLiteral("--ajuda");
+    if (args.first() == ajuda) {
+        imprimeUso(stdout);
+        return 0;
+    }
     for (const Comando &c : comandos()) {
         if (args.first() != QLatin1String(c.nome)) continue;
+        if (args.contains(ajuda)) {
+            std::printf("Uso:\n  %s\n", c.uso);
+            return 0;
+        }
         try {
             return c.executa(args.mid(1));
         } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "platform/Instalados.h"
 #include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
 
@@ -17,15 +18,16 @@ namespace {
 
 QString trecho(const QString &linha, int inicio, int tamanho) { return linha.mid(inicio - 1, tamanho); }
 
-// The selar library, looked for beside the program, in the library folder of
-// the build or install, and on the system's library path.
+// The selar library, looked for in the folders of the shipped pieces (and the
+// folder above them, for the transmission program in its own folder), in the
+// library folder of the build, in the program folder and on the system's
+// library path.
 SelarCrc32 carregaSelar(QLibrary &lib)
 {
     QStringList candidatos;
-    if (QCoreApplication::instance()) {
-        const QString exe = QCoreApplication::applicationDirPath();
-        candidatos << exe + QStringLiteral("/selar") << exe + QStringLiteral("/../lib/selar");
-    }
+    for (const QString &pasta : PastasProgramasAuxiliares())
+        candidatos << pasta + QStringLiteral("/selar") << pasta + QStringLiteral("/../selar")
+                   << pasta + QStringLiteral("/../lib/selar");
     candidatos << PastaPrograma() + QStringLiteral("/selar") << QStringLiteral("selar");
     for (const QString &c : candidatos) {
         lib.setFileName(c);

@@ -80,6 +80,10 @@ bool ExecutorProgramas::executaEEspera(const QString &programa)
 {
     QProcess p;
     p.setProgram(programa);
+    // A shipped copy lives outside the program folder: tell it which one.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("KOVA_HOME"), PastaPrograma());
+    p.setProcessEnvironment(ambiente);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(-1)) return false;

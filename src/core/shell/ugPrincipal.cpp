@@ -1,6 +1,7 @@
 #include "ugPrincipal.h"
 
 #include "data/BancoDados.h"
+#include "platform/Instalados.h"
 #include "ugOSInfo.h"
 
 namespace kova {
@@ -11,9 +12,9 @@ FatosPrograma CriaFatosPrograma()
     const QString ano = QString::number(f.AnoBaseAtual);
     f.VersaoPrograma = ano + QStringLiteral(".4");
     f.SistemaOperacional = CodigoSistemaOperacional();
-    const QString programa = PastaPrograma() + QStringLiteral("/DuzeDav") + ano + QStringLiteral("/DuzeDav") + ano;
-    f.ProgramaTransmissao = programa;
-    f.ProgramaTransmissaoCertificado = programa + QStringLiteral("CD");
+    const QString programa = QStringLiteral("DuzeDav") + ano + QStringLiteral("/DuzeDav") + ano;
+    f.ProgramaTransmissao = LocalizaProgramaAuxiliar(programa);
+    f.ProgramaTransmissaoCertificado = LocalizaProgramaAuxiliar(programa + QStringLiteral("CD"));
     return f;
 }
 

@@ -22,7 +22,8 @@ struct FatosPrograma {
 };
 
 // The facts of a fresh start: version, system code and the transmission paths
-// ("DuzeDav" + base year inside the program folder).
+// ("DuzeDav" + base year inside the program folder, or the copy shipped with
+// the program).
 FatosPrograma CriaFatosPrograma();
 // The facts of this run (those of CriaFatosPrograma until the main window sets them).
 FatosPrograma &fatosPrograma();

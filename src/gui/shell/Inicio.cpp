@@ -7,6 +7,7 @@
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 #include "data/udmEntradaDados.h"
+#include "platform/Instalados.h"
 #include "platform/Interlocutor.h"
 #include "shell/Ugvertab.h"
 #include "shell/ugExcecao.h"
@@ -42,6 +43,7 @@ bool AplicacaoKova::notify(QObject *receptor, QEvent *evento)
 int ExecutaPLKova(int argc, char **argv)
 {
     AplicacaoKova app(argc, argv);
+    CarregaTraducoesQt(app);
     instalaInterlocutorPadrao();
     instalaSaidaRelatorios();
 

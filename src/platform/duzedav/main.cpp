@@ -2,6 +2,8 @@
 // its receipt. Shows a small window when a display is present; works without.
 #include "ufmDuzedav.h"
 
+#include "platform/Instalados.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -36,6 +38,7 @@ int main(int argc, char **argv)
     }
     const bool tela = haTela();
     std::unique_ptr<QCoreApplication> app(tela ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    if (tela) kova::CarregaTraducoesQt(*app);
     const QString titulo = DUZEDAV_CERTIFICADO ? QStringLiteral("DuzeDav2007 - Transmissão com certificação")
                                                : QStringLiteral("DuzeDav2007 - Transmissão");
 
