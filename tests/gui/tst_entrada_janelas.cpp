@@ -657,7 +657,7 @@ private Q_SLOTS:
         mostra(&janela);
         QCOMPARE(QApplication::focusWidget(), janela.grupo("dbrTipoInscr")->botao(0));
         vaiPara(janela.edit("mdInscricao"));
-        QCOMPARE(m_caixas->codigos(), QStringList{"0049"});
+        QCOMPARE(m_caixas->textos(), QStringList{"Marque o tipo de inscrição (CNPJ, CEI ou CPF) antes de informar o número."});
         QCOMPARE(QApplication::focusWidget(), janela.grupo("dbrTipoInscr")->botao(0));
         QVERIFY(!janela.grupo("dbrTipoInscr")->botao(0)->isChecked());
         m_caixas->limpa();

@@ -3,6 +3,7 @@
 #include "BarraLetras.h"
 #include "ModeloLista.h"
 #include "PecasNavegador.h"
+#include "JanelaEntrada.h"
 #include "Navegacao.h"
 #include "ufmDadosEmpreg.h"
 
@@ -97,7 +98,7 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
     m_grade->setColumnWidth(2, 115);
     direita->addWidget(m_grade, 1);
     raiz->addLayout(direita, 1);
-    resize(760, 520);
+    resize(980, 560);
 
     connect(m_edPisPasep, &QLineEdit::textChanged, this, [this] { MontaQuery(); });
     connect(m_edNome, &QLineEdit::textChanged, this, [this] { MontaQuery(); });
@@ -138,7 +139,8 @@ void TfmConEmpreg::reinicia()
 void TfmConEmpreg::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;
+    if (e->spontaneous() || NavegadorVoltando(this)) return;
+    if (parentWidget()) PosicionaJanelaEntrada(this);
     const DadosContextoEstabelecimento &ctx = ContextoEstabelecimento();
     m_estab = {ctx.anoBase, ctx.inscricao, ctx.prefixo};
     const QString encerramento = RepositorioEstabelecimento(sessao())
@@ -258,11 +260,14 @@ void TfmConEmpreg::abreJanela()
 {
     TfmDadosEmpreg janela(this);
     janela.CarregaVinculo();
-    janela.exec();
-    if (janela.voltaAoNavegador()) {
-        m_volta = true;
+    AbreOcultandoNavegador(this, [this, &janela] {
+        janela.exec();
+        // No link left: the browser closes and the user goes back to the establishments.
+        m_volta = janela.voltaAoNavegador();
+        return !m_volta;
+    });
+    if (m_volta) {
         VoltaAoNavegador() = true;
-        done(Accepted);
         return;
     }
     reinicia();

@@ -142,6 +142,8 @@ void TfmDadosResp::montaTela()
     lm->addWidget(uf, 1, 3);
     lm->setColumnStretch(2, 1);
     g->addWidget(municipio, 5, 0, 1, 4);
+    descreve(cod, nomeMun, NomeMunicipioCodigo);
+    descreve(cod, uf, UfMunicipioCodigo);
 
     auto *telefone = new QGroupBox(QStringLiteral("Telefone"), dados);
     auto *lt = new QHBoxLayout(telefone);
@@ -281,18 +283,16 @@ void TfmDadosResp::saiMunicipio()
 
 void TfmDadosResp::escolheMunicipio()
 {
-    const QString codigo = EscolheReferencia(Seletor::Municipio, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoMunicipioRespArquivo"), codigo);
-    const Critica c = m_verifica.VerificaMunicipioResp();
-    escreveControles();
-    aplica(c);
+    // Into the field first, as a click would: the field left runs its own check.
+    EditCampo *e = edit(QStringLiteral("deCodMunicipio"));
+    foca(e->objectName());
+    if (focusWidget() != e) return;
+    recebeEscolha(e, EscolheReferencia(Seletor::Municipio, this));
 }
 
 void TfmDadosResp::bbOkClick()
 {
-    if (QApplication::focusWidget() != m_bbOk && isActiveWindow()) return;   // a field check took the focus back
+    if (saidaRecusada()) return;   // the field left by the click refused
     leControles();
     ApresentacaoInscricao a;
     const Critica c = m_verifica.Gravacao(edit(QStringLiteral("mdInscricao"))->valor(), &a);
