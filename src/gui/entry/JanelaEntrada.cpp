@@ -1,5 +1,7 @@
 #include "JanelaEntrada.h"
 
+#include "EscolhaReferencia.h"
+
 #include "data/Mensagens.h"
 #include "entry/Contextos.h"
 #include "entry/CriticaVinculoCampos.h"
@@ -367,6 +369,14 @@ void JanelaEntrada::recebeEscolha(EditCampo *codigo, const QString &escolhido)
     m_emSaida = true;
     focusNextChild();
     m_emSaida = antes;
+}
+
+void JanelaEntrada::escolheCodigo(EditCampo *codigo, Seletor seletor)
+{
+    m_recusou = false;
+    foca(codigo->objectName());
+    if (std::exchange(m_recusou, false)) return;
+    recebeEscolha(codigo, EscolheReferencia(seletor, this));
 }
 
 void JanelaEntrada::controlaPaginas(QTabWidget *paginas)

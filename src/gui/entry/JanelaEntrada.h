@@ -4,6 +4,7 @@
 // radio buttons) is left, and a failed check shows its message, brings the
 // control's page to the front and puts the focus back on it.
 
+#include "data/ArvoreReferencia.h"
 #include "entry/Critica.h"
 #include "entry/RegistroCampos.h"
 
@@ -126,6 +127,10 @@ protected:
     // the user had typed it and left the field, and when it passes the focus
     // moves on (unless the check moved it already).
     void recebeEscolha(EditCampo *codigo, const QString &escolhido);
+    // A picker button beside `codigo`: the focus goes into the field first, as
+    // a click would (the field left runs its own check; a refusal keeps the
+    // picker closed), then the picker opens and its code comes as above.
+    void escolheCodigo(EditCampo *codigo, Seletor seletor);
     // Whether the exit check run by the last focus change refused (a button
     // clicked out of a field then does nothing); reading it clears it.
     bool saidaRecusada();

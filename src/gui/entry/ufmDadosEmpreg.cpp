@@ -1,6 +1,5 @@
 #include "ufmDadosEmpreg.h"
 
-#include "EscolhaReferencia.h"
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
@@ -727,14 +726,7 @@ void TfmDadosEmpreg::ligaEventos()
     }
 }
 
-void TfmDadosEmpreg::escolhe(const char *nome, Seletor s)
-{
-    // Into the field first, as a click would: the field left runs its own check.
-    EditCampo *e = edit(L(nome));
-    foca(L(nome));
-    if (focusWidget() != e) return;
-    recebeEscolha(e, EscolheReferencia(s, this));
-}
+void TfmDadosEmpreg::escolhe(const char *nome, Seletor s) { escolheCodigo(edit(L(nome)), s); }
 
 void TfmDadosEmpreg::saiPis()
 {

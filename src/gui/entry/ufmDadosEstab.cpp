@@ -1,6 +1,5 @@
 #include "ufmDadosEstab.h"
 
-#include "EscolhaReferencia.h"
 #include "Navegacao.h"
 #include "ufmSemEmpregados.h"
 
@@ -811,14 +810,7 @@ void TfmDadosEstab::saiCnpjCentralizada()
 
 // --- Pickers ----------------------------------------------------------------------------------
 
-void TfmDadosEstab::escolhe(Seletor seletor, const char *controle)
-{
-    // Into the field first, as a click would: the field left runs its own check.
-    EditCampo *e = edit(L(controle));
-    foca(L(controle));
-    if (focusWidget() != e) return;
-    recebeEscolha(e, EscolheReferencia(seletor, this));
-}
+void TfmDadosEstab::escolhe(Seletor seletor, const char *controle) { escolheCodigo(edit(L(controle)), seletor); }
 
 // --- Save and leaving ------------------------------------------------------------------------
 

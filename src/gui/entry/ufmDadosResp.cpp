@@ -1,6 +1,5 @@
 #include "ufmDadosResp.h"
 
-#include "EscolhaReferencia.h"
 
 #include "data/BancoDados.h"
 #include "data/udmDadosResp.h"
@@ -281,14 +280,7 @@ void TfmDadosResp::saiMunicipio()
     aplica(c);
 }
 
-void TfmDadosResp::escolheMunicipio()
-{
-    // Into the field first, as a click would: the field left runs its own check.
-    EditCampo *e = edit(QStringLiteral("deCodMunicipio"));
-    foca(e->objectName());
-    if (focusWidget() != e) return;
-    recebeEscolha(e, EscolheReferencia(Seletor::Municipio, this));
-}
+void TfmDadosResp::escolheMunicipio() { escolheCodigo(edit(QStringLiteral("deCodMunicipio")), Seletor::Municipio); }
 
 void TfmDadosResp::bbOkClick()
 {
