@@ -171,6 +171,7 @@ private Q_SLOTS:
             QCOMPARE(m_roteiro->codigos(), QStringList{"1050"});
             QCOMPARE(j.edit("deNomeEmpregado")->text(), QString("MARIA DA SILVA"));
             QCOMPARE(j.edit("deCPF")->valor(), QString("52998224725"));
+            QVERIFY(!j.edit("deAnoChegada")->isEnabled());   // a Brazilian has no year of arrival
             QCOMPARE(focado(), QString("deCPF"));
         }
         m_roteiro->limpa();

@@ -215,7 +215,28 @@ void JanelaEntrada::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!parentWidget()) return;
+    if (m_paginas) {
+        // Wide enough for the page tabs in the window's font, where the screen allows.
+        m_paginas->tabBar()->setFont(font());
+        const int falta = m_paginas->tabBar()->sizeHint().width() + 8 - m_paginas->width();
+        if (falta > 0) resize(width() + falta, height());
+    }
     PosicionaJanelaEntrada(this);
+}
+
+void JanelaEntrada::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    if (!m_paginas) return;
+    QTabBar *abas = m_paginas->tabBar();
+    QFont fonte = font();
+    const qreal normal = fonte.pointSizeF();
+    const int disponivel = m_paginas->width() - 8;
+    for (qreal tamanho = normal; tamanho >= normal * 0.75; tamanho -= 0.25) {
+        fonte.setPointSizeF(tamanho);
+        abas->setFont(fonte);
+        if (abas->sizeHint().width() <= disponivel) break;
+    }
 }
 
 QWidget *JanelaEntrada::controle(const QString &nome) const { return findChild<QWidget *>(nome); }
@@ -344,6 +365,7 @@ void JanelaEntrada::descreve(EditCampo *codigo, QWidget *destino, std::function<
         } else if (auto *edit = qobject_cast<QLineEdit *>(d.data())) {
             edit->setText(texto);
             edit->setCursorPosition(0);
+            edit->setToolTip(texto);   // a long name is read whole
         }
     };
     connect(codigo, &QLineEdit::textChanged, destino, atualiza);

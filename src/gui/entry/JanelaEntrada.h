@@ -95,6 +95,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     // Data-entry windows open at the left edge, below the main window's menu and tool buttons.
     void showEvent(QShowEvent *e) override;
+    // The page tabs always fit the window: their text gets smaller before scroll arrows appear.
+    void resizeEvent(QResizeEvent *e) override;
 
     // Handlers run when the control (or any button of a group) loses the
     // focus to a control outside it.

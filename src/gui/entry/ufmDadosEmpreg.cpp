@@ -180,8 +180,9 @@ QWidget *TfmDadosEmpreg::comSeletor(EditCampo *e, Seletor s, const char *descric
 
 void TfmDadosEmpreg::montaTela()
 {
-    auto *raiz = new QHBoxLayout(this);
-    auto *barra = new QVBoxLayout;
+    // The buttons below the pages: the seven page tabs take the whole width.
+    auto *raiz = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
     m_btOk = new QPushButton(QStringLiteral("&Ok"), this);
     m_btOk->setObjectName(QStringLiteral("BtOk"));
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -194,7 +195,6 @@ void TfmDadosEmpreg::montaTela()
         barra->addWidget(b);
     }
     barra->addStretch();
-    raiz->addLayout(barra);
 
     m_pcEmpregados = new QTabWidget(this);
     m_pcEmpregados->setObjectName(QStringLiteral("pcEmpregados"));
@@ -206,8 +206,10 @@ void TfmDadosEmpreg::montaTela()
     m_pcEmpregados->addTab(montaRemuneracoes(), QStringLiteral("Remunerações Mensais"));
     m_pcEmpregados->addTab(montaVerbas(), QStringLiteral("Verbas Pagas na Rescisão"));
     m_pcEmpregados->setUsesScrollButtons(true);
+    m_pcEmpregados->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     raiz->addWidget(m_pcEmpregados, 1);
-    resize(1000, 560);
+    raiz->addLayout(barra);
+    resize(1020, 560);
 }
 
 QWidget *TfmDadosEmpreg::montaPessoais()
@@ -344,9 +346,10 @@ QWidget *TfmDadosEmpreg::montaAfastamento()
         auto *g = new QGroupBox(QString::fromUtf8(a.titulo), p);
         auto *gl = grade(g);
         gl->addWidget(new QLabel(QStringLiteral("Motivo"), g), 0, 0);
+        // The reason's description takes the spare width of the row.
         gl->addWidget(comSeletor(novoEdit(a.edCod, a.campoCod, 2, ajudas[i], g), Seletor::Afastamento,
                                  qPrintable(L("edTx") + L(a.edCod).mid(2)), g),
-                      0, 1, 1, 3);
+                      0, 1, 1, 4);
         gl->addWidget(new QLabel(QStringLiteral("Data Inicio"), g), 1, 0);
         auto *ini = novoEdit(a.edIni, a.campoIni, 0, ajudas[i], g, "00/00;_");
         ini->setMaximumWidth(60);
