@@ -309,7 +309,8 @@ bool JanelaEntrada::eventFilter(QObject *objeto, QEvent *evento)
             QTimer::singleShot(0, botao, [botao, recusou] {
                 if (!botao->isDown() || (QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
                 botao->setDown(false);
-                if (!recusou) botao->click();
+                // Not when the check refused, nor when it closed the window.
+                if (!recusou && botao->isVisible() && botao->isEnabled()) botao->click();
             });
         }
         break;
