@@ -400,7 +400,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("foco");
         QTest::newRow("completo") << "" << kCnpj << "0000" << "";
-        QTest::newRow("sem tipo") << "InInscrResponsavel=" << kCnpj << "0049" << "dbrTipoInscr";
+        QTest::newRow("sem tipo") << "InInscrResponsavel=" << kCnpj << "TTIP" << "dbrTipoInscr";
         QTest::newRow("CNPJ marcado CEI") << "InInscrResponsavel=3" << kCnpj << "0131" << "dbrTipoInscr";
         QTest::newRow("CNPJ com 13 dígitos") << "" << kCnpjComZeros.mid(1) << "1003" << "mdInscricao";
         QTest::newRow("CEI com 14 dígitos") << "InInscrResponsavel=3" << kCei << "1004" << "mdInscricao";

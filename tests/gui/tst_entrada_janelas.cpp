@@ -176,9 +176,11 @@ private Q_SLOTS:
         QVERIFY(!janela.edit("deCeiVinc")->isEnabled());
         digita(janela.edit("dePrefixo"), QString(), janela.edit("deRazao"));
         QCOMPARE(janela.edit("dePrefixo")->text(), QStringLiteral("00"));
-        digita(janela.edit("deRazao"), QStringLiteral("OBRA DO EDIFICIO AZUL"), janela.edit("deUsoEmpresa"));
+        vaiPara(janela.edit("deRazao"));
+        janela.edit("deRazao")->setText(QStringLiteral("OBRA DO EDIFICIO AZUL"));
+        // One click on Ok out of the name: the name's exit check, then the save.
+        QTest::mouseClick(janela.btOk(), Qt::LeftButton);
         QCOMPARE(m_caixas->codigos(), QStringList{"3625"});
-        clica(janela.btOk());
         QVERIFY(passada);
         QCOMPARE(passada->inscricao, QStringLiteral("00") + kCei12);
         QCOMPARE(passada->prefixo, QStringLiteral("00"));
@@ -360,6 +362,15 @@ private Q_SLOTS:
         numero->defineValor(QStringLiteral("123"));
         QTest::keyClicks(numero, QStringLiteral("4"));
         QCOMPARE(numero->valor(), QStringLiteral("1234"));
+        // A click in the middle of an empty CPF edit, then the eleven digits.
+        auto *cpf = new EditCampo(QStringLiteral("deCPF"), 0, &janela);
+        cpf->move(0, 80);
+        cpf->defineMascara(QStringLiteral("000.000.000-00;_"));
+        cpf->show();
+        outro->setFocus();
+        QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(cpf->width() * 2 / 3, cpf->height() / 2));
+        QTest::keyClicks(cpf, QStringLiteral("52998224725"));
+        QCOMPARE(cpf->valor(), QStringLiteral("52998224725"));
     }
 
     void tipoInscricao()
@@ -412,8 +423,7 @@ private Q_SLOTS:
         janela.grupo("dgTipoKova")->botao(1)->click();
         QCOMPARE(m_caixas->codigos(), QStringList{"1007"});
         m_caixas->limpa();
-        m_caixas->respostas = {BotaoNao};
-        clica(janela.btOk());
+        clica(janela.btOk());   // Enter answers the question: it deletes nothing
         QCOMPARE(m_caixas->codigos(), QStringList{"1005"});
         QCOMPARE(contaVinculos("00"), 2);
         m_caixas->limpa();
@@ -657,7 +667,7 @@ private Q_SLOTS:
         mostra(&janela);
         QCOMPARE(QApplication::focusWidget(), janela.grupo("dbrTipoInscr")->botao(0));
         vaiPara(janela.edit("mdInscricao"));
-        QCOMPARE(m_caixas->codigos(), QStringList{"0049"});
+        QCOMPARE(m_caixas->textos(), QStringList{"Marque o tipo de inscrição (CNPJ, CEI ou CPF) antes de informar o número."});
         QCOMPARE(QApplication::focusWidget(), janela.grupo("dbrTipoInscr")->botao(0));
         QVERIFY(!janela.grupo("dbrTipoInscr")->botao(0)->isChecked());
         m_caixas->limpa();

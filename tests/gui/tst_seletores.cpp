@@ -1,5 +1,5 @@
 // The reference-table pickers: tree shape, the level that may be chosen,
-// Enter and double click, the characters taken and the receiving field,
+// Enter, single and double click, the characters taken and the receiving field,
 // the pickers with a state of their own, and the search.
 #include "Apoio.h"
 #include "data/BancoDados.h"
@@ -79,11 +79,21 @@ void enterEm(TfmSeletorReferencia &dlg, QTreeWidgetItem *item)
     QTest::keyClick(dlg.arvore(), Qt::Key_Return);
 }
 
-void duploCliqueEm(TfmSeletorReferencia &dlg, QTreeWidgetItem *item)
+QPoint pontoDe(TfmSeletorReferencia &dlg, QTreeWidgetItem *item)
 {
     for (QTreeWidgetItem *p = item->parent(); p; p = p->parent()) p->setExpanded(true);
     dlg.arvore()->scrollToItem(item);
-    const QPoint ponto = dlg.arvore()->visualItemRect(item).center();
+    return dlg.arvore()->visualItemRect(item).center();
+}
+
+void cliqueEm(TfmSeletorReferencia &dlg, QTreeWidgetItem *item)
+{
+    QTest::mouseClick(dlg.arvore()->viewport(), Qt::LeftButton, {}, pontoDe(dlg, item));
+}
+
+void duploCliqueEm(TfmSeletorReferencia &dlg, QTreeWidgetItem *item)
+{
+    const QPoint ponto = pontoDe(dlg, item);
     // A double click as the system delivers it: a click, then the second press.
     QTest::mouseClick(dlg.arvore()->viewport(), Qt::LeftButton, {}, ponto);
     QTest::mouseDClick(dlg.arvore()->viewport(), Qt::LeftButton, {}, ponto);
@@ -180,7 +190,8 @@ void TstSeletores::formaEEscolha()
     preenche(db(), Seletor(seletor), linhas);
     const DescricaoSeletor &d = descricaoSeletor(Seletor(seletor));
 
-    for (const bool porEnter : {true, false}) {
+    enum Modo { PorEnter, PorClique, PorDuploClique };
+    for (const Modo modo : {PorEnter, PorClique, PorDuploClique}) {
         RegistroMemoria registro;
         auto dlg = criaSeletor(Seletor(seletor));
         dlg->defineRegistro(&registro);
@@ -202,9 +213,12 @@ void TstSeletores::formaEEscolha()
             enterEm(*dlg, g);
             QVERIFY(dlg->isVisible());
             QVERIFY(g->isExpanded());
+            if (modo == PorClique) cliqueEm(*dlg, g);
+            QVERIFY(dlg->isVisible());
             QVERIFY(registro.valores().isEmpty());
         }
-        if (porEnter) enterEm(*dlg, escolhida);
+        if (modo == PorEnter) enterEm(*dlg, escolhida);
+        else if (modo == PorClique) cliqueEm(*dlg, escolhida);
         else duploCliqueEm(*dlg, escolhida);
         QVERIFY(!dlg->isVisible());
         QCOMPARE(dlg->result(), int(QDialog::Accepted));

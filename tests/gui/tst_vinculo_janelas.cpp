@@ -6,6 +6,7 @@
 #include "entry/BarraLetras.h"
 #include "entry/Contextos.h"
 #include "entry/CriticaVinculoPagamentos.h"
+#include "entry/EscolhaReferencia.h"
 #include "entry/JanelaEntrada.h"
 #include "entry/Navegacao.h"
 #include "entry/RepositorioEstabelecimento.h"
@@ -13,9 +14,11 @@
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosEmpreg.h"
 #include "platform/Interlocutor.h"
+#include "rules/TabelasReferencia.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -133,6 +136,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        DefineEscolhedorReferencia({});
         delete m_roteiro;
         m_roteiro = nullptr;
         m_programa.reset();
@@ -167,6 +171,7 @@ private Q_SLOTS:
             QCOMPARE(m_roteiro->codigos(), QStringList{"1050"});
             QCOMPARE(j.edit("deNomeEmpregado")->text(), QString("MARIA DA SILVA"));
             QCOMPARE(j.edit("deCPF")->valor(), QString("52998224725"));
+            QVERIFY(!j.edit("deAnoChegada")->isEnabled());   // a Brazilian has no year of arrival
             QCOMPARE(focado(), QString("deCPF"));
         }
         m_roteiro->limpa();
@@ -243,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(campoEmp("NuVinculosEstabelecimento"), QString("000001"));
     }
 
-    // Under 16 without permit (type of link other than 55): the save asks "3532"; yes deletes the link.
+    // Under 16 without permit (type of link other than 55): the save asks "3532"; only yes deletes the link.
     void menorSemAlvara()
     {
         RegistroCampos r = linkCompleto(kPisA, "01022007", "JOAO MENOR");
@@ -253,6 +258,11 @@ private Q_SLOTS:
         contexto(kPisA, "01022007");
         TfmDadosEmpreg j;
         abre(j);
+        j.btOk()->click();   // Enter answers the question: it deletes nothing
+        QVERIFY(m_roteiro->codigos().contains("3532"));
+        QVERIFY(j.isVisible());
+        QCOMPARE(vinculosGravados(), 2);
+        m_roteiro->limpa();
         m_roteiro->respostas = {BotaoSim};
         j.btOk()->click();
         QVERIFY(m_roteiro->codigos().contains("3532"));
@@ -505,6 +515,78 @@ private Q_SLOTS:
         QCOMPARE(campoEmp("NuVinculosEstabelecimento"), QString("000001"));
     }
 
+    // Every coded field shows its description as soon as its code is set,
+    // typed or picked; a picked code then runs the field's exit check.
+    void descricoes_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("esperado");
+        const auto linha = [](const char *nome, const char *edit, const char *codigo, const char *descricao,
+                              const QString &esperado) {
+            QTest::newRow(nome) << QString(edit) << QString(codigo) << QString(descricao) << esperado;
+        };
+        linha("nacionalidade", "deNacionalidade", "20", "edTxNacionalidade", "Brasileira naturalizada");
+        linha("instrução", "deInstrucao", "08", "edTxInstrucao", "Educação superior incompleta");
+        linha("raça", "deRaca", "8", "edTxRaca", "Parda");
+        linha("deficiência", "deDeficiente", "2", "edTxDeficiente", "Deficiência auditiva");
+        linha("tipo de admissão", "deTipoAdmissao", "1", "edTxTipoAdmissao", "Admissão de empregado no primeiro emprego");
+        linha("tipo de salário", "deTipoSalContratual", "2", "edTxTipoSalario", "Quinzenal");
+        linha("CBO", "deCBO", "521110", "edTxCBO", QString());   // the name of the occupation table in use
+        linha("tipo de vínculo", "deVinculo", "20", "edTxVinculo",
+              "Trabalhador rural vinculado a empregador pessoa jurídica por contrato de trabalho regido pela Lei nº "
+              "5.889/73, por prazo indeterminado");
+        linha("desligamento", "deCodDeslig", "12", "edTxDeslig", "Término do contrato de trabalho");
+        linha("município", "deMunicipioTrabalho", "3304557", "edNoMunicipioTrabalho", "Rio de Janeiro");
+        linha("primeiro afastamento", "dePrimCod", "20", "edTxPrimCod", "Acidente do trabalho de trajeto");
+        linha("segundo afastamento", "deSegCod", "20", "edTxSegCod", "Acidente do trabalho de trajeto");
+        linha("terceiro afastamento", "deTerCod", "20", "edTxTerCod", "Acidente do trabalho de trajeto");
+        linha("mês do adiantamento", "deMesAdiantamento", "11", "edNomeMesAdiantamento", "Novembro");
+        linha("mês da parcela final", "deMesParcelaFinal", "12", "edNomeMesParcelaFinal", "Dezembro");
+    }
+    void descricoes()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, codigo);
+        QFETCH(QString, descricao);
+        QFETCH(QString, esperado);
+        if (esperado.isEmpty()) esperado = TabelasReferencia::atual().ocupacao(codigo)->nome;
+        RegistroCampos r = linkCompleto(kPisA, "01012006", "MARIA DA SILVA");
+        r.insert("CoCbo", "411010");
+        r.insert("InDeficienteFisico", "1");
+        r.insert("CoDeficienteFisico", "1");
+        gravaLink(r);
+        contexto(kPisA, "01012006");
+        const auto mostrada = [&](TfmDadosEmpreg &j) {
+            QWidget *d = j.findChild<QWidget *>(descricao);
+            if (auto *l = qobject_cast<QLabel *>(d)) return l->text();
+            if (auto *e = qobject_cast<QLineEdit *>(d)) return e->text();
+            return QString("(sem descrição)");
+        };
+        {
+            TfmDadosEmpreg j;
+            abre(j);
+            QVERIFY(mostrada(j) != esperado);
+            digita(j, qPrintable(edit), codigo);
+            QCOMPARE(mostrada(j), esperado);
+        }
+        m_roteiro->limpa();
+        DefineEscolhedorReferencia([&](Seletor, QWidget *) { return codigo; });
+        TfmDadosEmpreg j;
+        abre(j);
+        QToolButton *botao = j.findChild<QToolButton *>("sb" + edit.mid(2));
+        QVERIFY(botao);
+        for (int i = 0; i < j.paginas()->count(); ++i)
+            if (j.paginas()->widget(i)->isAncestorOf(botao)) j.paginas()->setCurrentIndex(i);
+        botao->click();
+        QCOMPARE(j.edit(edit)->valor(), QString(codigo).remove('-'));
+        QCOMPARE(mostrada(j), esperado);
+        QVERIFY(QApplication::focusWidget() != j.edit(edit));   // the exit check passed and moved on
+        if (edit == "dePrimCod")   // as typing does, the first leave tells which year it concerns
+            QVERIFY(m_roteiro->textos().join('|').contains("referem-se ao ano-base 2007"));
+    }
+
     // The establishment browser: number and letter filters, focus rules, the following year.
     void navegadorEstabelecimentos()
     {
@@ -577,15 +659,19 @@ private Q_SLOTS:
 
         // Open the third link and come back: the same position is selected.
         n.grade()->setCurrentIndex(n.grade()->model()->index(2, 0));
-        QTimer::singleShot(0, [this] {
+        const QPoint onde = n.pos();
+        QTimer::singleShot(0, [this, &n] {
             auto *j = qobject_cast<TfmDadosEmpreg *>(QApplication::activeModalWidget());
             QVERIFY(j);
+            QVERIFY(!n.isVisible());   // the browser steps aside while the link is open
             QCOMPARE(j->registro().value("NoEmpregado"), n_nomeEsperado);
             m_roteiro->respostas = {BotaoSim};
             j->btCancelar()->click();
         });
         n_nomeEsperado = n.grade()->model()->index(2, 1).data().toString();
         n.Exibir();
+        QVERIFY(n.isVisible());
+        QCOMPARE(n.pos(), onde);
         QCOMPARE(TfmConEmpreg::LinhaVinculo(), 2);
         QCOMPARE(n.grade()->currentIndex().row(), 2);
 

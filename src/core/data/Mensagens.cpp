@@ -30,7 +30,7 @@ QString TextoMensagem(const QString &codigo)
     return m ? m->texto : QString();
 }
 
-QString MostraMensagem(const QString &codigo)
+QString MostraMensagem(const QString &codigo, int padrao)
 {
     const Mensagem *m = TabelasReferencia::atual().mensagem(codigo);
     Caixa c;
@@ -46,7 +46,7 @@ QString MostraMensagem(const QString &codigo)
         c.icone = Icone::Pergunta;
         c.titulo = QStringLiteral("Confirmação");
         c.botoes = BotaoSim | BotaoNao;
-        c.padrao = BotaoSim;
+        c.padrao = padrao == BotaoNao ? BotaoNao : BotaoSim;
     } else if (m->tipo == u"WAR") {
         c.icone = Icone::Aviso;
         c.titulo = QStringLiteral("Atenção");

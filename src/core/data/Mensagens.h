@@ -2,6 +2,8 @@
 // Messages of the rule catalogue (TB8MSG) shown through the message seam,
 // and the notice of an operation that was interrupted on an establishment.
 
+#include "platform/Interlocutor.h"
+
 #include <QString>
 
 namespace kova {
@@ -13,8 +15,10 @@ QString TextoMensagem(const QString &codigo);
 // ("Confirmação"), "WAR" OK ("Atenção"), "INF" OK ("Aviso"), "ERR" OK ("Erro").
 // Returns the button pressed: "mrOk", "mrYes" or "mrNo". A message of another
 // type shows nothing and returns an empty text. An unknown number shows an
-// error box naming it, so the user is never left without a word.
-QString MostraMensagem(const QString &codigo);
+// error box naming it, so the user is never left without a word. `padrao` is
+// the button Enter presses on a yes/no question: "Não" for a question whose
+// "Sim" deletes or discards.
+QString MostraMensagem(const QString &codigo, int padrao = BotaoSim);
 
 // Information box: the registration number formatted by type, the prefix, the
 // name and, on the next line, the text of message `codigo`.

@@ -1,5 +1,6 @@
 #include "CriticaResponsavel.h"
 
+#include "CriticaVinculoCampos.h"
 #include "TCriticaKova.h"
 #include "data/Auxiliares.h"
 #include "rules/RegrasEndereco.h"
@@ -33,7 +34,8 @@ Critica VerificacoesResp::pTipoInscricaoPreenchido() const
 {
     const QString k = r.value(kTipo);
     if (k == u"1" || k == u"3" || k == u"4") return {};
-    return Critica::falha(QStringLiteral("0049"), QStringLiteral("dbrTipoInscr"));
+    // Nothing typed yet: "0049" (valid as CNPJ and as CEI) would say otherwise; ask for the type.
+    return Critica::falha(kTipoInscricaoNaoMarcado, QStringLiteral("dbrTipoInscr"));
 }
 
 Critica VerificacoesResp::VerificaInscricaoResp(const QString &digitado, ApresentacaoInscricao *apresentacao)

@@ -60,6 +60,10 @@ QString TextoPergunta(const QString &codigo)
 
 QString MostraCritica(const QString &codigo)
 {
+    if (codigo == kTipoInscricaoNaoMarcado) {
+        erro(QStringLiteral("Marque o tipo de inscrição (CNPJ, CEI ou CPF) antes de informar o número."));
+        return QStringLiteral("mrOk");
+    }
     if (codigo == kDiasAfastamentoExcedidos) {
         erro(QStringLiteral("A soma do total de dias de afastamento não pode ser maior que 365 dias."));
         return QStringLiteral("mrOk");

@@ -29,7 +29,8 @@ struct AmbienteVinculo {
 // the working base year when the text is not a number.
 int AnoReferencia(const QString &anoBase, bool encerraAnoSeguinte, int anoBaseAtual = AnoBaseAtual);
 
-// Codes that name fixed texts of this window instead of catalogue messages.
+// Codes that name fixed texts of the entry windows instead of catalogue messages.
+inline const QString kTipoInscricaoNaoMarcado = QStringLiteral("TTIP");
 inline const QString kDiasAfastamentoExcedidos = QStringLiteral("T366");
 inline const QString kFimTerceiroAfastamento = QStringLiteral("TFIM");
 inline const QString kInformeAvisoPrevio = QStringLiteral("TAVP");

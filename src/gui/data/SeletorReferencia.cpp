@@ -5,6 +5,7 @@
 #include "shell/Icones.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,6 +75,8 @@ TfmSeletorReferencia::TfmSeletorReferencia(Seletor seletor, QWidget *parent)
     pal.setColor(QPalette::Text, QColor(0, 0, 128));
     m_tvArvore->setPalette(pal);
     m_tvArvore->installEventFilter(this);
+    // A line is chosen by a single click as well as by Enter or a double click.
+    connect(m_tvArvore, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { escolhe(item); });
     connect(m_tvArvore, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { escolhe(item); });
     // Groups show an open folder while open (expanding everything reports the lines too).
     connect(m_tvArvore, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
@@ -99,6 +102,19 @@ TfmSeletorReferencia::TfmSeletorReferencia(Seletor seletor, QWidget *parent)
     m_edPesquisa->setVisible(emGrupos || contaLinhas(m_arvoreCompleta) > kLinhasSemPesquisa);
 
     resize(m_descricao.tamanho + QSize(0, m_edPesquisa->isVisible() ? m_edPesquisa->sizeHint().height() + 4 : 0));
+    // Wide enough for the longest line (names are not cut), within the screen.
+    int largura = 0;
+    const QFontMetrics metrica(m_tvArvore->font());
+    std::function<void(const ArvoreReferencia &, int)> mede = [&](const ArvoreReferencia &nos, int nivel) {
+        for (const NoReferencia &no : nos) {
+            largura = qMax(largura, metrica.horizontalAdvance(no.linha) * 11 / 10 + 19 * (nivel + (emGrupos ? 1 : 0)));
+            mede(no.filhos, nivel + 1);
+        }
+    };
+    mede(m_arvoreCompleta, 0);
+    largura += 20 + 60;   // icon, frame, scroll bar and margins
+    if (const QScreen *tela = screen()) largura = qMin(largura, tela->availableGeometry().width() * 9 / 10);
+    if (largura > width()) resize(largura, height());
 }
 
 void TfmSeletorReferencia::desenha(const ArvoreReferencia &arvore)

@@ -1,18 +1,25 @@
 #include "JanelaEntrada.h"
 
+#include "EscolhaReferencia.h"
+
 #include "data/Mensagens.h"
 #include "entry/Contextos.h"
+#include "entry/CriticaVinculoCampos.h"
 #include "platform/Servicos.h"
+#include "rules/TabelasReferencia.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace kova {
 
@@ -105,6 +112,20 @@ void EditCampo::focusInEvent(QFocusEvent *e)
     limitaCursor();
 }
 
+// A click places the caret where it lands: in the empty part of a masked edit
+// it goes back to the first empty position (a drag that selects is left alone).
+void EditCampo::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (!hasSelectedText()) limitaCursor();
+}
+
+void EditCampo::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (!hasSelectedText()) limitaCursor();
+}
+
 void EditCampo::converteAoDigitar(QString (QString::*converte)() const &)
 {
     connect(this, &QLineEdit::textEdited, this, [this, converte](const QString &t) {
@@ -153,15 +174,69 @@ void DestacaTitulo(QWidget *rotulo)
     rotulo->setFont(f);
 }
 
+void PosicionaJanelaEntrada(QWidget *janela)
+{
+    QScreen *tela = janela->screen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    const int largura = tela->geometry().width();
+    int topo = tela->geometry().top() + (largura >= 1024 ? 102 : largura >= 800 ? 88 : 76);
+    // Never over the main window's menu and tool buttons, whatever the title bars measure.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *principal = qobject_cast<QMainWindow *>(w);
+        if (!principal || !principal->isVisible() || !principal->centralWidget()) continue;
+        if (QWidget *botoes = principal->findChild<QWidget *>(QStringLiteral("pnBotoes")))
+            topo = qMax(topo, botoes->mapToGlobal(QPoint(0, botoes->height())).y() + 2);
+    }
+    // The frame (title bar included) stays inside the screen.
+    const int moldura = janela->frameGeometry().height() - janela->height();
+    const int altura = qMin(janela->height(), area.bottom() - topo - qMax(moldura, 0));
+    const int larg = qMin(janela->width(), area.width() - 2);
+    if (altura != janela->height() || larg != janela->width()) janela->resize(larg, altura);
+    janela->move(area.left() + 1, topo);
+}
+
+// --- Descriptions of codes ---------------------------------------------------------------
+
+QString NomeMunicipioCodigo(const QString &codigo)
+{
+    const Municipio *m = codigo.trimmed().isEmpty() ? nullptr : TabelasReferencia::atual().municipio(codigo.trimmed());
+    return m ? m->nome : QString();
+}
+
+QString UfMunicipioCodigo(const QString &codigo)
+{
+    return NomeMunicipioCodigo(codigo).isEmpty() ? QString() : TabelasReferencia::atual().siglaUf(codigo.trimmed().left(2));
+}
+
 JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
 
 void JanelaEntrada::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!parentWidget() || !screen()) return;
-    const int largura = screen()->geometry().width();
-    const int topo = largura >= 1024 ? 102 : largura >= 800 ? 88 : 76;
-    move(screen()->geometry().left() + 1, screen()->geometry().top() + topo);
+    if (!parentWidget()) return;
+    if (m_paginas) {
+        // Wide enough for the page tabs in the window's font, where the screen allows.
+        m_paginas->tabBar()->setFont(font());
+        const int falta = m_paginas->tabBar()->sizeHint().width() + 8 - m_paginas->width();
+        if (falta > 0) resize(width() + falta, height());
+    }
+    PosicionaJanelaEntrada(this);
+}
+
+void JanelaEntrada::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    if (!m_paginas) return;
+    QTabBar *abas = m_paginas->tabBar();
+    QFont fonte = font();
+    const qreal normal = fonte.pointSizeF();
+    const int disponivel = m_paginas->width() - 8;
+    for (qreal tamanho = normal; tamanho >= normal * 0.75; tamanho -= 0.25) {
+        fonte.setPointSizeF(tamanho);
+        abas->setFont(fonte);
+        if (abas->sizeHint().width() <= disponivel) break;
+    }
 }
 
 QWidget *JanelaEntrada::controle(const QString &nome) const { return findChild<QWidget *>(nome); }
@@ -220,13 +295,24 @@ bool JanelaEntrada::eventFilter(QObject *objeto, QEvent *evento)
     case QEvent::FocusOut: {
         const auto r = static_cast<QFocusEvent *>(evento)->reason();
         if (m_emSaida || r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
+        m_recusou = false;
         const Gatilho *g = nullptr;
         QWidget *dono = donoDoGatilho(w, m_saidas, &g);
         if (!dono || dentro(QApplication::focusWidget(), dono)) break;
-        m_emSaida = true;
-        const auto acao = g->acao;
-        acao();
-        m_emSaida = false;
+        QPointer<QPushButton> botao = r == Qt::MouseFocusReason ? qobject_cast<QPushButton *>(QApplication::focusWidget())
+                                                                : nullptr;
+        executaSaida(*g);
+        if (botao) {
+            // A message shown while the button was being pressed takes the release
+            // of the mouse: the button then stays down and the click is lost. Give it back.
+            const bool recusou = m_recusou;
+            QTimer::singleShot(0, botao, [botao, recusou] {
+                if (!botao->isDown() || (QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+                botao->setDown(false);
+                // Not when the check refused, nor when it closed the window.
+                if (!recusou && botao->isVisible() && botao->isEnabled()) botao->click();
+            });
+        }
         break;
     }
     case QEvent::FocusIn: {
@@ -254,6 +340,66 @@ bool JanelaEntrada::eventFilter(QObject *objeto, QEvent *evento)
         break;
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void JanelaEntrada::executaSaida(const Gatilho &g)
+{
+    const bool antes = std::exchange(m_emSaida, true);
+    m_recusou = false;
+    const auto acao = g.acao;
+    acao();
+    m_emSaida = antes;
+}
+
+bool JanelaEntrada::saidaRecusada() { return std::exchange(m_recusou, false); }
+
+void JanelaEntrada::descreve(EditCampo *codigo, QWidget *destino, std::function<QString(const QString &)> descricao)
+{
+    const QPointer<EditCampo> c(codigo);
+    const QPointer<QWidget> d(destino);
+    const auto atualiza = [c, d, descricao] {
+        if (!c || !d) return;
+        const QString texto = c->isReadOnly() ? QString() : descricao(c->valor().trimmed());
+        if (auto *rotulo = qobject_cast<QLabel *>(d.data())) {
+            rotulo->setText(texto);
+            rotulo->setToolTip(texto);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(d.data())) {
+            edit->setText(texto);
+            edit->setCursorPosition(0);
+            edit->setToolTip(texto);   // a long name is read whole
+        }
+    };
+    connect(codigo, &QLineEdit::textChanged, destino, atualiza);
+    m_descricoes << atualiza;
+    atualiza();
+}
+
+void JanelaEntrada::atualizaDescricoes()
+{
+    for (const auto &atualiza : m_descricoes) atualiza();
+}
+
+void JanelaEntrada::recebeEscolha(EditCampo *codigo, const QString &escolhido)
+{
+    if (escolhido.trimmed().isEmpty()) return;
+    codigo->defineValor(escolhido.trimmed());
+    const bool antes = std::exchange(m_emSaida, true);
+    foca(codigo->objectName());
+    m_emSaida = antes;
+    const Gatilho *g = nullptr;
+    if (donoDoGatilho(codigo, m_saidas, &g)) executaSaida(*g);
+    if (m_recusou || focusWidget() != codigo) return;
+    m_emSaida = true;
+    focusNextChild();
+    m_emSaida = antes;
+}
+
+void JanelaEntrada::escolheCodigo(EditCampo *codigo, Seletor seletor)
+{
+    m_recusou = false;
+    foca(codigo->objectName());
+    if (std::exchange(m_recusou, false)) return;
+    recebeEscolha(codigo, EscolheReferencia(seletor, this));
 }
 
 void JanelaEntrada::controlaPaginas(QTabWidget *paginas)
@@ -289,12 +435,13 @@ bool JanelaEntrada::aplica(const Critica &c)
 {
     for (const QString &a : c.avisos) MostraMensagem(a);
     if (c.ok()) return true;
+    m_recusou = true;
     if (m_paginas) {
         if (QWidget *alvo = controle(c.foco.section(QLatin1Char(':'), 0, 0)))
             for (int i = 0; i < m_paginas->count(); ++i)
                 if (dentro(alvo, m_paginas->widget(i))) m_paginas->setCurrentIndex(i);
     }
-    MostraMensagem(c.codigo);
+    MostraCritica(c.codigo);   // a catalogue message or one of the fixed texts
     PermiteTrocaPagina = false;
     foca(c.foco);
     return false;

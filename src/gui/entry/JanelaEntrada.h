@@ -4,6 +4,7 @@
 // radio buttons) is left, and a failed check shows its message, brings the
 // control's page to the front and puts the focus back on it.
 
+#include "data/ArvoreReferencia.h"
 #include "entry/Critica.h"
 #include "entry/RegistroCampos.h"
 
@@ -59,16 +60,26 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     void converteAoDigitar(QString (QString::*converte)() const &);
-    // In a masked edit, the caret never stands past the typed digits: typing
-    // there would be lost.
+    // In a masked edit, the caret never stands past the typed digits (a click
+    // into the empty part included): typing there would be lost.
     void limitaCursor();
 };
 
 // The heading of a data-entry window (the base year): bold and a little larger.
 void DestacaTitulo(QWidget *rotulo);
+
+// Places a data-entry window or a browser at the left edge, below the main
+// window's menu and tool buttons, and keeps it inside the screen.
+void PosicionaJanelaEntrada(QWidget *janela);
+
+// The name and the state abbreviation of a municipality code (empty when unknown).
+QString NomeMunicipioCodigo(const QString &codigo);
+QString UfMunicipioCodigo(const QString &codigo);
 
 class JanelaEntrada : public QDialog {
     Q_OBJECT
@@ -84,6 +95,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     // Data-entry windows open at the left edge, below the main window's menu and tool buttons.
     void showEvent(QShowEvent *e) override;
+    // The page tabs always fit the window: their text gets smaller before scroll arrows appear.
+    void resizeEvent(QResizeEvent *e) override;
 
     // Handlers run when the control (or any button of a group) loses the
     // focus to a control outside it.
@@ -105,15 +118,37 @@ protected:
     // Whether an exit check runs: false when the focus went to one of these buttons.
     bool focoEm(std::initializer_list<const char *> nomes) const;
 
+    // Keeps `destino` (a label or a read-only edit) showing what the code of
+    // `codigo` stands for from the moment the code is set, whether typed,
+    // picked or loaded. A locked code shows nothing.
+    void descreve(EditCampo *codigo, QWidget *destino, std::function<QString(const QString &)> descricao);
+    // Writes every description again (after a code was unlocked, for instance).
+    void atualizaDescricoes();
+
+    // After a picker: the code goes into `codigo`, its exit check runs as if
+    // the user had typed it and left the field, and when it passes the focus
+    // moves on (unless the check moved it already).
+    void recebeEscolha(EditCampo *codigo, const QString &escolhido);
+    // A picker button beside `codigo`: the focus goes into the field first, as
+    // a click would (the field left runs its own check; a refusal keeps the
+    // picker closed), then the picker opens and its code comes as above.
+    void escolheCodigo(EditCampo *codigo, Seletor seletor);
+    // Whether the exit check run by the last focus change refused (a button
+    // clicked out of a field then does nothing); reading it clears it.
+    bool saidaRecusada();
+
 private:
     struct Gatilho {
         QPointer<QWidget> controle;
         std::function<void()> acao;
     };
     QWidget *donoDoGatilho(QWidget *w, const QList<Gatilho> &lista, const Gatilho **g) const;
+    void executaSaida(const Gatilho &g);
     QList<Gatilho> m_saidas, m_entradas;
+    QList<std::function<void()>> m_descricoes;
     QTabWidget *m_paginas = nullptr;
     bool m_emSaida = false;
+    bool m_recusou = false;
 };
 
 }  // namespace kova

@@ -4,6 +4,8 @@
 #include "shell/ContextoAjuda.h"
 
 #include <QBoxLayout>
+#include <QDialog>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +69,33 @@ QTableView *GradeLista(QWidget *pai, const char *nome, ModeloLista *modelo, int 
     g->verticalHeader()->setDefaultSectionSize(22);
     g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
     return g;
+}
+
+bool NavegadorVoltando(const QWidget *navegador) { return navegador->property("navegadorVoltando").toBool(); }
+
+void AbreOcultandoNavegador(QDialog *navegador, const std::function<bool()> &janela)
+{
+    const QPointer<QDialog> n(navegador);
+    const QPoint onde = navegador->pos();
+    // QDialog::setVisible(false) would also end the browser's own modal loop.
+    navegador->QWidget::setVisible(false);
+    const bool volta = janela();
+    if (!n) return;
+    n->setProperty("navegadorVoltando", true);
+    if (volta) {
+        n->QWidget::setVisible(true);
+        n->move(onde);
+        n->raise();
+        n->activateWindow();
+    } else {
+        // Only the dialog's own hiding ends its modal loop: shown again off the
+        // screen, then closed.
+        n->setAttribute(Qt::WA_DontShowOnScreen, true);
+        n->QWidget::setVisible(true);
+        n->reject();
+        n->setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
+    n->setProperty("navegadorVoltando", QVariant());
 }
 
 }  // namespace kova

@@ -3,6 +3,7 @@
 #include "BarraLetras.h"
 #include "ModeloLista.h"
 #include "PecasNavegador.h"
+#include "JanelaEntrada.h"
 #include "Navegacao.h"
 #include "ufmDadosEmpreg.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -58,20 +60,23 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
     auto *direita = new QVBoxLayout;
     auto *estab = new QGroupBox(QStringLiteral("Informações do Estabelecimento"), this);
     estab->setEnabled(false);
-    auto *le = new QHBoxLayout(estab);
+    // Captions above the boxes: the name gets the whole width that is left.
+    auto *le = new QGridLayout(estab);
     m_mdInscricao = new QLineEdit(estab);
     m_mdInscricao->setObjectName(QStringLiteral("mdInscricao"));
+    m_mdInscricao->setMinimumWidth(m_mdInscricao->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
     m_edPrefixo = new QLineEdit(estab);
     m_edPrefixo->setObjectName(QStringLiteral("edPrefixo"));
     m_edPrefixo->setMaximumWidth(40);
     m_edRazao = new QLineEdit(estab);
     m_edRazao->setObjectName(QStringLiteral("edRazao"));
-    le->addWidget(new QLabel(QStringLiteral("CNPJ/CEI"), estab));
-    le->addWidget(m_mdInscricao);
-    le->addWidget(new QLabel(QStringLiteral("Prefixo"), estab));
-    le->addWidget(m_edPrefixo);
-    le->addWidget(new QLabel(QStringLiteral("Nome/Firma/Razão Social"), estab));
-    le->addWidget(m_edRazao, 1);
+    le->addWidget(new QLabel(QStringLiteral("CNPJ/CEI"), estab), 0, 0);
+    le->addWidget(m_mdInscricao, 1, 0);
+    le->addWidget(new QLabel(QStringLiteral("Prefixo"), estab), 0, 1);
+    le->addWidget(m_edPrefixo, 1, 1);
+    le->addWidget(new QLabel(QStringLiteral("Nome/Firma/Razão Social"), estab), 0, 2);
+    le->addWidget(m_edRazao, 1, 2);
+    le->setColumnStretch(2, 1);
     direita->addWidget(estab);
 
     auto *busca = new QGroupBox(QStringLiteral("Localizar Empregado / Servidor Por "), this);
@@ -97,7 +102,7 @@ TfmConEmpreg::TfmConEmpreg(QWidget *parent) : QDialog(parent)
     m_grade->setColumnWidth(2, 115);
     direita->addWidget(m_grade, 1);
     raiz->addLayout(direita, 1);
-    resize(760, 520);
+    resize(980, 560);
 
     connect(m_edPisPasep, &QLineEdit::textChanged, this, [this] { MontaQuery(); });
     connect(m_edNome, &QLineEdit::textChanged, this, [this] { MontaQuery(); });
@@ -138,7 +143,8 @@ void TfmConEmpreg::reinicia()
 void TfmConEmpreg::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;
+    if (e->spontaneous() || NavegadorVoltando(this)) return;
+    if (parentWidget()) PosicionaJanelaEntrada(this);
     const DadosContextoEstabelecimento &ctx = ContextoEstabelecimento();
     m_estab = {ctx.anoBase, ctx.inscricao, ctx.prefixo};
     const QString encerramento = RepositorioEstabelecimento(sessao())
@@ -152,6 +158,7 @@ void TfmConEmpreg::showEvent(QShowEvent *e)
                                                      : FormataInscricao(ctx.inscricao, QStringLiteral("3")));
     m_edPrefixo->setText(ctx.prefixo);
     m_edRazao->setText(ctx.nome);
+    for (QLineEdit *e : {m_mdInscricao, m_edPrefixo, m_edRazao}) e->setCursorPosition(0);   // shown from the start
     reinicia();
     MontaQuery(true);
     if (LinhaVinculo() >= 0 && LinhaVinculo() < linhas()) m_grade->selectRow(LinhaVinculo());
@@ -258,11 +265,14 @@ void TfmConEmpreg::abreJanela()
 {
     TfmDadosEmpreg janela(this);
     janela.CarregaVinculo();
-    janela.exec();
-    if (janela.voltaAoNavegador()) {
-        m_volta = true;
+    AbreOcultandoNavegador(this, [this, &janela] {
+        janela.exec();
+        // No link left: the browser closes and the user goes back to the establishments.
+        m_volta = janela.voltaAoNavegador();
+        return !m_volta;
+    });
+    if (m_volta) {
         VoltaAoNavegador() = true;
-        done(Accepted);
         return;
     }
     reinicia();

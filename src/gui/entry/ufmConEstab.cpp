@@ -4,6 +4,7 @@
 #include "ModeloLista.h"
 #include "PecasNavegador.h"
 #include "Navegacao.h"
+#include "JanelaEntrada.h"
 #include "ufmDadosEstab.h"
 #include "ufmTipoInscricao.h"
 
@@ -72,13 +73,16 @@ TfmConEstab::TfmConEstab(QWidget *parent) : QDialog(parent)
     m_grade->setColumnWidth(3, 130);
     direita->addWidget(m_grade, 1);
     raiz->addLayout(direita, 1);
-    resize(860, 520);
+    resize(980, 560);
 
     abreEstabelecimento = [this](const ChaveEstabelecimento &chave) {
-        TfmDadosEstab janela(this);
-        janela.abre(chave, false);
-        janela.exec();
-        if (janela.entregaVinculos()) AbreVinculos(this);
+        AbreOcultandoNavegador(this, [this, &chave] {
+            TfmDadosEstab janela(this);
+            janela.abre(chave, false);
+            janela.exec();
+            if (janela.entregaVinculos()) AbreVinculos(this);
+            return true;
+        });
     };
 
     const auto busca1 = [this] {
@@ -189,7 +193,8 @@ void TfmConEstab::pSetaFoco(const QString &regra)
 void TfmConEstab::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;
+    if (e->spontaneous() || NavegadorVoltando(this)) return;
+    if (parentWidget()) PosicionaJanelaEntrada(this);
     defineModoExclusao(m_exclusao);
     reinicia();
     recarrega();

@@ -1,6 +1,5 @@
 #include "ufmDadosEmpreg.h"
 
-#include "EscolhaReferencia.h"
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
@@ -114,6 +113,7 @@ TfmDadosEmpreg::TfmDadosEmpreg(QWidget *parent) : JanelaEntrada(parent), m_repo(
 {
     setObjectName(QStringLiteral("fmDadosEmpreg"));
     montaTela();
+    registraDescricoes();
     ligaEventos();
     instalaFiltros();
     controlaPaginas(m_pcEmpregados);
@@ -159,10 +159,16 @@ QWidget *TfmDadosEmpreg::comSeletor(EditCampo *e, Seletor s, const char *descric
     connect(b, &QToolButton::clicked, this, [this, nome, s] { escolhe(nome.constData(), s); });
     l->addWidget(b);
     if (descricao) {
+        // A read-only box: the text it receives never changes the layout of the page.
         auto *d = new QLabel(w);
         d->setObjectName(L(descricao));
         d->setFrameShape(QFrame::StyledPanel);
+        d->setFrameShadow(QFrame::Sunken);
+        d->setAutoFillBackground(true);
+        d->setBackgroundRole(QPalette::Window);
         d->setMinimumWidth(200);
+        d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        d->setFixedHeight(e->sizeHint().height());
         d->setTextInteractionFlags(Qt::NoTextInteraction);
         l->addWidget(d, 1);
         m_descricoes.insert(e->objectName(), d);
@@ -174,8 +180,9 @@ QWidget *TfmDadosEmpreg::comSeletor(EditCampo *e, Seletor s, const char *descric
 
 void TfmDadosEmpreg::montaTela()
 {
-    auto *raiz = new QHBoxLayout(this);
-    auto *barra = new QVBoxLayout;
+    // The buttons below the pages: the seven page tabs take the whole width.
+    auto *raiz = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
     m_btOk = new QPushButton(QStringLiteral("&Ok"), this);
     m_btOk->setObjectName(QStringLiteral("BtOk"));
     m_btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -188,7 +195,6 @@ void TfmDadosEmpreg::montaTela()
         barra->addWidget(b);
     }
     barra->addStretch();
-    raiz->addLayout(barra);
 
     m_pcEmpregados = new QTabWidget(this);
     m_pcEmpregados->setObjectName(QStringLiteral("pcEmpregados"));
@@ -200,8 +206,10 @@ void TfmDadosEmpreg::montaTela()
     m_pcEmpregados->addTab(montaRemuneracoes(), QStringLiteral("Remunerações Mensais"));
     m_pcEmpregados->addTab(montaVerbas(), QStringLiteral("Verbas Pagas na Rescisão"));
     m_pcEmpregados->setUsesScrollButtons(true);
+    m_pcEmpregados->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     raiz->addWidget(m_pcEmpregados, 1);
-    resize(1000, 560);
+    raiz->addLayout(barra);
+    resize(1020, 560);
 }
 
 QWidget *TfmDadosEmpreg::montaPessoais()
@@ -338,9 +346,10 @@ QWidget *TfmDadosEmpreg::montaAfastamento()
         auto *g = new QGroupBox(QString::fromUtf8(a.titulo), p);
         auto *gl = grade(g);
         gl->addWidget(new QLabel(QStringLiteral("Motivo"), g), 0, 0);
+        // The reason's description takes the spare width of the row.
         gl->addWidget(comSeletor(novoEdit(a.edCod, a.campoCod, 2, ajudas[i], g), Seletor::Afastamento,
                                  qPrintable(L("edTx") + L(a.edCod).mid(2)), g),
-                      0, 1, 1, 3);
+                      0, 1, 1, 4);
         gl->addWidget(new QLabel(QStringLiteral("Data Inicio"), g), 1, 0);
         auto *ini = novoEdit(a.edIni, a.campoIni, 0, ajudas[i], g, "00/00;_");
         ini->setMaximumWidth(60);
@@ -464,17 +473,7 @@ bool TfmDadosEmpreg::PodeCriticarVinculo() const
     return !focoEm({"BtCancelar", "BtExcluir"});
 }
 
-bool TfmDadosEmpreg::verifica(const Critica &c)
-{
-    const bool textoFixo = !c.codigo.isEmpty() && !c.codigo.at(0).isDigit();
-    if (!textoFixo) return aplica(c);
-    for (const QString &a : c.avisos) MostraMensagem(a);
-    foca(c.foco);
-    MostraCritica(c.codigo);
-    PermiteTrocaPagina = false;
-    foca(c.foco);
-    return false;
-}
+bool TfmDadosEmpreg::verifica(const Critica &c) { return aplica(c); }
 
 bool TfmDadosEmpreg::saida(int checagem)
 {
@@ -512,7 +511,6 @@ void TfmDadosEmpreg::ligaEventos()
         const bool estrangeiro = m_reg.value(L("CoNacionalidade")).trimmed() != u"10";
         edit(L("deAnoChegada"))->setEnabled(estrangeiro);
         if (!estrangeiro) edit(L("deAnoChegada"))->clear();
-        atualizaDescricoes();
         foca(estrangeiro ? L("deAnoChegada") : L("deInstrucao"));
     });
     comTexto("deAnoChegada", VinAnoChegada);
@@ -555,10 +553,7 @@ void TfmDadosEmpreg::ligaEventos()
     comTexto("deTipoSalContratual", VinTipoSalario);
     aoSair(edit(L("deCBO")), [this] {
         if (!PodeCriticarVinculo() || edit(L("deCBO"))->valor().trimmed().isEmpty()) return;
-        if (saida(VinCbo)) {
-            atualizaDescricoes();
-            foca(L("deVinculo"));
-        }
+        if (saida(VinCbo)) foca(L("deVinculo"));
     });
 
     aoSair(edit(L("deVinculo")), [this] { saiTipoVinculo(); });
@@ -600,7 +595,6 @@ void TfmDadosEmpreg::ligaEventos()
         leControles();
         const QString codigo = m_reg.value(L("CoMunicipioTrabalho")).trimmed();
         if (!verifica(Critica::falha(CriticaMunicipioTrabalho(codigo), L("deMunicipioTrabalho")))) return;
-        atualizaDescricoes();
         foca(L("dePrimCod"));
     });
 
@@ -613,7 +607,6 @@ void TfmDadosEmpreg::ligaEventos()
             const Critica c = CriticaMotivoAfastamentoCampo(n, m_reg);
             escreveControles();
             if (!verifica(c)) return;
-            atualizaDescricoes();
             const QString motivo = m_reg.value(L(kAfastamentos[0].campoCod)).trimmed();
             if (n == 1 && !motivo.isEmpty() && motivo != u"00")
                 informa(TextoAnoBaseAfastamento(m_amb.anoBase), QStringLiteral("Aviso"));
@@ -670,14 +663,11 @@ void TfmDadosEmpreg::ligaEventos()
         aoSair(edit(edHoras(m)), [this, m] { saiHorasMes(m); });
     }
     aoSair(edit(L("deMesAdiantamento")), [this] {
-        if (!PodeCriticarVinculo() || edit(L("deMesAdiantamento"))->text().trimmed().isEmpty()) {
-            m_descricoes.value(L("deMesAdiantamento"))->clear();
-            return;
-        }
+        if (!PodeCriticarVinculo() || edit(L("deMesAdiantamento"))->text().trimmed().isEmpty()) return;
         leControles();
         const Critica c = CriticaMesAdiantamento(m_reg, m_amb, Momento::Saida);
         escreveControles();
-        if (verifica(c)) atualizaDescricoes();
+        verifica(c);
     });
     aoSair(edit(L("edAdiantamento")), [this] {
         if (!PodeCriticarVinculo()) return;
@@ -687,14 +677,11 @@ void TfmDadosEmpreg::ligaEventos()
         verifica(c);
     });
     aoSair(edit(L("deMesParcelaFinal")), [this] {
-        if (!PodeCriticarVinculo() || edit(L("deMesParcelaFinal"))->text().trimmed().isEmpty()) {
-            m_descricoes.value(L("deMesParcelaFinal"))->clear();
-            return;
-        }
+        if (!PodeCriticarVinculo() || edit(L("deMesParcelaFinal"))->text().trimmed().isEmpty()) return;
         leControles();
         const Critica c = CriticaMesParcelaFinal(m_reg, m_amb, Momento::Saida);
         escreveControles();
-        if (verifica(c)) atualizaDescricoes();
+        verifica(c);
     });
     aoSair(edit(L("edParcelaFinal")), [this] {
         if (focoEm({"BtCancelar"})) return;
@@ -742,20 +729,7 @@ void TfmDadosEmpreg::ligaEventos()
     }
 }
 
-void TfmDadosEmpreg::escolhe(const char *nome, Seletor s)
-{
-    const QString codigo = EscolheReferencia(s, this);
-    EditCampo *e = edit(L(nome));
-    if (!codigo.isEmpty()) e->setText(codigo.trimmed());
-    if (L(nome) == u"deNacionalidade") {
-        foca(L(nome));
-        foca(m_reg.value(L("CoNacionalidade")) == u"10" ? L("deInstrucao") : L("deAnoChegada"));
-        return;
-    }
-    foca(L(nome));
-    // Leaving the edit runs its exit check like a typed code.
-    focusNextChild();
-}
+void TfmDadosEmpreg::escolhe(const char *nome, Seletor s) { escolheCodigo(edit(L(nome)), s); }
 
 void TfmDadosEmpreg::saiPis()
 {
@@ -787,8 +761,9 @@ void TfmDadosEmpreg::saiPis()
                 m_reg.insert(campo, v);
             }
             escreveControles();
-            atualizaDescricoes();
             travaDeficiencia(m_reg.value(L("InDeficienteFisico")) != u"1");
+            edit(L("deAnoChegada"))->setEnabled(m_reg.value(L("CoNacionalidade")).trimmed() != u"10");
+            atualizaDescricoes();
             foca(L("deCPF"));
         }
     }
@@ -807,7 +782,7 @@ void TfmDadosEmpreg::saiAdmissao()
         return;
     }
     if (m_modo == u"I") {
-        if (MostraMensagem(QStringLiteral("1051")) != u"mrYes") {
+        if (MostraMensagem(QStringLiteral("1051"), BotaoNao) != u"mrYes") {
             foca(L("deAdmissao"));
             return;
         }
@@ -828,7 +803,6 @@ void TfmDadosEmpreg::saiTipoVinculo()
 {
     if (!PodeCriticarVinculo() || edit(L("deVinculo"))->valor().trimmed().isEmpty()) return;
     if (!saida(VinTipoVinculo)) return;
-    atualizaDescricoes();
     GrupoRadio *alvara = grupo(L("dgAlvara"));
     if (!IdadeExigeAlvara(m_reg, m_amb.anoBase)) {
         m_reg.insert(L("InAlvaraEmpregado"), L("2"));
@@ -901,9 +875,8 @@ void TfmDadosEmpreg::escreveControles()
     m_cbSexo->setCurrentIndex(sexo == u"1" ? 0 : sexo == u"2" ? 1 : -1);
 }
 
-void TfmDadosEmpreg::atualizaDescricoes()
+void TfmDadosEmpreg::registraDescricoes()
 {
-    TabelasReferencia &t = TabelasReferencia::atual();
     const std::pair<const char *, Referencia> tabelas[] = {
         {"deNacionalidade", Referencia::Nacionalidade}, {"deInstrucao", Referencia::Instrucao},
         {"deRaca", Referencia::Raca},                   {"deDeficiente", Referencia::Deficiencia},
@@ -912,23 +885,21 @@ void TfmDadosEmpreg::atualizaDescricoes()
         {"dePrimCod", Referencia::Afastamento},         {"deSegCod", Referencia::Afastamento},
         {"deTerCod", Referencia::Afastamento}};
     for (const auto &[nome, tabela] : tabelas) {
-        const QString codigo = edit(L(nome))->valor().trimmed();
-        if (QLabel *d = m_descricoes.value(L(nome))) d->setText(codigo.isEmpty() ? QString() : t.nome(tabela, codigo));
+        const Referencia referencia = tabela;
+        descreve(edit(L(nome)), m_descricoes.value(L(nome)), [referencia](const QString &codigo) {
+            return codigo.isEmpty() ? QString() : TabelasReferencia::atual().nome(referencia, codigo);
+        });
     }
-    const Ocupacao *o = t.ocupacao(edit(L("deCBO"))->valor().trimmed());
-    m_descricoes.value(L("deCBO"))->setText(o ? o->nome : QString());
-    if (m_reg.value(L("InDeficienteFisico")) != u"1") m_descricoes.value(L("deDeficiente"))->clear();
-    for (const char *mes : {"deMesAdiantamento", "deMesParcelaFinal"}) {
-        const QString m = edit(L(mes))->text().trimmed();
-        m_descricoes.value(L(mes))->setText(m.isEmpty() || m.toInt() == 0 ? QString() : NomeMes(AjustaZeros(m, 2)));
-    }
-    const QString mun = m_reg.value(L("CoMunicipioTrabalho")).trimmed();
-    if (const Municipio *m = mun.isEmpty() ? nullptr : t.municipio(mun)) {
-        m_reg.insert(L("NoMunicipioTrabalho"), m->nome);
-        m_reg.insert(L("SgUfTrabalho"), t.siglaUf(mun.left(2)));
-        edit(L("edNoMunicipioTrabalho"))->setText(m->nome);
-        edit(L("edSgUfTrabalho"))->setText(t.siglaUf(mun.left(2)));
-    }
+    descreve(edit(L("deCBO")), m_descricoes.value(L("deCBO")), [](const QString &codigo) {
+        const Ocupacao *o = TabelasReferencia::atual().ocupacao(codigo);
+        return o ? o->nome : QString();
+    });
+    for (const char *mes : {"deMesAdiantamento", "deMesParcelaFinal"})
+        descreve(edit(L(mes)), m_descricoes.value(L(mes)), [](const QString &m) {
+            return m.isEmpty() || m.toInt() == 0 ? QString() : NomeMes(AjustaZeros(m, 2));
+        });
+    descreve(edit(L("deMunicipioTrabalho")), edit(L("edNoMunicipioTrabalho")), NomeMunicipioCodigo);
+    descreve(edit(L("deMunicipioTrabalho")), edit(L("edSgUfTrabalho")), UfMunicipioCodigo);
 }
 
 void TfmDadosEmpreg::travaDeficiencia(bool travado)
@@ -953,7 +924,6 @@ void TfmDadosEmpreg::aplicaDesligamento(bool focar)
         edit(L(v.edit))->setEnabled(m_verbasHabilitadas);
         if (v.edQt) edit(L(v.edQt))->setEnabled(m_verbasHabilitadas);
     }
-    atualizaDescricoes();
     if (focar) foca(e.data ? L("deDataDeslig") : L("deMunicipioTrabalho"));
 }
 
@@ -1032,7 +1002,7 @@ bool TfmDadosEmpreg::GravaVinculo()
     const auto fim = qScopeGuard([this] { m_gravando = false; });
     if (c.codigo == kPerguntaMenorSemAlvara) {
         for (const QString &a : c.avisos) MostraMensagem(a);
-        if (MostraMensagem(kPerguntaMenorSemAlvara) == u"mrYes") apagaEFecha();
+        if (MostraMensagem(kPerguntaMenorSemAlvara, BotaoNao) == u"mrYes") apagaEFecha();
         else foca(L("deNomeEmpregado"));
         return false;
     }

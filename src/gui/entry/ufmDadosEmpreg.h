@@ -55,7 +55,7 @@ private:
     void ligaEventos();
     void leControles();
     void escreveControles();
-    void atualizaDescricoes();
+    void registraDescricoes();
     void aplicaDesligamento(bool focar);
     void travaDeficiencia(bool travado);
 

@@ -1,6 +1,5 @@
 #include "ufmDadosEstab.h"
 
-#include "EscolhaReferencia.h"
 #include "Navegacao.h"
 #include "ufmSemEmpregados.h"
 
@@ -51,6 +50,7 @@ TfmDadosEstab::TfmDadosEstab(QWidget *parent) : JanelaEntrada(parent)
     setObjectName(QStringLiteral("fmDadosEstab"));
     setWindowTitle(QStringLiteral("PLKova - Informações Referentes ao Estabelecimento"));
     montaTela();
+    registraDescricoes();
     ligaEventos();
     instalaFiltros();
     controlaPaginas(m_pcInformacoes);
@@ -118,10 +118,10 @@ QWidget *TfmDadosEstab::montaCabecalho()
                            115, cab),
                  1, 0, 2, 1);
     auto *insc = novoEdit("mdInscricao", nullptr, 0, 28, cab);
-    insc->setReadOnly(true);
+    insc->trava(true);
     insc->setMinimumWidth(150);
     auto *pref = novoEdit("edPrefixo", nullptr, 2, 29, cab);
-    pref->setReadOnly(true);
+    pref->trava(true);
     pref->setMaximumWidth(36);
     auto *numero = new QHBoxLayout;
     numero->addWidget(new QLabel(QStringLiteral("Número"), cab));
@@ -148,7 +148,7 @@ QWidget *TfmDadosEstab::montaCabecalho()
                            {QStringLiteral("0"), QStringLiteral("1")}, 27, cab, 1),
                  3, 0, 2, 1);
     auto *total = novoEdit("edTotalEmpreg", nullptr, 0, 0, cab);
-    total->setReadOnly(true);
+    total->trava(true);
     total->setFocusPolicy(Qt::NoFocus);
     total->setMaximumWidth(70);
     auto *uso = novoEdit("deUsoEmpresa", "TxUsoEstabelecimento", 12, 32, cab);
@@ -377,7 +377,7 @@ void TfmDadosEstab::montaPaginas()
 void TfmDadosEstab::ligaEventos()
 {
     connect(m_btOk, &QPushButton::clicked, this, [this] { btOkClick(); });
-    connect(m_btVinculos, &QPushButton::clicked, this, [this] { entrega(); });
+    connect(m_btVinculos, &QPushButton::clicked, this, [this] { entrega(false); });
     connect(m_btCancelar, &QPushButton::clicked, this, &TfmDadosEstab::reject);
     connect(grupo(QStringLiteral("dbrTipoInscr")), &GrupoRadio::escolhido, this, [this](const QString &v) {
         m_reg.insert(QStringLiteral("InInscrEstabelecimento"), v);
@@ -404,11 +404,11 @@ void TfmDadosEstab::ligaEventos()
         MostraAnoBase();
     });
     connect(findChild<QToolButton *>(QStringLiteral("sbCodMunicipio")), &QToolButton::clicked, this,
-            [this] { escolheMunicipio(); });
+            [this] { escolhe(Seletor::Municipio, "deMunicipio"); });
     connect(findChild<QToolButton *>(QStringLiteral("sbCNAE")), &QToolButton::clicked, this,
-            [this] { escolhe(Seletor::Cnae, "CoCnae2", EstCnae); });
+            [this] { escolhe(Seletor::Cnae, "deCNAE"); });
     connect(findChild<QToolButton *>(QStringLiteral("sbNatJuridica")), &QToolButton::clicked, this,
-            [this] { escolhe(Seletor::NatJuridica, "CoNaturezaJuridica", EstNatureza); });
+            [this] { escolhe(Seletor::NatJuridica, "deNatJuridica"); });
 
     EditCampo *cei = edit(QStringLiteral("meCeiVinc"));
     aoEntrar(cei, [cei] { cei->defineMascara(kMascaraCei12); });
@@ -431,14 +431,8 @@ void TfmDadosEstab::ligaEventos()
     aoSair(edit(QStringLiteral("deEmail")), [this] {
         if (saida(EstEmail) && PodeCriticar()) foca(QStringLiteral("deCNAE"));
     });
-    aoSair(edit(QStringLiteral("deCNAE")), [this] {
-        saida(EstCnae, "deCNAE");
-        atualizaDescricoes();
-    });
-    aoSair(edit(QStringLiteral("deNatJuridica")), [this] {
-        saida(EstNatureza, "deNatJuridica");
-        atualizaDescricoes();
-    });
+    aoSair(edit(QStringLiteral("deCNAE")), [this] { saida(EstCnae, "deCNAE"); });
+    aoSair(edit(QStringLiteral("deNatJuridica")), [this] { saida(EstNatureza, "deNatJuridica"); });
     aoSair(edit(QStringLiteral("deDataBase")), [this] {
         if (saida(EstDataBase, "deDataBase") && PodeCriticar()) foca(QStringLiteral("dgPorte"));
     });
@@ -583,7 +577,6 @@ void TfmDadosEstab::carrega()
     if (!cei->valor().isEmpty()) cei->defineMascara(kMascaraCei);
     ContextoVinculo().tipoInscricao = tipo;
     edit(QStringLiteral("edPrefixo"))->setText(m_chave.prefixo);
-    atualizaDescricoes();
 
     const bool semEmpregados = m_reg.value(QStringLiteral("InKovaNegEstabelecimento")) == u"1";
     edit(QStringLiteral("edTotalEmpreg"))->setText(semEmpregados ? QStringLiteral("0") : QString::number(n.vinculos));
@@ -621,15 +614,18 @@ void TfmDadosEstab::showEvent(QShowEvent *e)
     edit(QStringLiteral("deLogradouro"))->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmDadosEstab::atualizaDescricoes()
+void TfmDadosEstab::registraDescricoes()
 {
-    TabelasReferencia &t = TabelasReferencia::atual();
-    const QString cnae = m_reg.value(QStringLiteral("CoCnae2")).trimmed();
-    const QString nat = m_reg.value(QStringLiteral("CoNaturezaJuridica")).trimmed();
-    edit(QStringLiteral("edTxCNAE"))->setText(cnae.isEmpty() || Zeros(cnae) ? QString() : t.nome(Referencia::Cnae, cnae));
-    edit(QStringLiteral("edTxNatJuridica"))
-        ->setText(nat.isEmpty() || Zeros(nat) ? QString() : t.nome(Referencia::NaturezaJuridica, nat));
-    for (const char *descricao : {"edTxCNAE", "edTxNatJuridica"}) edit(L(descricao))->setCursorPosition(0);
+    const auto porTabela = [](Referencia tabela) {
+        return [tabela](const QString &codigo) {
+            return codigo.isEmpty() || Zeros(codigo) ? QString() : TabelasReferencia::atual().nome(tabela, codigo);
+        };
+    };
+    descreve(edit(QStringLiteral("deCNAE")), edit(QStringLiteral("edTxCNAE")), porTabela(Referencia::Cnae));
+    descreve(edit(QStringLiteral("deNatJuridica")), edit(QStringLiteral("edTxNatJuridica")),
+             porTabela(Referencia::NaturezaJuridica));
+    descreve(edit(QStringLiteral("deMunicipio")), edit(QStringLiteral("deNomeMunicipio")), NomeMunicipioCodigo);
+    descreve(edit(QStringLiteral("deMunicipio")), edit(QStringLiteral("deSiglaUF")), UfMunicipioCodigo);
 }
 
 // --- Field behaviour -----------------------------------------------------------------------
@@ -814,23 +810,7 @@ void TfmDadosEstab::saiCnpjCentralizada()
 
 // --- Pickers ----------------------------------------------------------------------------------
 
-bool TfmDadosEstab::escolhe(Seletor seletor, const char *campo, int checagem)
-{
-    const QString codigo = EscolheReferencia(seletor, this);
-    if (codigo.isEmpty()) return false;
-    leControles();
-    m_reg.insert(L(campo), codigo);
-    const Critica c = CriticaEstabelecimento(checagem, m_reg, Momento::Saida);
-    escreveControles();
-    atualizaDescricoes();
-    return aplica(c);
-}
-
-void TfmDadosEstab::escolheMunicipio()
-{
-    foca(QStringLiteral("deMunicipio"));
-    if (escolhe(Seletor::Municipio, "CoMunicipio", EstMunicipio)) foca(QStringLiteral("deDDD"));
-}
+void TfmDadosEstab::escolhe(Seletor seletor, const char *controle) { escolheCodigo(edit(L(controle)), seletor); }
 
 // --- Save and leaving ------------------------------------------------------------------------
 
@@ -848,7 +828,7 @@ bool TfmDadosEstab::GravaEstabelecimento()
     RepositorioEstabelecimento repo(sessao());
     bool apagar = false;
     if (m_reg.value(QStringLiteral("InKovaNegEstabelecimento")) == u"1" && repo.conta(m_chave).vinculos > 0) {
-        if (MostraMensagem(QStringLiteral("1005")) != u"mrYes") return false;
+        if (MostraMensagem(QStringLiteral("1005"), BotaoNao) != u"mrYes") return false;
         apagar = true;
     }
     const ContagemVinculos n = repo.grava(m_chave, FormaGravacaoEstabelecimento(m_reg), apagar);
@@ -896,15 +876,17 @@ void TfmDadosEstab::preencheContextos()
 
 void TfmDadosEstab::btOkClick()
 {
-    if (QApplication::focusWidget() != m_btOk && isActiveWindow()) return;   // a field check took the focus back
+    if (saidaRecusada()) return;   // the field left by the click refused
     if (!PodeCriticar()) return;
-    entrega();
+    entrega(true);
 }
 
-void TfmDadosEstab::entrega()
+void TfmDadosEstab::entrega(bool porOk)
 {
     if (!GravaEstabelecimento()) return;
     m_entregaVinculos = m_reg.value(QStringLiteral("InKovaNegEstabelecimento")) != u"1";
+    // Saved without employees by Ok: back to the establishment browser (Vinculos closes only).
+    m_voltaAoNavegador = !m_entregaVinculos && porOk;
     if (m_entregaVinculos) {
         preencheContextos();
         ListaAnoBase() = m_chave.anoBase == QString::number(AnoBaseAtual);
@@ -925,6 +907,7 @@ void TfmDadosEstab::reject()
         m_encontrado = false;
     }
     m_fechaNovaDecl = m_novo && !repo.ExisteEstabelecimento();
+    m_voltaAoNavegador = repo.ExisteEstabelecimento();
     done(Rejected);
 }
 

@@ -31,6 +31,9 @@ public:
     // Saved by Ok or Vinculos with employees: the caller goes on to the links
     // (AbreVinculos) once the window has closed.
     bool entregaVinculos() const { return m_entregaVinculos; }
+    // Saved without employees by Ok, or cancelled while establishments exist:
+    // the user goes back to the establishment browser.
+    bool voltaAoNavegador() const { return m_voltaAoNavegador; }
 
     const RegistroCampos &registro() const { return m_reg; }
     QTabWidget *paginas() const { return m_pcInformacoes; }
@@ -76,12 +79,11 @@ private:
     void saiPat();
     void tipoKovaClick(const QString &valor);
     void patNaoClick();
-    void atualizaDescricoes();
-    // Opens a picker; the code chosen goes into `campo` and check `checagem` runs.
-    bool escolhe(Seletor seletor, const char *campo, int checagem);
-    void escolheMunicipio();
+    void registraDescricoes();
+    // Opens a picker for the edit `controle`; the code chosen runs its exit check.
+    void escolhe(Seletor seletor, const char *controle);
     void btOkClick();
-    void entrega();
+    void entrega(bool porOk);
     void preencheContextos();
     // The PAT indicator missing on save: its message, then the question that sets it.
     void perguntaPat(const Critica &c);
@@ -91,6 +93,7 @@ private:
     bool m_encontrado = false;
     bool m_fechaNovaDecl = false;
     bool m_entregaVinculos = false;
+    bool m_voltaAoNavegador = false;
     bool m_primeiraVez = true;
     RegistroCampos m_reg;
     struct Ligacao {

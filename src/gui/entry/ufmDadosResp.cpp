@@ -1,6 +1,5 @@
 #include "ufmDadosResp.h"
 
-#include "EscolhaReferencia.h"
 
 #include "data/BancoDados.h"
 #include "data/udmDadosResp.h"
@@ -142,6 +141,8 @@ void TfmDadosResp::montaTela()
     lm->addWidget(uf, 1, 3);
     lm->setColumnStretch(2, 1);
     g->addWidget(municipio, 5, 0, 1, 4);
+    descreve(cod, nomeMun, NomeMunicipioCodigo);
+    descreve(cod, uf, UfMunicipioCodigo);
 
     auto *telefone = new QGroupBox(QStringLiteral("Telefone"), dados);
     auto *lt = new QHBoxLayout(telefone);
@@ -279,20 +280,11 @@ void TfmDadosResp::saiMunicipio()
     aplica(c);
 }
 
-void TfmDadosResp::escolheMunicipio()
-{
-    const QString codigo = EscolheReferencia(Seletor::Municipio, this);
-    if (codigo.isEmpty()) return;
-    leControles();
-    m_reg.insert(QStringLiteral("CoMunicipioRespArquivo"), codigo);
-    const Critica c = m_verifica.VerificaMunicipioResp();
-    escreveControles();
-    aplica(c);
-}
+void TfmDadosResp::escolheMunicipio() { escolheCodigo(edit(QStringLiteral("deCodMunicipio")), Seletor::Municipio); }
 
 void TfmDadosResp::bbOkClick()
 {
-    if (QApplication::focusWidget() != m_bbOk && isActiveWindow()) return;   // a field check took the focus back
+    if (saidaRecusada()) return;   // the field left by the click refused
     leControles();
     ApresentacaoInscricao a;
     const Critica c = m_verifica.Gravacao(edit(QStringLiteral("mdInscricao"))->valor(), &a);

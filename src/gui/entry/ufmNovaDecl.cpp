@@ -1,5 +1,6 @@
 #include "ufmNovaDecl.h"
 
+#include "ufmConEstab.h"
 #include "ufmDadosEstab.h"
 #include "Navegacao.h"
 #include "ufmSemEmpregados.h"
@@ -47,10 +48,21 @@ TfmNovaDecl::TfmNovaDecl(QWidget *parent) : JanelaEntrada(parent)
     ligaEventos();
     instalaFiltros();
     m_abreEstabelecimento = [this](const ChaveEstabelecimento &chave) {
-        TfmDadosEstab janela(parentWidget());
-        janela.abre(chave, true);
-        janela.exec();
-        if (janela.entregaVinculos()) AbreVinculos(parentWidget());
+        bool navegador = false;
+        {
+            TfmDadosEstab janela(parentWidget());
+            janela.abre(chave, true);
+            janela.exec();
+            navegador = janela.voltaAoNavegador();
+            if (janela.entregaVinculos()) {
+                AbreVinculos(parentWidget());
+                navegador = true;   // leaving the links shows the establishments again
+            }
+        }
+        if (navegador) {
+            TfmConEstab estabelecimentos(parentWidget());
+            estabelecimentos.exec();
+        }
     };
 }
 
@@ -291,7 +303,7 @@ void TfmNovaDecl::saiRazao()
 
 void TfmNovaDecl::btOkClick()
 {
-    if (QApplication::focusWidget() != m_btOk && isActiveWindow()) return;   // a field check took the focus back
+    if (saidaRecusada()) return;   // the field left by the click refused
     if (!podeCriticar()) return;
     leControles();
     if (!aplica(CriticaNovaDeclaracao(m_reg, m_digitado))) return;
