@@ -44,7 +44,8 @@ QStringList gravadas()
 // Accepts the file dialog once it is open, as it stands.
 void aceitaDialogo()
 {
-    if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) d->accept();
+    if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+        QMetaObject::invokeMethod(d, "accept");
     else QTimer::singleShot(10, &aceitaDialogo);
 }
 
@@ -108,7 +109,7 @@ private Q_SLOTS:
 
     void aberturaMostraAsNotas()
     {
-        executa(sessao(), QStringLiteral("INSERT INTO BD8Resp (NuRespostaPesquisa) VALUES (?)"), {"A" + b(20) + "X"});
+        executa(sessao(), QStringLiteral("INSERT INTO BD8Resp (NuRespostaPesquisa) VALUES (?)"), {QString("A" + b(20) + "X")});
         TfmPesq w;
         mostra(&w);
         QCOMPARE(w.paginas()->currentIndex(), 0);
