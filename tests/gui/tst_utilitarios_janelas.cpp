@@ -2,6 +2,7 @@
 // row of BD8Resp) and the backup window (its dialog's default name, Cancel
 // while idle).
 #include "Apoio.h"
+#include "JanelasTeste.h"
 
 #include "data/BancoDados.h"
 #include "utilities/ufmBackup00.h"
@@ -20,18 +21,8 @@ using namespace kova;
 
 namespace {
 
-void mostra(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-void vaiPara(QWidget *w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
+using teste::mostra;
+using teste::vaiPara;
 
 QStringList gravadas()
 {

@@ -25,36 +25,37 @@ int saida(ResultadoCopia r)
     }
 }
 
+// Runs `operacao` on the installed database, with the terminal's boxes and progress.
+template <typename Operacao>
+int comSessao(Operacao operacao)
+{
+    InstalaSeNecessario();
+    QSqlDatabase db = abreSessao();
+    InterlocutorTerminal interlocutor;
+    ProgressoTerminal progresso;
+    return operacao(db, progresso);
+}
+
+QString absoluto(const QString &arquivo) { return QFileInfo(arquivo).absoluteFilePath(); }
+
 }  // namespace
 
 int Backup(const QStringList &args)
 {
     if (args.size() != 1) return uso("backup ARQUIVO");
-    InstalaSeNecessario();
-    QSqlDatabase db = abreSessao();
-    InterlocutorTerminal interlocutor;
-    ProgressoTerminal progresso;
-    return saida(GravaBackup(db, QFileInfo(args.first()).absoluteFilePath(), progresso));
+    return comSessao([&](QSqlDatabase db, Progresso &p) { return saida(GravaBackup(db, absoluto(args.first()), p)); });
 }
 
 int Restaurar(const QStringList &args)
 {
     if (args.size() != 1) return uso("restaurar ARQUIVO");
-    InstalaSeNecessario();
-    QSqlDatabase db = abreSessao();
-    InterlocutorTerminal interlocutor;
-    ProgressoTerminal progresso;
-    return saida(RestauraBackup(db, QFileInfo(args.first()).absoluteFilePath(), progresso));
+    return comSessao([&](QSqlDatabase db, Progresso &p) { return saida(RestauraBackup(db, absoluto(args.first()), p)); });
 }
 
 int Indexar(const QStringList &args)
 {
     if (!args.isEmpty()) return uso("indexar");
-    InstalaSeNecessario();
-    QSqlDatabase db = abreSessao();
-    InterlocutorTerminal interlocutor;
-    ProgressoTerminal progresso;
-    return GeraIndices(db, progresso) ? kCorreto : kErros;
+    return comSessao([](QSqlDatabase db, Progresso &p) { return GeraIndices(db, p) ? kCorreto : kErros; });
 }
 
 }  // namespace kova::comandos

@@ -1,7 +1,10 @@
 #include "ufmRestore00.h"
 
 #include "data/BancoDados.h"
+#include "output/ugDriveDisquete.h"
 #include "utilities/ugBackup.h"
+
+#include <QFileInfo>
 
 namespace kova {
 
@@ -16,8 +19,10 @@ TfmRestore00::TfmRestore00(QWidget *parent)
                        QStringLiteral("Cancelar o processo de Restore ?"), parent)
 {
     escolheArquivo = [this] {
+        // The dialog opens on drive A: when there is one, where backups usually are.
+        const QString a = PastaUnidade(QStringLiteral("A"));
         return DialogoArquivo(this, false, QStringLiteral("Restaurar arquivo de Backup ..."),
-                              QStringLiteral("Backup Files (*.BKP *.bkp)"), PastaDados());
+                              QStringLiteral("Backup Files (*.BKP *.bkp)"), QFileInfo(a).isDir() ? a : PastaDados());
     };
 }
 
