@@ -81,7 +81,9 @@ ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p
     TBackupFile bk;
     bool falhou = false;
     bk.BackupTitle = TituloBackup();
-    bk.MaxSize = LimiteVolume(EspacoLivre(pasta));
+    // A folder that cannot tell its free space gets no limit: writing there reports the real fault.
+    const qint64 livre = EspacoLivre(pasta);
+    bk.MaxSize = livre < 0 ? 0 : LimiteVolume(livre);
     ligaProgresso(bk, p);
     bk.OnNeedDisk = [&](quint16 n, bool &continua) {
         continua = pedeVolume(n, pasta);
