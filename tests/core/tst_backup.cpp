@@ -139,6 +139,12 @@ private:
     qint64 m_total = 0;
 };
 
+// Asks to stop at the first step.
+class Interrompe final : public Progresso {
+public:
+    bool interromper() override { return true; }
+};
+
 int restauraEEspera(const char *arquivo)
 {
     abreSessao();
@@ -331,6 +337,31 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(QString::fromUtf8(absoluto)).exists(), false);
         QVERIFY(QDir(alvo).isEmpty());
         QCOMPARE(QFile(trabalho.filePath(QStringLiteral("absoluto.txt"))).size(), qint64(1));
+    }
+
+    // A stop ends the work without any message: no archive is left, no row changes.
+    void paradaSemMensagem()
+    {
+        teste::ProgramaTeste prog;
+        QSqlDatabase db = prog.db();
+        teste::gravaDeclaracaoLimpa(db, 3);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Kova2007.bkp"));
+        teste::InterlocutorRoteiro caixas;
+        Interrompe para;
+        QCOMPARE(GravaBackup(db, arquivo, para), ResultadoCopia::Interrompida);
+        QVERIFY(QDir(pasta.path()).isEmpty());
+        QVERIFY(caixas.caixas.isEmpty());
+        QCOMPARE(GravaBackup(db, arquivo, semProgresso()), ResultadoCopia::Sucesso);
+        const QStringList antes = conteudo(db);
+        esvazia(db);
+        const QStringList vazio = conteudo(db);
+        caixas.limpa();
+        QCOMPARE(RestauraBackup(db, arquivo, para), ResultadoCopia::Interrompida);
+        QVERIFY(caixas.caixas.isEmpty());
+        QCOMPARE(conteudo(db), vazio);
+        QCOMPARE(RestauraBackup(db, arquivo, semProgresso()), ResultadoCopia::Sucesso);
+        QCOMPARE(conteudo(db), antes);
     }
 
     // A restore killed while the tables are being replaced leaves the old rows.
