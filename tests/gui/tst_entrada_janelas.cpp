@@ -1,5 +1,6 @@
 // The new-declaration, establishment and responsible-person windows driven as a user would.
 #include "Apoio.h"
+#include "JanelasTeste.h"
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
@@ -39,18 +40,8 @@ public:
     QList<int> contextos;
 };
 
-void mostra(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-void vaiPara(QWidget *w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
+using teste::mostra;
+using teste::vaiPara;
 
 // Types into an edit and leaves it for `proximo`.
 void digita(EditCampo *e, const QString &texto, QWidget *proximo)

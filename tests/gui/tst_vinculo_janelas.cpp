@@ -1,6 +1,7 @@
 // The link window and the two browsers driven as a user would: codes shown
 // through the message seam, answers given by script.
 #include "Apoio.h"
+#include "JanelasTeste.h"
 
 #include "data/BancoDados.h"
 #include "entry/BarraLetras.h"
@@ -73,11 +74,7 @@ void contexto(const QString &p = {}, const QString &admissao = {}, const QString
     v.nomeEmpregado = nome;
 }
 
-void vaiPara(QWidget *w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
+using teste::vaiPara;
 
 // Types into an edit and leaves it with Tab.
 void digita(TfmDadosEmpreg &j, const char *nome, const QString &texto, QWidget *proximo = nullptr)

@@ -6,6 +6,7 @@
 #include "comandos/ComandosConsistencia.h"
 #include "comandos/ComandosGravacao.h"
 #include "comandos/ComandosReferencia.h"
+#include "comandos/ComandosUtilitarios.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -54,6 +55,10 @@ const std::vector<Comando> &comandos()
          kova::comandos::Transmitir},
         {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
                       "[--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
+        {"backup", "kova backup ARQUIVO   cópia de segurança das declarações (.bkp)", kova::comandos::Backup},
+        {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
+         kova::comandos::Restaurar},
+        {"indexar", "kova indexar   verifica o banco e recria todos os índices", kova::comandos::Indexar},
     };
     return k;
 }

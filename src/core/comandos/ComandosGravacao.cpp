@@ -1,5 +1,6 @@
 #include "ComandosGravacao.h"
 
+#include "cli/InterlocutorTerminal.h"
 #include "cli/ProgressoTerminal.h"
 #include "Saida.h"
 #include "data/BancoDados.h"
@@ -16,42 +17,13 @@
 #include "shell/ugPrincipal.h"
 
 #include <QFileInfo>
-#include <QTextStream>
 #include <cstdio>
-#include <unistd.h>
 
 namespace kova::comandos {
 
 namespace {
 
 constexpr int kCorreto = 0, kErros = 1, kUso = 2, kInterrompido = 3;
-
-// Boxes on the terminal. At a terminal a question is put to the user; without
-// one a box with "Cancelar" is cancelled (nobody can insert a diskette) and any
-// other takes its default button.
-class InterlocutorTerminal final : public Interlocutor {
-public:
-    InterlocutorTerminal() : m_interativo(isatty(STDIN_FILENO) != 0) { defineInterlocutor(this); }
-    ~InterlocutorTerminal() override { defineInterlocutor(nullptr); }
-    int mostra(const Caixa &c) override
-    {
-        QString texto = c.texto;
-        texto.replace(QChar(13), QChar(10)).replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-        escreve(stderr, c.titulo + QStringLiteral(": ") + texto);
-        const bool simNao = (c.botoes & BotaoSim) && (c.botoes & BotaoNao);
-        const bool okCancelar = (c.botoes & BotaoOk) && (c.botoes & BotaoCancelar);
-        if (!simNao && !okCancelar) return c.padrao;
-        if (!m_interativo) return okCancelar ? int(BotaoCancelar) : c.padrao;
-        std::fprintf(stderr, "%s", simNao ? "[s/n] " : "[Enter = OK, c = Cancelar] ");
-        QTextStream in(stdin);
-        const QString r = in.readLine().trimmed().toLower();
-        if (simNao) return r.startsWith(QLatin1Char('s')) ? BotaoSim : r.startsWith(QLatin1Char('n')) ? BotaoNao : c.padrao;
-        return r.startsWith(QLatin1Char('c')) ? BotaoCancelar : BotaoOk;
-    }
-
-private:
-    bool m_interativo;
-};
 
 // Values of a repeatable option, and the value of a single one.
 QStringList valores(const QStringList &args, const QString &opcao)

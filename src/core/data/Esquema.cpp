@@ -430,6 +430,11 @@ const std::vector<Indice> kReindexacao = {
     {"BD8EMP.PX", "Main", kChaveEmp, Indice::Primario},
     {"TB8FXCEP.PX", "Main", "CoMunicipio", Indice::Primario},
     {"TB8Afast.PX", "Main", "CoAfastamento", Indice::Primario},
+    {"tbDefi.PX", "Main", "CoTipoDeficiencia", Indice::Primario},
+    {"tbEmpreg.PX", "Main", "CoCnpjEmpregador", Indice::Primario},
+    {"tbTrab.PX", "Main", "CoCnpjTrabalhadores", Indice::Primario},
+    {"tbSindic.PX", "Main", "CoCnpjCentrSindical", Indice::Primario},
+    {"PISINDEV.PX", "Main", "CoPisPasep", Indice::Primario},
 };
 
 QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }

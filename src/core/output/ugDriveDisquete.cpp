@@ -77,6 +77,16 @@ std::optional<QStorageInfo> volumeDe(QChar letra)
 Unidades gPadrao;
 Unidades *gAtual = nullptr;
 
+// Bytes the files of a folder's root take, `exceto` left out.
+qint64 ocupadoNaRaiz(const QString &pasta, const QString &exceto = {})
+{
+    const QString excluido = exceto.isEmpty() ? QString() : QFileInfo(exceto).absoluteFilePath();
+    qint64 ocupado = 0;
+    for (const QFileInfo &f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (f.absoluteFilePath() != excluido) ocupado += f.size();
+    return ocupado;
+}
+
 QStringList entradasRaiz(const QString &pasta)
 {
     if (pasta.isEmpty()) return {};
@@ -123,12 +133,7 @@ std::unique_ptr<QFile> Unidades::arquivoParaGravar(QChar letra, const QString &c
     if (ehUnidadeDisquete(letra)) {
         if (const auto s = Configuracao::atual().unidade(letra)) {
             // The medium's size less what the other files of its root already take.
-            qint64 ocupado = 0;
-            const QFileInfo alvo(caminho);
-            const QFileInfoList l = QDir(s->pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-            for (const QFileInfo &f : l)
-                if (f.absoluteFilePath() != alvo.absoluteFilePath()) ocupado += f.size();
-            return std::make_unique<ArquivoLimitado>(caminho, s->tamanho - ocupado);
+            return std::make_unique<ArquivoLimitado>(caminho, s->tamanho - ocupadoNaRaiz(s->pasta, caminho));
         }
     }
     return std::make_unique<QFile>(caminho);
@@ -163,6 +168,20 @@ bool UnidadePronta(const QString &letra)
 {
     const QChar c = letraDe(letra);
     return !c.isNull() && unidades().tamanhoTotal(c) > 0;
+}
+
+qint64 EspacoLivre(const QString &pasta)
+{
+    const QFileInfo fi(pasta);
+    if (!fi.isDir()) return -1;
+    const QString alvo = fi.canonicalFilePath();
+    for (const char *l : {"A", "B"}) {
+        const auto s = Configuracao::atual().unidade(QLatin1Char(*l));
+        if (!s || QFileInfo(s->pasta).canonicalFilePath() != alvo) continue;
+        return std::max<qint64>(s->tamanho - ocupadoNaRaiz(alvo), 0);
+    }
+    const QStorageInfo v(alvo);
+    return v.isValid() && v.isReady() ? v.bytesAvailable() : -1;
 }
 
 qint64 TamanhoUnidade(const QString &letra)

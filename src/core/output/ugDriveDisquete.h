@@ -37,6 +37,9 @@ QStringList ListaUnidades();
 QStringList RotulosUnidades(const QStringList &letras);   // "Drive A:", ...
 
 bool UnidadePronta(const QString &letra);
+// Bytes free in the folder `pasta` (a simulated medium: its size less the
+// files of its root); -1 when the folder cannot tell (no medium, not ready).
+qint64 EspacoLivre(const QString &pasta);
 qint64 TamanhoUnidade(const QString &letra);
 // Asks until the drive is ready; false when the user stops.
 bool AguardaUnidade(const QString &letra);

@@ -12,6 +12,7 @@
 #include "ufmInicioRegras.h"
 #include "ufmSobre.h"
 #include "ufmSplash.h"
+#include "utilities/Utilitarios.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,10 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
         TfmDadosResp janela(this);
         janela.exec();
     });
+    defineAcao(Comando::Backup, [this] { AbreBackup(this); });
+    defineAcao(Comando::Restore, [this] { AbreRestauracao(this); });
+    defineAcao(Comando::Indexar, [this] { AbreIndexacao(this); });
+    defineAcao(Comando::Pesquisa, [this] { AbrePesquisa(this); });
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
     defineAcao(Comando::InformacoesUteis, [this] { janelaDicas()->exec(); });
     defineAcao(Comando::ComoFazer, [] { MostraAjudaContexto(10); });

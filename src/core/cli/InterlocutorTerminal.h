@@ -1,0 +1,21 @@
+#pragma once
+// Message boxes of the command-line tool, on standard error. At a terminal a
+// question is put to the user; without one a box with "Cancelar" is cancelled
+// (nobody can insert a diskette) and any other takes its default button.
+// Installed as the interlocutor for the object's lifetime.
+
+#include "platform/Interlocutor.h"
+
+namespace kova {
+
+class InterlocutorTerminal final : public Interlocutor {
+public:
+    InterlocutorTerminal();
+    ~InterlocutorTerminal() override;
+    int mostra(const Caixa &c) override;
+
+private:
+    bool m_interativo;
+};
+
+}  // namespace kova

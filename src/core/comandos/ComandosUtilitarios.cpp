@@ -1,0 +1,61 @@
+#include "ComandosUtilitarios.h"
+
+#include "Saida.h"
+#include "cli/InterlocutorTerminal.h"
+#include "cli/ProgressoTerminal.h"
+#include "data/BancoDados.h"
+#include "data/Instalacao.h"
+#include "utilities/ugBackup.h"
+#include "utilities/ugGeraIndice.h"
+
+#include <QFileInfo>
+
+namespace kova::comandos {
+
+namespace {
+
+constexpr int kCorreto = 0, kErros = 1, kInterrompido = 3;
+
+int saida(ResultadoCopia r)
+{
+    switch (r) {
+    case ResultadoCopia::Sucesso: return kCorreto;
+    case ResultadoCopia::Interrompida: return kInterrompido;
+    default: return kErros;
+    }
+}
+
+// Runs `operacao` on the installed database, with the terminal's boxes and progress.
+template <typename Operacao>
+int comSessao(Operacao operacao)
+{
+    InstalaSeNecessario();
+    QSqlDatabase db = abreSessao();
+    InterlocutorTerminal interlocutor;
+    ProgressoTerminal progresso;
+    return operacao(db, progresso);
+}
+
+QString absoluto(const QString &arquivo) { return QFileInfo(arquivo).absoluteFilePath(); }
+
+}  // namespace
+
+int Backup(const QStringList &args)
+{
+    if (args.size() != 1) return uso("backup ARQUIVO");
+    return comSessao([&](QSqlDatabase db, Progresso &p) { return saida(GravaBackup(db, absoluto(args.first()), p)); });
+}
+
+int Restaurar(const QStringList &args)
+{
+    if (args.size() != 1) return uso("restaurar ARQUIVO");
+    return comSessao([&](QSqlDatabase db, Progresso &p) { return saida(RestauraBackup(db, absoluto(args.first()), p)); });
+}
+
+int Indexar(const QStringList &args)
+{
+    if (!args.isEmpty()) return uso("indexar");
+    return comSessao([](QSqlDatabase db, Progresso &p) { return GeraIndices(db, p) ? kCorreto : kErros; });
+}
+
+}  // namespace kova::comandos

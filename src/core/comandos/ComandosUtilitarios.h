@@ -1,0 +1,17 @@
+#pragma once
+// Commands of the `kova` tool on the data folder as a whole. Each takes the
+// arguments after its name and returns the exit code: 0 done, 1 refused or
+// failed (the message says why), 2 usage error, 3 stopped by the user.
+//   backup ARQUIVO      backup archive of the declaration tables (volumes beside it)
+//   restaurar ARQUIVO   replaces the declaration tables by those of a backup archive
+//   indexar             integrity check, then every index rebuilt
+
+#include <QStringList>
+
+namespace kova::comandos {
+
+int Backup(const QStringList &args);
+int Restaurar(const QStringList &args);
+int Indexar(const QStringList &args);
+
+}  // namespace kova::comandos

@@ -1,0 +1,157 @@
+#include "CopiaDeclaracao.h"
+
+#include "BancoDados.h"
+#include "ErroBanco.h"
+#include "Esquema.h"
+#include "platform/Progresso.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+
+namespace kova {
+
+namespace {
+
+const std::vector<ArquivoTabela> kArquivos = {
+    {"BD8Emp", "BD8EMP.DB"},
+    {"BD8Vinc", "BD8VINC.DB"},
+    {"BD8Resp", "BD8RESP.DB"},
+};
+
+QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
+
+// A connection of its own on a database file, closed and removed on the way out.
+class ConexaoPropria {
+public:
+    ConexaoPropria(const QString &nome, const QString &arquivo) : m_nome(nome) { m_db = abreConexao(nome, arquivo); }
+    ~ConexaoPropria()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    QString m_nome;
+    QSqlDatabase m_db;
+};
+
+const Tabela &tabelaDe(const ArquivoTabela &a)
+{
+    const Tabela *t = tabelaPorNome(QLatin1String(a.tabela));
+    Q_ASSERT(t);
+    return *t;
+}
+
+QString listaCampos(const QStringList &campos)
+{
+    QStringList r;
+    for (const QString &c : campos) r << aspas(c);
+    return r.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+const std::vector<ArquivoTabela> &arquivosDeclaracao() { return kArquivos; }
+
+QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &pasta)
+{
+    const QString instantaneo = QDir(pasta).filePath(QStringLiteral("instantaneo.db"));
+    QFile::remove(instantaneo);
+    const auto apaga = qScopeGuard([&] { QFile::remove(instantaneo); });
+    {
+        // One read of the whole database: the three tables as they stood at one moment.
+        ConexaoPropria origem(QStringLiteral("kova-copia-origem"), arquivoBanco);
+        executa(origem.db(), QStringLiteral("VACUUM main INTO ?"), {instantaneo});
+    }
+    QStringList arquivos;
+    for (const ArquivoTabela &a : kArquivos) {
+        const Tabela &t = tabelaDe(a);
+        const QString destino = QDir(pasta).filePath(QLatin1String(a.arquivo));
+        QFile::remove(destino);
+        ConexaoPropria copia(QStringLiteral("kova-copia-tabela"), destino);
+        QSqlDatabase db = copia.db();
+        executa(db, QStringLiteral("ATTACH DATABASE ? AS instantaneo"), {instantaneo});
+        {
+            Transacao tr(db);
+            executa(db, sqlCriaTabela(t));
+            const QString campos = listaCampos(t.nomesCampos());
+            executa(db, QStringLiteral("INSERT INTO main.") + aspas(QLatin1String(t.nome)) + QStringLiteral(" (") + campos
+                            + QStringLiteral(") SELECT ") + campos + QStringLiteral(" FROM instantaneo.")
+                            + aspas(QLatin1String(t.nome)));
+            for (const Indice &i : indicesRequeridos())
+                if (i.tabela().compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0)
+                    executa(db, sqlCriaIndice(i, QLatin1String(t.nome)));
+            tr.commit();
+        }
+        executa(db, QStringLiteral("DETACH DATABASE instantaneo"));
+        arquivos << destino;
+    }
+    return arquivos;
+}
+
+bool SubstituiTabelasDeclaracao(QSqlDatabase db, const QString &pasta, Progresso &p)
+{
+    for (const ArquivoTabela &a : kArquivos)
+        if (!QFileInfo(QDir(pasta).filePath(QLatin1String(a.arquivo))).isFile())
+            throw ErroDataBase(QStringLiteral("A cópia não contém o arquivo ") + QLatin1String(a.arquivo));
+
+    // Each file is attached under a schema name of ours ("copia0"...); detached on every path.
+    QStringList anexos;
+    const auto desanexa = qScopeGuard([&] {
+        for (const QString &s : anexos) QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE ") + s);
+    });
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        const QString esquema = QStringLiteral("copia%1").arg(i);
+        executa(db, QStringLiteral("ATTACH DATABASE ? AS ") + esquema,
+                {QDir(pasta).filePath(QLatin1String(kArquivos[i].arquivo))});
+        anexos << esquema;
+    }
+
+    // Columns taken from each file: those of the catalogue that it holds, in a table (not a view) of the right name.
+    std::vector<QStringList> campos;
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        const Tabela &t = tabelaDe(kArquivos[i]);
+        const QString &esquema = anexos[int(i)];
+        if (valorUnico(db, QStringLiteral("PRAGMA ") + esquema + QStringLiteral(".quick_check")).toString()
+            != QLatin1String("ok"))
+            throw ErroDataBase(QStringLiteral("Arquivo danificado na cópia: ") + QLatin1String(kArquivos[i].arquivo));
+        QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM ") + esquema
+                                      + QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                              {QLatin1String(t.nome)});
+        if (!q.next())
+            throw ErroDataBase(QStringLiteral("A cópia não contém a tabela ") + QLatin1String(t.nome));
+        const QString nomeNaCopia = q.value(0).toString();
+        q.finish();
+        QSet<QString> presentes;
+        QSqlQuery c = executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {nomeNaCopia, esquema});
+        while (c.next()) presentes.insert(c.value(0).toString().toLower());
+        QStringList comuns;
+        for (const QString &n : t.nomesCampos())
+            if (presentes.contains(n.toLower())) comuns << n;
+        if (comuns.isEmpty())
+            throw ErroDataBase(QStringLiteral("A cópia não contém a tabela ") + QLatin1String(t.nome));
+        campos.push_back(comuns);
+    }
+
+    p.inicio(QString(), qint64(kArquivos.size()));
+    Transacao tr(db);
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        const QString tabela = aspas(QLatin1String(kArquivos[i].tabela));
+        const QString lista = listaCampos(campos[i]);
+        executa(db, QStringLiteral("DELETE FROM main.") + tabela);
+        executa(db, QStringLiteral("INSERT INTO main.") + tabela + QStringLiteral(" (") + lista + QStringLiteral(") SELECT ")
+                        + lista + QStringLiteral(" FROM ") + anexos[int(i)] + QLatin1Char('.') + tabela);
+        p.passo(qint64(i) + 1);
+        if (p.interromper()) return false;
+    }
+    tr.commit();
+    p.fim();
+    return true;
+}
+
+}  // namespace kova

@@ -1,0 +1,34 @@
+#pragma once
+// The declaration tables (BD8Emp, BD8Vinc, BD8Resp) as files for a backup:
+// cut from one consistent snapshot of the database (VACUUM INTO on a
+// connection of its own, never a copy of the live file), one small database
+// file per table; and the replacement of the three tables from such files in
+// one transaction.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kova {
+
+class Progresso;
+
+struct ArquivoTabela {
+    const char *tabela;    // "BD8Emp"
+    const char *arquivo;   // the file it is kept under in a backup, "BD8EMP.DB"
+};
+// The three tables in backup order.
+const std::vector<ArquivoTabela> &arquivosDeclaracao();
+
+// Writes the files of the three tables of the database `arquivoBanco` into
+// `pasta` and returns their paths in backup order. Throws ErroBanco.
+QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &pasta);
+
+// Replaces every row of the three tables by the rows of their files in
+// `pasta`, in one transaction on `db`. A missing or unsound file, a refused
+// row or an interruption (asked of `p` after each table) changes nothing.
+// Returns false when interrupted; throws ErroBanco / ErroDataBase on a fault.
+bool SubstituiTabelasDeclaracao(QSqlDatabase db, const QString &pasta, Progresso &p);
+
+}  // namespace kova

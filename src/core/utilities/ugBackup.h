@@ -1,0 +1,41 @@
+#pragma once
+// Backup and restore of the declaration tables (BD8Emp, BD8Vinc, BD8Resp).
+// The backup packs a consistent copy of them into a ".bkp" archive titled
+// "Kova" + base year, in volumes sized from the free space of the target; the
+// restore checks the name and the title, unpacks into the work folder
+// DADOS/Work and replaces the three tables in one transaction. Every message
+// and volume request goes through the message seam, progress through `p`.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kova {
+
+class Progresso;
+
+enum class ResultadoCopia {
+    Sucesso,
+    Interrompida,   // stopped by the user or a refused volume request; no message
+    Recusada,       // wrong extension, missing file or foreign archive (message shown)
+    Erro,           // a failure of the archive or of the database (message shown)
+};
+
+inline constexpr qint64 kMaiorVolume = 2'000'000'000;
+inline constexpr qint64 kFolgaVolume = 20'000;
+
+// The volume size for a target with `livre` bytes free: 20,000 bytes less
+// than the free space, and never more than 2,000,000,000.
+qint64 LimiteVolume(qint64 livre);
+
+QString TituloBackup();              // "Kova" + base year
+QString ArquivoBackupPadrao();       // data folder + "/Kova" + base year + ".bkp"
+QString PastaTrabalhoRestauracao();  // data folder + "/Work"
+
+// Writes the backup archive `arquivo` (its further volumes beside it) from
+// the database of `db`.
+ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
+
+// Restores the archive `arquivo` into the declaration tables of `db`.
+ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
+
+}  // namespace kova
