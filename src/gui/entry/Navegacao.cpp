@@ -2,6 +2,7 @@
 
 #include "ufmConEmpreg.h"
 #include "ufmDadosEmpreg.h"
+#include "output/ufmTransmite.h"
 
 #include "data/BancoDados.h"
 #include "entry/Contextos.h"
@@ -38,6 +39,12 @@ void AbreVinculos(QWidget *parent)
     TfmConEmpreg navegador(parent);
     navegador.definePisInicial(pis);
     navegador.exec();
+}
+
+void AbreTransmissao(QWidget *parent, bool impressaoProtocolo)
+{
+    TfmTransmite janela(impressaoProtocolo, parent);
+    janela.exec();
 }
 
 }  // namespace kova
