@@ -77,6 +77,8 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
         TfmDadosResp janela(this);
         janela.exec();
     });
+    defineAcao(Comando::Gravar, [this] { AbreGravacao(this); });
+    defineAcao(Comando::Retif, [this] { AbreRetificacao(this); });
     defineAcao(Comando::Transmitir, [this] { AbreTransmissao(this, false); });
     defineAcao(Comando::ImprimirProtocolo, [this] { AbreTransmissao(this, true); });
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
