@@ -50,8 +50,12 @@ void TfmGravaDecl01::mostraCampos(bool campos)
 void TfmGravaDecl01::avancar()
 {
     if (m_verificando) return;
-    // A field check that failed as the focus left its field keeps the focus there.
-    if (QApplication::focusWidget() != botaoAvancar() && isActiveWindow()) return;
+    // The button takes the focus (also from its shortcut), so the check of the
+    // field being left runs first; when it fails the focus stays on that field.
+    if (isActiveWindow()) {
+        botaoAvancar()->setFocus(Qt::ShortcutFocusReason);
+        if (QApplication::focusWidget() != botaoAvancar()) return;
+    }
     if (!m_resp->GravaResponsavel()) return;
     if (m_estado.retificacao && m_estado.escolha && !PreparaRetificacao(*m_estado.escolha)) {
         LiberaSelecao(*m_estado.escolha);
