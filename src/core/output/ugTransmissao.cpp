@@ -7,6 +7,7 @@
 #include "platform/Interlocutor.h"
 #include "shell/ugPrincipal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -91,7 +92,8 @@ bool ExecutorProgramas::executaEEspera(const QString &programa)
     });
     p.start();
     if (!p.waitForStarted(-1)) return false;
-    if (p.state() != QProcess::NotRunning) laco.exec();
+    if (!QCoreApplication::instance()) p.waitForFinished(-1);   // no event loop to run
+    else if (p.state() != QProcess::NotRunning) laco.exec();
     return true;
 }
 
