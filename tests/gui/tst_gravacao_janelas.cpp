@@ -24,6 +24,7 @@
 #include "shell/ugPrincipal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void gravacaoChegaAoFim_data();
     void gravacaoChegaAoFim();
     void retificacaoDeDoisVinculos();
+    void retificacaoRecusaEstabelecimentoSemVinculos();
     void transmissaoEProtocolo();
 };
 
@@ -328,6 +330,40 @@ void TstGravacaoJanelas::retificacaoDeDoisVinculos()
     QCOMPARE(lido.tipo2, 2);
     QCOMPARE(lido.linhas[0].at(222), '1');
     for (int i = 0; i < 2; ++i) QCOMPARE(QString::fromLatin1(lido.linhas[2 + i].mid(126, 8)), escolhidos[i].admissao);
+}
+
+void TstGravacaoJanelas::retificacaoRecusaEstabelecimentoSemVinculos()
+{
+    Ambiente a;
+    gravaDeclaracaoLimpa(a.prog.db(), 4);   // prefix 01 with four links, prefix 02 without employees
+    EstadoGravacao e = estadoComTudoEscolhido(true);
+    TfmRetifDecl02 p(e);
+    mostra(p);
+    QListWidget *empresas = p.clEmpresas()->lista();
+    auto marca = [](QListWidget *l, int linha) {
+        l->setFocus();
+        l->setCurrentRow(linha);
+        QTest::keyClick(l, Qt::Key_Return);
+    };
+    // All links chosen with the check box, then one unchecked: the others stay, in list order.
+    marca(empresas, 0);
+    QVERIFY(p.cbTodos()->isEnabled());
+    p.cbTodos()->click();
+    marca(p.clVinculos()->lista(), 1);
+    QList<int> indices;
+    for (const VinculoEscolhido &v : p.escolha().estabelecimentos[0].vinculos) indices << v.indice;
+    QCOMPARE(indices, (QList<int>{0, 2, 3}));
+
+    // Left with no link chosen, the establishment is unchecked with "1304" when another one is ticked.
+    p.cbTodos()->click();
+    QVERIFY(p.escolha().estabelecimentos[0].vinculos.isEmpty());
+    marca(empresas, 1);
+    QCOMPARE(a.roteiro.codigos(), QStringList{QStringLiteral("1304")});
+    QCOMPARE(empresas->item(0)->checkState(), Qt::Unchecked);
+    QVERIFY(!p.escolha().estabelecimentos[0].escolhido);
+    QVERIFY(p.escolha().estabelecimentos[1].escolhido);   // without employees: no link needed
+    QCOMPARE(p.clVinculos()->lista()->count(), 0);
+    QVERIFY(!p.cbTodos()->isEnabled());
 }
 
 void TstGravacaoJanelas::transmissaoEProtocolo()
