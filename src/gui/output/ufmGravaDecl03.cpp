@@ -114,7 +114,6 @@ TfmGravaDecl03::TfmGravaDecl03(EstadoGravacao &estado, QWidget *parent)
     ld->addRow(QStringLiteral("Selecione o drive"), m_drive);
     corpo()->addWidget(m_painelDados);
     m_painelDados->setVisible(!erros);
-    corpo()->addStretch();
 
     // The writing.
     m_painelGravando = new QWidget(this);
@@ -126,6 +125,7 @@ TfmGravaDecl03::TfmGravaDecl03(EstadoGravacao &estado, QWidget *parent)
     lg->addWidget(m_barra);
     corpo()->addWidget(m_painelGravando);
     m_painelGravando->hide();
+    corpo()->addStretch();
 
     botaoVoltar()->setEnabled(false);
     botaoAvancar()->setEnabled(!erros);
