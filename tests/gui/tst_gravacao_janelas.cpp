@@ -412,8 +412,9 @@ void TstGravacaoJanelas::transmissaoEProtocolo()
     QTRY_COMPARE(protocolo.lista()->topLevelItemCount(), 1);
     QVERIFY(!protocolo.bbTransmitir()->isVisible());
     protocolo.lista()->setCurrentItem(protocolo.lista()->topLevelItem(0));
-    protocolo.bbImprime()->click();
+    QTest::keyClick(protocolo.lista(), Qt::Key_Return);   // Enter on the row prints, as the button does
     QCOMPARE(a.saida.vistos.size(), 1);
+    QTRY_COMPARE(protocolo.lista()->topLevelItemCount(), 1);   // nothing else ran (no drive A: asked for)
 }
 
 QTEST_MAIN(TstGravacaoJanelas)

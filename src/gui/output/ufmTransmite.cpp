@@ -114,13 +114,14 @@ TfmTransmite::TfmTransmite(bool impressaoProtocolo, QWidget *parent) : QDialog(p
     baixo->addWidget(m_bbCancelar);
     raiz->addLayout(baixo);
 
+    // Enter on a row runs the mode's action; no button takes it as the default.
+    for (QPushButton *b : {m_bbA, m_bbC, m_bbTransmitir, m_bbImprime, m_bbCancelar}) b->setAutoDefault(false);
     connect(m_bbA, &QPushButton::clicked, this, &TfmTransmite::bbAClick);
     connect(m_bbC, &QPushButton::clicked, this, &TfmTransmite::bbCClick);
     connect(m_bbTransmitir, &QPushButton::clicked, this, &TfmTransmite::bbTransmitirClick);
     connect(m_bbImprime, &QPushButton::clicked, this, &TfmTransmite::bbImprimeClick);
     connect(m_bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_lista, &QTreeWidget::itemSelectionChanged, this, &TfmTransmite::selecaoMudou);
-    // Enter on a row runs the mode's action.
     connect(m_lista, &QTreeWidget::itemActivated, this,
             [this] { m_protocolo ? bbImprimeClick() : bbTransmitirClick(); });
     resize(800, 400);
