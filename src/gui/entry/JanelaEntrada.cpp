@@ -214,7 +214,7 @@ JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
 void JanelaEntrada::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!parentWidget()) return;
+    if (!parentWidget() || !isWindow()) return;   // an embedded panel stays where its page puts it
     if (m_paginas) {
         // Wide enough for the page tabs in the window's font, where the screen allows.
         m_paginas->tabBar()->setFont(font());

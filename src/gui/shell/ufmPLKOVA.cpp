@@ -4,6 +4,7 @@
 #include "Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
+#include "entry/Navegacao.h"
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
@@ -81,6 +82,10 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::Restore, [this] { AbreRestauracao(this); });
     defineAcao(Comando::Indexar, [this] { AbreIndexacao(this); });
     defineAcao(Comando::Pesquisa, [this] { AbrePesquisa(this); });
+    defineAcao(Comando::Gravar, [this] { AbreGravacao(this); });
+    defineAcao(Comando::Retif, [this] { AbreRetificacao(this); });
+    defineAcao(Comando::Transmitir, [this] { AbreTransmissao(this, false); });
+    defineAcao(Comando::ImprimirProtocolo, [this] { AbreTransmissao(this, true); });
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
     defineAcao(Comando::InformacoesUteis, [this] { janelaDicas()->exec(); });
     defineAcao(Comando::ComoFazer, [] { MostraAjudaContexto(10); });
