@@ -36,8 +36,10 @@ struct DescricaoIndice {
 DescricaoIndice descreve(QSqlDatabase db, const QString &arquivo)
 {
     DescricaoIndice d;
-    QSqlQuery q = executa(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"),
-                          {arquivo});
+    QSqlQuery q = executa(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE "
+                                             "UNION ALL SELECT sql FROM sqlite_temp_master WHERE type='index' AND name = ? "
+                                             "COLLATE NOCASE"),
+                          {arquivo, arquivo});
     if (!q.next()) return d;
     d.existe = true;
     const QString sql = q.value(0).toString();

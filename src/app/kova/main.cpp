@@ -81,12 +81,7 @@ int main(int argc, char **argv)
     if (args.isEmpty()) return uso();
     for (const Comando &c : comandos()) {
         if (args.first() != QLatin1String(c.nome)) continue;
-        try {
-            return c.executa(args.mid(1));
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "kova: %s\n", e.what());
-            return 1;
-        }
+        return kova::comandos::ExecutaComando(c.executa, args.mid(1));
     }
     return uso();
 }

@@ -4,6 +4,7 @@
 #include "cli/ProgressoTerminal.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Instalacao.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
@@ -11,7 +12,6 @@
 #include "import/ugImportacao.h"
 #include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
-#include "shell/ugExcecao.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -84,12 +84,14 @@ int importa(const Opcoes &o, QTextStream &out)
     const int anoImportacao = o.anoAnterior ? AnoBaseAtual - 1 : AnoBaseAtual;
     int nEstabelecimentos = 0, nVinculos = 0;
     int resultado = 0;
+    bool copiaFalhou = false;
     {
         ProgressoTerminal progresso;
         TAnaliseEstrutura analise(db);
         analise.DefineAnoAnterior(o.anoAnterior);
         resultado = analise.AnalisarArquivo(QFileInfo(o.arquivo).absoluteFilePath(), AnoBaseAtual, true, PastaDados(),
                                             progresso, nEstabelecimentos, nVinculos);
+        copiaFalhou = analise.FalhaCopia() != CausaAmbiente::Nenhuma;
         if (resultado & TAnaliseEstrutura::ErroEstrutura) {
             out << "A importação não poderá ser realizada. O arquivo não atende as especificações definidas para o "
                    "ano-base.\n";
@@ -101,7 +103,7 @@ int importa(const Opcoes &o, QTextStream &out)
     }
     if (resultado & TAnaliseEstrutura::InterrompidoUsuario) {
         apagaTabelasImportacao(db);
-        return kSaidaInterrompida;
+        return copiaFalhou ? kSaidaAmbiente : kSaidaInterrompida;
     }
 
     // The choice: every staged establishment, or the ones named.
@@ -175,10 +177,8 @@ int Importar(const QStringList &args)
         return importa(o, out);
     } catch (...) {
         out.flush();
-        const QString texto = TextoExcecao(std::current_exception());
-        if (!texto.isEmpty()) erro(texto);
+        return SaidaDeExcecao(std::current_exception());
     }
-    return kSaidaErros;
 }
 
 }  // namespace kova::comandos

@@ -6,11 +6,13 @@
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "output/ugHashCompara.h"
 #include "platform/Progresso.h"
+#include "shell/ugExcecao.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -38,6 +40,26 @@ QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)
 }
 
 }  // namespace
+
+int SaidaDeExcecao(std::exception_ptr e)
+{
+    const QString texto = TextoExcecao(e);
+    if (!texto.isEmpty()) {
+        QString linhas = texto;
+        linhas.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QChar(13), QChar(10));
+        escreve(stderr, QStringLiteral("kova: ") + linhas.trimmed());
+    }
+    return CausaAmbienteDe(e) != CausaAmbiente::Nenhuma ? kSaidaAmbiente : kSaidaFalha;
+}
+
+int ExecutaComando(const std::function<int(const QStringList &)> &comando, const QStringList &args)
+{
+    try {
+        return comando(args);
+    } catch (...) {
+        return SaidaDeExcecao(std::current_exception());
+    }
+}
 
 void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem)
 {
@@ -74,6 +96,8 @@ int Analisar(const QStringList &argumentos)
     if (r & TAnaliseEstrutura::ErroEstrutura) {
         ImprimeErrosEstrutura(db, analise.UltimaMensagem());
         saida = kSaidaErros;
+    } else if (analise.FalhaCopia() != CausaAmbiente::Nenhuma) {
+        saida = kSaidaAmbiente;   // the warning with its cause was shown
     } else if (r & TAnaliseEstrutura::InterrompidoUsuario) {
         escreve(stderr, QStringLiteral("Análise interrompida."));
         saida = kSaidaInterrompida;

@@ -1,6 +1,7 @@
 #include "ComandosGravacao.h"
 
 #include "cli/ProgressoTerminal.h"
+#include "ComandosArquivo.h"
 #include "Saida.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
@@ -137,9 +138,11 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
         return kInterrompido;
     }
     if (r == GravacaoComErro) {
+        const CausaAmbiente causa = CausaFalhaGravacao();
         escreve(stderr, QStringLiteral("Ocorreu um erro durante a gravação do arquivo de declaração KOVA") + ano
-                            + QLatin1Char('.'));
-        return kErros;
+                            + QLatin1Char('.')
+                            + (causa == CausaAmbiente::Nenhuma ? QString() : QLatin1Char(' ') + TextoCausaAmbiente(causa)));
+        return causa == CausaAmbiente::Nenhuma ? kErros : kSaidaAmbiente;
     }
     for (const QString &a : ArquivosGravados()) escreve(stdout, QStringLiteral("Arquivo gravado: ") + a);
     return kCorreto;
