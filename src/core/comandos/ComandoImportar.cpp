@@ -56,11 +56,7 @@ QString textoMensagem(const QString &codigo)
     return t.isEmpty() ? codigo : codigo + QStringLiteral(" - ") + t;
 }
 
-void apagaTabelasImportacao(QSqlDatabase db)
-{
-    for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "TE8Imp", "Te8stru"})
-        ApagaTabela(db, QLatin1String(t));
-}
+void apagaTabelasImportacao(QSqlDatabase db) { ApagaTabelasTrabalho(db); }
 
 void escreveResumo(const ResumoImportacao &r, QTextStream &out)
 {

@@ -109,7 +109,7 @@ int Analisar(const QStringList &argumentos)
         saida = ConsisteArquivoAnalisado(db, progresso);
     }
     // The command keeps nothing: staging and error tables go with it.
-    for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
+    ApagaTabelasTrabalho(db);
     return saida;
 }
 

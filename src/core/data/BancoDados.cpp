@@ -29,12 +29,16 @@ void removeTabelasTrabalhoDoArquivo(QSqlDatabase db)
     }
     if (antigas.isEmpty()) return;
     try {
-        Transacao t(db);
-        for (const QString &nome : std::as_const(antigas))
-            executa(db, QStringLiteral("DROP TABLE main.\"%1\"").arg(nome));
-        t.commit();
+        {
+            Transacao t(db);
+            for (const QString &nome : std::as_const(antigas))
+                executa(db, QStringLiteral("DROP TABLE main.\"%1\"").arg(nome));
+            t.commit();
+        }
+        // Their pages go back to the disk, once.
+        executa(db, QStringLiteral("VACUUM main"));
     } catch (const ErroBanco &) {
-        // A folder that cannot be written keeps them; they are only read then.
+        // A folder that cannot be written (or a file in use) keeps them; they are only read then.
     }
 }
 
