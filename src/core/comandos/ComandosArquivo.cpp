@@ -31,9 +31,15 @@ QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)
         return {};
     }
     const QFileInfo fi(args.first());
-    if (!fi.isFile() || !fi.isReadable()) {
+    if (!fi.isFile()) {
         escreve(stderr, QStringLiteral("kova: arquivo não encontrado ou ilegível: ") + args.first());
         saida = kSaidaUso;
+        return {};
+    }
+    if (!fi.isReadable()) {   // there, but this user may not read it
+        escreve(stderr, QStringLiteral("kova: ") + TextoCausaAmbiente(CausaAmbiente::SemPermissao)
+                            + QStringLiteral(" (") + args.first() + QLatin1Char(')'));
+        saida = kSaidaAmbiente;
         return {};
     }
     return fi.absoluteFilePath();

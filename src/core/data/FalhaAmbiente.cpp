@@ -14,7 +14,7 @@ QString TextoCausaAmbiente(CausaAmbiente causa)
     case CausaAmbiente::DiscoCheio:
         return QStringLiteral("Não há espaço livre no disco (disco cheio): os dados não puderam ser gravados.");
     case CausaAmbiente::SemPermissao:
-        return QStringLiteral("Sem permissão para ler ou gravar os dados na pasta do programa.");
+        return QStringLiteral("Sem permissão para ler ou gravar o arquivo ou a pasta.");
     case CausaAmbiente::EmUso:
         return QStringLiteral("Outro processo está usando os dados do programa. Aguarde o fim dele e tente novamente.");
     case CausaAmbiente::FalhaDisco:

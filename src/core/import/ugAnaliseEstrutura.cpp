@@ -207,8 +207,13 @@ int TAnaliseEstrutura::Execucao::roda(const QString &arquivo, const QString &pas
     if (m_a.m_falha != CausaAmbiente::Nenhuma || !copia(arquivo, copiaTrabalho)) {
         // A file that is not there is no failure of the disk; any other is told by its cause.
         if (m_a.m_falha == CausaAmbiente::Nenhuma && QFileInfo::exists(arquivo)) m_a.m_falha = CausaAmbiente::FalhaDisco;
+        // The working copy's folder is named when it is the one that failed.
+        const bool destino = copiaTrabalho.error() != QFileDevice::NoError;
         avisa(QStringLiteral("Ocorreu erro na cópia do arquivo ") + arquivo
-              + (m_a.m_falha == CausaAmbiente::Nenhuma ? QString() : QLatin1Char('\r') + TextoCausaAmbiente(m_a.m_falha)));
+              + (m_a.m_falha == CausaAmbiente::Nenhuma
+                     ? QString()
+                     : QLatin1Char('\r') + TextoCausaAmbiente(m_a.m_falha)
+                           + (destino ? QStringLiteral(" (") + QDir::toNativeSeparators(pasta) + QLatin1Char(')') : QString())));
         CargaEstrutura::ApagaTabelas(m_db);   // nothing of an earlier run may pass for this file
         m_progresso.fim();
         return InterrompidoUsuario;
