@@ -1,7 +1,9 @@
 #include "ComandoRelatorio.h"
 #include "TdmRaveRelatorios.h"
 
+#include "comandos/ComandosArquivo.h"
 #include "data/BancoDados.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Instalacao.h"
 #include "output/Recibo.h"
 
@@ -105,6 +107,8 @@ int ComandoRelatorio(const QStringList &args)
             return 1;
         }
     } catch (const std::exception &e) {
+        if (CausaAmbienteDe(std::current_exception()) != CausaAmbiente::Nenhuma)
+            return comandos::SaidaDeExcecao(std::current_exception());
         std::fprintf(stderr, "kova: %s\n", e.what());
         return 1;
     }

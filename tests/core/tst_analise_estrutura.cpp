@@ -67,6 +67,7 @@ private Q_SLOTS:
     void interrupcao_data();
     void interrupcao();
     void arquivoInexistente();
+    void qualquerByteNosCampos();
 
 private:
     QList<QByteArray> base();
@@ -311,6 +312,13 @@ void TstAnaliseEstrutura::errosDeEstrutura_data()
     r = base();
     poe(r[5], 100, "\t");
     caso("1901 trailer", junta(r), 1901, {"000006|" + b + "|5|100|09(hexadecimal)"});
+    // Printable is codes 32 to 126 in every span: a letter of the code page is not.
+    r = base();
+    poe(r[1], 240, "\xE7");
+    caso("1901 estabelecimento só aceita ASCII", junta(r), 1901, {"000002|" + a + QStringLiteral("|5|240|ç")});
+    r = base();
+    poe(r[5], 280, "\xC9");
+    caso("1901 trailer só aceita ASCII", junta(r), 1901, {"000006|" + b + QStringLiteral("|5|280|É")});
     caso("arquivo vazio", QByteArray(), 1924, {"000001||||"});
     caso("binário", QByteArray(4000, '\0'), 1922, {"000001||0|1|00(hexadecimal)"});
     caso("uma linha enorme", QByteArray(100000, '7'), 1902, {"000001|7777777777777777|0||777777"});
@@ -514,6 +522,31 @@ void TstAnaliseEstrutura::arquivoInexistente()
              int(TAnaliseEstrutura::InterrompidoUsuario));
     QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("Ocorreu erro na cópia do arquivo ") + caminho});
     QCOMPARE(conta(QStringLiteral("Te8emp")), -1);
+}
+
+// Whatever byte a field holds, staging keeps one character for it and never a
+// control character (a table's text must not carry one); only a line break
+// inside a record is a structure fault. 301: the PAT indicator; 36: a letter
+// of the first link's name.
+void TstAnaliseEstrutura::qualquerByteNosCampos()
+{
+    for (int b = 0; b < 256; ++b) {
+        QList<QByteArray> r = base();
+        poe(r[1], 301, QByteArray(1, char(b)));
+        poe(r[2], 36, QByteArray(1, char(b)));
+        const Execucao e = analisa(junta(r));
+        if (b == '\r' || b == '\n') {
+            QCOMPARE(e.mensagem, 1923);
+            continue;
+        }
+        QVERIFY2(e.bits == TAnaliseEstrutura::ArquivoCorreto, qPrintable(QString::number(b) + e.linhas.join(u' ')));
+        const QString pat =
+            linha(QStringLiteral("SELECT InParticipaPAT FROM Te8emp WHERE CoCgcCeiEstabelecimento = ?"), {kInscA}).value(0).toString();
+        const QString nome = linha(QStringLiteral("SELECT NoEmpregado FROM Te8vinc ORDER BY NuSequencialRegistro")).value(0).toString();
+        QCOMPARE(pat.size(), 1);
+        QCOMPARE(nome.size(), QStringLiteral("JOÃO DA SILVA 0001").size());
+        for (const QChar c : QString(pat + nome)) QVERIFY2(c.unicode() >= 32 && c.unicode() != 127, qPrintable(QString::number(b)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstAnaliseEstrutura)

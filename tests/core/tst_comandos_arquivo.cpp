@@ -68,6 +68,21 @@ void TstComandosArquivo::analisar_data()
     QTest::newRow("erro") << QStringList{QStringLiteral("analisar"), caminhoErrado} << 1
                           << QStringList{QStringLiteral("1902"), QStringLiteral("000003     1122233300018101   0"),
                                          QStringLiteral("000009")};
+    // A byte the staging tables once refused (ß at the PAT indicator, upper-cased
+    // to two letters) and a NUL inside a name: the check reports them, each
+    // line whole, the NUL shown as a non-printable byte.
+    QByteArray beta = declaracao();
+    beta[552 + 300] = '\xDF';
+    const QString caminhoBeta = m_programa.pasta() + QStringLiteral("/beta.dec");
+    gravaArquivo(caminhoBeta, beta);
+    QTest::newRow("ß no PAT") << QStringList{QStringLiteral("analisar"), caminhoBeta} << 4
+                              << QStringList{QStringLiteral("Estrutura do arquivo correta."), QStringLiteral(": \"ß\" | ")};
+    QByteArray nul = declaracao();
+    nul[2 * 552 + 35] = '\0';
+    const QString caminhoNul = m_programa.pasta() + QStringLiteral("/nul.dec");
+    gravaArquivo(caminhoNul, nul);
+    QTest::newRow("NUL no nome") << QStringList{QStringLiteral("analisar"), caminhoNul} << 4
+                                 << QStringList{QStringLiteral("Nome do Empregado: \"J00(hexadecimal)\u00C3O DA SILVA 0001\" | 0020 ")};
     QTest::newRow("ano anterior") << QStringList{QStringLiteral("analisar"), m_correto, QStringLiteral("--ano-anterior")}
                                   << 1 << QStringList{QStringLiteral("Erro de estrutura")};
     QTest::newRow("sem arquivo") << QStringList{QStringLiteral("analisar")} << 2 << QStringList();

@@ -257,7 +257,7 @@ void TstConsistencia::declaracaoLimpa()
            com(estabelecimentoLimpo(), {{"NuPrefixoEstabelecimento", "02"}, {"InKovaNegEstabelecimento", "1"},
                                         {"NuVinculosEstabelecimento", "000000"}}));
     // A stale table of an earlier run is replaced by nothing.
-    executa(db(), QStringLiteral("CREATE TABLE Te8ErrWa (x TEXT)"));
+    executa(db(), QStringLiteral("CREATE TEMP TABLE Te8ErrWa (x TEXT)"));
 
     QCOMPARE(roda(), int(ConsistenciaLimpa));
     QVERIFY2(!existeTabela(db(), QStringLiteral("Te8ErrWa")), qPrintable(todas(db()).join(QLatin1Char('\n'))));

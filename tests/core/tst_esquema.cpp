@@ -36,8 +36,10 @@ struct DescricaoIndice {
 DescricaoIndice descreve(QSqlDatabase db, const QString &arquivo)
 {
     DescricaoIndice d;
-    QSqlQuery q = executa(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"),
-                          {arquivo});
+    QSqlQuery q = executa(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE "
+                                             "UNION ALL SELECT sql FROM sqlite_temp_master WHERE type='index' AND name = ? "
+                                             "COLLATE NOCASE"),
+                          {arquivo, arquivo});
     if (!q.next()) return d;
     d.existe = true;
     const QString sql = q.value(0).toString();
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void contagensDeVinculos();
     void tabelasDeTrabalho();
     void copiaEstrutura();
+    void tabelasDeTrabalhoAntigasSaem();
     void indiceApagadoVolta_data();
     void indiceApagadoVolta();
     void recriaIndiceSemPonto();
@@ -175,6 +178,22 @@ void TstEsquema::tabelasDeTrabalho()
     QCOMPARE(camposDe(p.db(), QStringLiteral("Te8ErrWa")).last(), QStringLiteral("Sequencial"));
     // Required fields of the import summary refuse an empty key.
     QVERIFY_THROWS_EXCEPTION(ErroBanco, executa(p.db(), QStringLiteral("INSERT INTO TE8Imp (AnBase) VALUES ('2007')")));
+}
+
+// Work tables belong to their connection. A database file of an older release
+// that kept some in the file loses them (and their pages) when opened.
+void TstEsquema::tabelasDeTrabalhoAntigasSaem()
+{
+    ProgramaTeste p;
+    executa(p.db(), QStringLiteral("CREATE TABLE main.Te8emp (x TEXT)"));
+    executa(p.db(), QStringLiteral("INSERT INTO main.Te8emp SELECT hex(randomblob(900)) FROM TB8MUNIC"));
+    fechaSessao();
+    QSqlDatabase db = abreSessao();
+    QVERIFY(!existeTabela(db, QStringLiteral("Te8emp")));
+    QCOMPARE(valorUnico(db, QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    CopiaEstrutura(db, QStringLiteral("BD8Emp"), QStringLiteral("Te8emp"), true);
+    QVERIFY(existeTabela(db, QStringLiteral("Te8emp")));
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'te8%'")).toInt(), 0);
 }
 
 void TstEsquema::copiaEstrutura()

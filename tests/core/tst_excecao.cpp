@@ -37,7 +37,17 @@ void TstExcecao::textos_data()
                            << true;
     QTest::newRow("banco dois registros")
         << 1
-        << QStringLiteral("Erro BDE      5 : $0005\r\ndatabase is locked\r\nbusy\r\nfirst") + kRodape << true;
+        << QStringLiteral("Erro BDE     11 : $000b\r\ndatabase disk image is malformed\r\nmalformed\r\nfirst") + kRodape
+        << true;
+    // Failures of the environment name their cause; the database's English words only follow it.
+    QTest::newRow("disco cheio") << 4
+                                 << QStringLiteral("Não há espaço livre no disco (disco cheio): os dados não puderam ser "
+                                                   "gravados.\nDetalhe: database or disk is full")
+                                 << true;
+    QTest::newRow("outro processo") << 5
+                                    << QStringLiteral("Outro processo está usando os dados do programa. Aguarde o fim "
+                                                      "dele e tente novamente.\nDetalhe: database is locked")
+                                    << true;
     QTest::newRow("database") << 2 << QStringLiteral("Erro DataBase.\n\r\n\rsessão fechada") + kRodape << true;
     QTest::newRow("fatal") << 3 << QStringLiteral("Erro fatal.\n\r\n\rboom") + kRodape << false;
 }
@@ -50,7 +60,9 @@ void TstExcecao::textos()
     std::exception_ptr e;
     switch (caso) {
     case 0: e = ptr(ErroBanco({{2067, QStringLiteral("UNIQUE constraint failed: BD8Emp.AnBase")}})); break;
-    case 1: e = ptr(ErroBanco({{1, QStringLiteral("first")}, {5, QStringLiteral("busy")}})); break;
+    case 1: e = ptr(ErroBanco({{1, QStringLiteral("first")}, {11, QStringLiteral("malformed")}})); break;
+    case 4: e = ptr(ErroBanco({{13, QStringLiteral("database or disk is full")}})); break;
+    case 5: e = ptr(ErroBanco({{5, QStringLiteral("database is locked")}})); break;
     case 2: e = ptr(ErroDataBase(QStringLiteral("sessão fechada"))); break;
     default: e = ptr(std::runtime_error("boom")); break;
     }

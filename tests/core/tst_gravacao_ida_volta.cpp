@@ -7,6 +7,7 @@
 #include "DeclaracaoTeste.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "output/ugClArquivo.h"
+#include "output/ugConsistencia.h"
 #include "output/ugGravaDecl00.h"
 #include "output/ugHashCompara.h"
 #include "shell/ugPrincipal.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void comandoRecusaErros();
     void comandoGravaEAnalisa();
     void comandoRetifica();
+    void municipioComoOArquivoTraz();
 };
 
 void TstGravacaoIdaVolta::declaracaoVoltaIgual()
@@ -229,6 +231,45 @@ void TstGravacaoIdaVolta::comandoRetifica()
                                         QStringLiteral("--vinculo"), kInscricaoLimpa + QStringLiteral("/01/12123456782/02012005")});
     QCOMPARE(recusa, 1);
     QVERIFY2(relato.contains(QStringLiteral("registro 0")), qPrintable(relato));
+}
+
+// The shipped municipality names are kept as declaration files carry them
+// (upper case, accents kept): a declaration written with the table's name and
+// read back draws no "3666" (name differs from the table's).
+void TstGravacaoIdaVolta::municipioComoOArquivoTraz()
+{
+    ProgramaTeste prog;
+    QSqlDatabase db = prog.db();
+    gravaDeclaracaoLimpa(db, 1);
+    const QString nome =
+        valorUnico(db, QStringLiteral("SELECT NoMunicipio FROM TB8MUNIC WHERE CoMunicipio = '5203500'")).toString();
+    QCOMPARE(nome, QStringLiteral("BOM JESUS DE GOIÁS"));
+    executa(db, QStringLiteral("UPDATE BD8Emp SET CoMunicipio = '5203500', NoMunicEstabelecimento = ?, SgUf = 'GO'"), {nome});
+    executa(db, QStringLiteral("UPDATE BD8Resp SET CoMunicipioRespArquivo = '5203500', NoMunicipioRespArquivo = ?, "
+                               "SgUfRespArquivo = 'GO'"),
+            {nome});
+    OpcoesGravacao o;
+    o.lista = QStringList();
+    QSqlQuery q = executa(db, QStringLiteral("SELECT AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento FROM BD8Emp "
+                                             "ORDER BY CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento"));
+    while (q.next()) *o.lista << LinhaSelecao(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    o.dataGeracao = QStringLiteral("15012008");
+    o.horaGeracao = QStringLiteral("090503");
+    QCOMPARE(GravaDeclaracao(o), int(GravacaoConcluida));
+
+    TAnaliseEstrutura analise(db);
+    int e = 0, v = 0;
+    QCOMPARE(analise.AnalisarArquivo(ArquivosGravados().first(), AnoBaseAtual, false, PastaDados(), semProgresso(), e, v),
+             int(TAnaliseEstrutura::ArquivoCorreto));
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoMunicEstabelecimento FROM Te8emp LIMIT 1")).toString(), nome);
+    OpcoesConsistencia oc;
+    oc.tabelasTrabalho = true;
+    oc.criticaResponsavel = true;
+    oc.modoArquivo = true;
+    ConsisteDeclaracao(db, oc, semProgresso());
+    QStringList codigos;
+    for (const Ocorrencia &x : LeOcorrencias(db)) codigos << x.retorno;
+    QVERIFY2(!codigos.contains(QStringLiteral("3666")), qPrintable(codigos.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TstGravacaoIdaVolta)

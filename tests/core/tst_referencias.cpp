@@ -213,11 +213,11 @@ void TstReferencias::tabelasInstaladasCompletas()
     QSqlDatabase db = p.db();
     const bool oficiais = !pastaDadosOficiais().isEmpty();
 
-    // Municipalities under their states, São Paulo among them.
+    // Municipalities under their states, São Paulo among them, named in upper case as declarations name them.
     QVERIFY(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 7")) >= 5570);
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 2")), 27);
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoMunicipio FROM TB8MUNIC WHERE CoMunicipio = '3550308'")).toString(),
-             QStringLiteral("São Paulo"));
+             QStringLiteral("SÃO PAULO"));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC m WHERE length(m.CoMunicipio) = 7 AND NOT EXISTS "
                                       "(SELECT 1 FROM TBUF u WHERE u.CoUf = substr(m.CoMunicipio, 1, 2))")),
              0);
@@ -323,6 +323,11 @@ void TstReferencias::importaPastaPequena()
 
     // The municipalities are replaced, the state rows stay.
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 7")), 2);
+    // Named in upper case, accents kept, whatever case the file used.
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoMunicipio FROM TB8MUNIC WHERE CoMunicipio = '1100015'")).toString(),
+             QStringLiteral("ALTA FLORESTA D'OESTE"));
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoMunicipio FROM TB8MUNIC WHERE CoMunicipio = '3550308'")).toString(),
+             QStringLiteral("SÃO PAULO"));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 2")), 27);
     // A single five-digit prefix decides alone; two ranges go to TB8FXCEP.
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT ifnull(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '1100015'"))

@@ -298,7 +298,7 @@ private Q_SLOTS:
         const ChaveEstabelecimento chave{"2007", kCnpj, "00"};
         QCOMPARE(campoEmp(chave, "NoRazaoEstabelecimento"), QStringLiteral("SUPERMERCADO BOM PRECO LTDA"));
         QCOMPARE(campoEmp(chave, "NuEnderecoEstabelecimento"), QStringLiteral("000012"));
-        QCOMPARE(campoEmp(chave, "NoMunicEstabelecimento"), QStringLiteral("São Paulo"));
+        QCOMPARE(campoEmp(chave, "NoMunicEstabelecimento"), QStringLiteral("SÃO PAULO"));
         QCOMPARE(campoEmp(chave, "VaGlobalSindical"), QStringLiteral("00015000"));
         QCOMPARE(campoEmp(chave, "InSindicalizada"), QStringLiteral("2"));
         QCOMPARE(campoEmp(chave, "InParticipaPAT"), QStringLiteral("2"));
@@ -680,7 +680,7 @@ private Q_SLOTS:
             QTest::keyClicks(e, QString::fromUtf8(texto));
             QTest::keyClick(e, Qt::Key_Return);
         }
-        QCOMPARE(janela.edit("deNomeMunicipio")->text(), QStringLiteral("São Paulo"));
+        QCOMPARE(janela.edit("deNomeMunicipio")->text(), QStringLiteral("SÃO PAULO"));
         QCOMPARE(janela.edit("deNome")->text(), QStringLiteral("CONTABIL ALFA LTDA"));
         QVERIFY2(m_caixas->caixas.isEmpty(), qPrintable(m_caixas->codigos().join(',')));
         QCOMPARE(QApplication::focusWidget(), janela.bbOk());

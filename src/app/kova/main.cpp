@@ -101,12 +101,7 @@ int main(int argc, char **argv)
             std::printf("Uso:\n  %s\n", c.uso);
             return 0;
         }
-        try {
-            return c.executa(args.mid(1));
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "kova: %s\n", e.what());
-            return 1;
-        }
+        return kova::comandos::ExecutaComando(c.executa, args.mid(1));
     }
     return uso();
 }

@@ -4,6 +4,7 @@
 #include "cli/ProgressoTerminal.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Instalacao.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
@@ -11,7 +12,6 @@
 #include "import/ugImportacao.h"
 #include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
-#include "shell/ugExcecao.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -56,11 +56,7 @@ QString textoMensagem(const QString &codigo)
     return t.isEmpty() ? codigo : codigo + QStringLiteral(" - ") + t;
 }
 
-void apagaTabelasImportacao(QSqlDatabase db)
-{
-    for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "TE8Imp", "Te8stru"})
-        ApagaTabela(db, QLatin1String(t));
-}
+void apagaTabelasImportacao(QSqlDatabase db) { ApagaTabelasTrabalho(db); }
 
 void escreveResumo(const ResumoImportacao &r, QTextStream &out)
 {
@@ -84,12 +80,14 @@ int importa(const Opcoes &o, QTextStream &out)
     const int anoImportacao = o.anoAnterior ? AnoBaseAtual - 1 : AnoBaseAtual;
     int nEstabelecimentos = 0, nVinculos = 0;
     int resultado = 0;
+    bool copiaFalhou = false;
     {
         ProgressoTerminal progresso;
         TAnaliseEstrutura analise(db);
         analise.DefineAnoAnterior(o.anoAnterior);
         resultado = analise.AnalisarArquivo(QFileInfo(o.arquivo).absoluteFilePath(), AnoBaseAtual, true, PastaDados(),
                                             progresso, nEstabelecimentos, nVinculos);
+        copiaFalhou = analise.FalhaCopia() != CausaAmbiente::Nenhuma;
         if (resultado & TAnaliseEstrutura::ErroEstrutura) {
             out << "A importação não poderá ser realizada. O arquivo não atende as especificações definidas para o "
                    "ano-base.\n";
@@ -101,7 +99,7 @@ int importa(const Opcoes &o, QTextStream &out)
     }
     if (resultado & TAnaliseEstrutura::InterrompidoUsuario) {
         apagaTabelasImportacao(db);
-        return kSaidaInterrompida;
+        return copiaFalhou ? kSaidaAmbiente : kSaidaInterrompida;
     }
 
     // The choice: every staged establishment, or the ones named.
@@ -175,10 +173,8 @@ int Importar(const QStringList &args)
         return importa(o, out);
     } catch (...) {
         out.flush();
-        const QString texto = TextoExcecao(std::current_exception());
-        if (!texto.isEmpty()) erro(texto);
+        return SaidaDeExcecao(std::current_exception());
     }
-    return kSaidaErros;
 }
 
 }  // namespace kova::comandos

@@ -4,7 +4,9 @@
 // base year and the summary per establishment (links declared, imported,
 // duplicated, dismissed; the messages). Exit codes: 0 every chosen
 // establishment was imported; 1 structure errors, a missing file, nothing
-// chosen, or an establishment not imported; 2 usage error; 3 analysis interrupted.
+// chosen, or an establishment not imported; 2 usage error; 5 analysis
+// interrupted; 6 the environment failed it (the file could not be copied, the
+// disk is full, the data is in use by another process); 7 unforeseen failure.
 
 #include <QStringList>
 

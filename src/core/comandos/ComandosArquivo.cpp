@@ -6,11 +6,13 @@
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "output/ugHashCompara.h"
 #include "platform/Progresso.h"
+#include "shell/ugExcecao.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -29,15 +31,41 @@ QString arquivoDe(const QStringList &args, const char *textoUso, int &saida)
         return {};
     }
     const QFileInfo fi(args.first());
-    if (!fi.isFile() || !fi.isReadable()) {
+    if (!fi.isFile()) {
         escreve(stderr, QStringLiteral("kova: arquivo não encontrado ou ilegível: ") + args.first());
         saida = kSaidaUso;
+        return {};
+    }
+    if (!fi.isReadable()) {   // there, but this user may not read it
+        escreve(stderr, QStringLiteral("kova: ") + TextoCausaAmbiente(CausaAmbiente::SemPermissao)
+                            + QStringLiteral(" (") + args.first() + QLatin1Char(')'));
+        saida = kSaidaAmbiente;
         return {};
     }
     return fi.absoluteFilePath();
 }
 
 }  // namespace
+
+int SaidaDeExcecao(std::exception_ptr e)
+{
+    const QString texto = TextoExcecao(e);
+    if (!texto.isEmpty()) {
+        QString linhas = texto;
+        linhas.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QChar(13), QChar(10));
+        escreve(stderr, QStringLiteral("kova: ") + linhas.trimmed());
+    }
+    return CausaAmbienteDe(e) != CausaAmbiente::Nenhuma ? kSaidaAmbiente : kSaidaFalha;
+}
+
+int ExecutaComando(const std::function<int(const QStringList &)> &comando, const QStringList &args)
+{
+    try {
+        return comando(args);
+    } catch (...) {
+        return SaidaDeExcecao(std::current_exception());
+    }
+}
 
 void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem)
 {
@@ -74,6 +102,8 @@ int Analisar(const QStringList &argumentos)
     if (r & TAnaliseEstrutura::ErroEstrutura) {
         ImprimeErrosEstrutura(db, analise.UltimaMensagem());
         saida = kSaidaErros;
+    } else if (analise.FalhaCopia() != CausaAmbiente::Nenhuma) {
+        saida = kSaidaAmbiente;   // the warning with its cause was shown
     } else if (r & TAnaliseEstrutura::InterrompidoUsuario) {
         escreve(stderr, QStringLiteral("Análise interrompida."));
         saida = kSaidaInterrompida;
@@ -85,7 +115,7 @@ int Analisar(const QStringList &argumentos)
         saida = ConsisteArquivoAnalisado(db, progresso);
     }
     // The command keeps nothing: staging and error tables go with it.
-    for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
+    ApagaTabelasTrabalho(db);
     return saida;
 }
 

@@ -8,9 +8,14 @@
 //   hash ARQUIVO                       prints the file's hash; 0, or 2
 //   conferir ARQUIVO                   "confere" (0) or "não confere" (1); 2 usage
 // Results go to standard output, usage errors and progress to standard error.
+// Every command ends with 6 when the environment failed it (disk full, no
+// permission, data in use by another process; the cause on standard error)
+// and with 7 on an unforeseen failure.
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <exception>
+#include <functional>
 
 namespace kova::comandos {
 
@@ -18,10 +23,18 @@ inline constexpr int kSaidaCorreta = 0;
 inline constexpr int kSaidaErros = 1;
 inline constexpr int kSaidaUso = 2;
 inline constexpr int kSaidaInterrompida = 5;
+inline constexpr int kSaidaAmbiente = 6;
+inline constexpr int kSaidaFalha = 7;
 
 int Analisar(const QStringList &args);
 int Hash(const QStringList &args);
 int Conferir(const QStringList &args);
+
+// Runs one command of the tool; an exception that leaves it is told on
+// standard error and ends it with kSaidaAmbiente or kSaidaFalha.
+int ExecutaComando(const std::function<int(const QStringList &)> &comando, const QStringList &args);
+// Tells an exception the way ExecutaComando does and answers that exit code.
+int SaidaDeExcecao(std::exception_ptr e);
 
 // Prints the structure fault `mensagem` of the last analysis and its rows of Te8stru.
 void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem);

@@ -2,6 +2,7 @@
 
 #include "cli/InterlocutorTerminal.h"
 #include "cli/ProgressoTerminal.h"
+#include "ComandosArquivo.h"
 #include "Saida.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
@@ -109,9 +110,11 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
         return kInterrompido;
     }
     if (r == GravacaoComErro) {
+        const CausaAmbiente causa = CausaFalhaGravacao();
         escreve(stderr, QStringLiteral("Ocorreu um erro durante a gravação do arquivo de declaração KOVA") + ano
-                            + QLatin1Char('.'));
-        return kErros;
+                            + QLatin1Char('.')
+                            + (causa == CausaAmbiente::Nenhuma ? QString() : QLatin1Char(' ') + TextoCausaAmbiente(causa)));
+        return causa == CausaAmbiente::Nenhuma ? kErros : kSaidaAmbiente;
     }
     for (const QString &a : ArquivosGravados()) escreve(stdout, QStringLiteral("Arquivo gravado: ") + a);
     return kCorreto;

@@ -1,8 +1,10 @@
 #include "ComandosReferencia.h"
+#include "ComandosArquivo.h"
 
 #include "data/BancoDados.h"
 #include "data/ConversaoReferencias.h"
 #include "data/ErroBanco.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Instalacao.h"
 #include "data/Referencias.h"
 #include "rules/CatalogoRegras.h"
@@ -30,7 +32,10 @@ int Referencias(const QStringList &args)
     } catch (const ErroReferencia &e) {
         std::fprintf(stderr, "Erro: %s\nNenhuma tabela foi alterada.\n", e.what());
     } catch (const ErroBanco &e) {
+        if (CausaAmbienteDe(e) != CausaAmbiente::Nenhuma) return SaidaDeExcecao(std::current_exception());
         std::fprintf(stderr, "Erro: %s\nNenhuma tabela foi alterada.\n", qPrintable(e.mensagem()));
+    } catch (const ErroAmbiente &) {
+        return SaidaDeExcecao(std::current_exception());
     } catch (const ErroDataBase &e) {
         std::fprintf(stderr, "Erro: %s\n", e.what());
     }
@@ -62,6 +67,8 @@ int Regra(const QStringList &args)
         std::fprintf(stderr, "kova: %s\n", e.what());
         return 2;
     } catch (const std::exception &e) {
+        if (CausaAmbienteDe(std::current_exception()) != CausaAmbiente::Nenhuma)
+            return SaidaDeExcecao(std::current_exception());
         std::fprintf(stderr, "kova: %s\n", e.what());
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "BancoDados.h"
 
 #include "ErroBanco.h"
+#include "Esquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,46 @@
 #include <atomic>
 
 namespace kova {
+
+namespace {
+
+// Work tables live with their connection (see TabelasTrabalho.h). A database
+// file written by an older release may still hold some: they would answer for
+// this connection's own when it has none, so they go when the file is opened.
+void removeTabelasTrabalhoDoArquivo(QSqlDatabase db)
+{
+    QStringList antigas;
+    {
+        QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"));
+        while (q.next()) {
+            const QString nome = q.value(0).toString();
+            if (ehTabelaTrabalho(nome)) antigas << nome;
+        }
+    }
+    if (antigas.isEmpty()) return;
+    try {
+        {
+            Transacao t(db);
+            for (const QString &nome : std::as_const(antigas))
+                executa(db, QStringLiteral("DROP TABLE main.\"%1\"").arg(nome));
+            t.commit();
+        }
+        // Their pages go back to the disk, once.
+        executa(db, QStringLiteral("VACUUM main"));
+    } catch (const ErroBanco &) {
+        // A folder that cannot be written (or a file in use) keeps them; they are only read then.
+    }
+}
+
+}  // namespace
+
+bool ehTabelaTrabalho(const QString &nome)
+{
+    static const QStringList kEstagio = {QStringLiteral("Te8emp"), QStringLiteral("Te8vinc"), QStringLiteral("Te8resp")};
+    if (kEstagio.contains(nome, Qt::CaseInsensitive)) return true;
+    const Tabela *t = tabelaPorNome(nome);
+    return t && t->grupo == Tabela::Trabalho;
+}
 
 QString PastaPrograma()
 {
@@ -36,10 +77,11 @@ QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo)
     if (db.isOpen() && db.databaseName() == arquivo) return db;
     db.close();
     db.setDatabaseName(arquivo);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaOcupadoMs));
     if (!db.open()) throw ErroBanco::de(db.lastError(), arquivo);
     executa(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     executa(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    removeTabelasTrabalhoDoArquivo(db);
     return db;
 }
 
@@ -104,23 +146,25 @@ QVariant valorUnico(QSqlDatabase db, const QString &sql, Parametros valores)
     return v;
 }
 
-bool existeTabela(QSqlDatabase db, const QString &tabela)
+namespace {
+bool existeObjeto(QSqlDatabase db, const char *tipo, const QString &nome)
 {
     return valorUnico(db,
-                      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                      {tabela}).toInt() > 0;
+                      QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE)"
+                                     " + (SELECT count(*) FROM sqlite_temp_master WHERE type = ? AND name = ? COLLATE NOCASE)"),
+                      {QString::fromLatin1(tipo), nome, QString::fromLatin1(tipo), nome}).toInt() > 0;
 }
+}  // namespace
 
-bool existeIndice(QSqlDatabase db, const QString &arquivoIndice)
-{
-    return valorUnico(db,
-                      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-                      {arquivoIndice}).toInt() > 0;
-}
+bool existeTabela(QSqlDatabase db, const QString &tabela) { return existeObjeto(db, "table", tabela); }
 
-Transacao::Transacao(QSqlDatabase db) : m_db(db)
+bool existeIndice(QSqlDatabase db, const QString &arquivoIndice) { return existeObjeto(db, "index", arquivoIndice); }
+
+Transacao::Transacao(QSqlDatabase db, Escrita escrita) : m_db(db)
 {
-    if (!m_db.transaction()) throw ErroBanco::de(m_db.lastError(), QStringLiteral("BEGIN"));
+    // Taking the write lock first lets the wait for another process work: a
+    // transaction that has read and then wants to write would fail at once.
+    executa(m_db, escrita == Dados ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_ativa = true;
 }
 

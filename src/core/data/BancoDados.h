@@ -26,6 +26,8 @@ QSqlDatabase sessao();         // the open session; throws ErroDataBase when clo
 void fechaSessao();
 
 // Opens a private connection on a database file (used by the installer and tools).
+// Every connection waits up to kEsperaOcupadoMs for a lock another process holds.
+inline constexpr int kEsperaOcupadoMs = 15000;
 QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo);
 
 // Runs one statement with bound values (positional '?' or named ':x' with
@@ -36,7 +38,11 @@ QSqlQuery executaNomeado(QSqlDatabase db, const QString &sql, const QVariantMap 
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant valorUnico(QSqlDatabase db, const QString &sql, Parametros valores = {});
 
+// Whether the table exists: a table of the database file, or a work table of
+// this connection.
 bool existeTabela(QSqlDatabase db, const QString &tabela);
+// A work or staging table (Te8emp, Te8ErrWa, te8ProID...), whatever the case.
+bool ehTabelaTrabalho(const QString &nome);
 
 // A number that changes whenever the session is opened or closed or reference
 // tables are reloaded; in-memory copies of reference tables compare it to know
@@ -46,9 +52,13 @@ void referenciasAlteradas();
 bool existeIndice(QSqlDatabase db, const QString &arquivoIndice);
 
 // A transaction that rolls back unless committed (early returns and exceptions included).
+// `Dados` (the default) takes the database file's write lock at the start,
+// waiting for another process that holds it; `Trabalho` is for transactions
+// that write only this connection's work tables and so never wait on others.
 class Transacao {
 public:
-    explicit Transacao(QSqlDatabase db);
+    enum Escrita { Dados, Trabalho };
+    explicit Transacao(QSqlDatabase db, Escrita escrita = Dados);
     ~Transacao();
     void commit();
     Transacao(const Transacao &) = delete;

@@ -126,6 +126,12 @@ const QStringList kFamiliasRegulamentadas =
 
 }  // namespace
 
+QString MaiusculasComAcentos(QString s)
+{
+    for (QChar &c : s) c = c.toUpper();
+    return s;
+}
+
 QString tabelaDoArquivo(const QString &nomeArquivo)
 {
     const QFileInfo fi(nomeArquivo);
@@ -432,9 +438,13 @@ void ConjuntoReferencias::completa()
         for (const QStringList &l : uf->linhas) estados << QStringList{l[0], l[2], QString(), QStringLiteral("0")};
         substituiNivel(QStringLiteral("TB8MUNIC"), 2, estados);
     }
+    // Municipality names as declarations carry them: upper case, accents kept
+    // ("BOM JESUS DE GOIÁS"), one character for one, so the names compare.
     if (m_tabelas.count(QStringLiteral("TB8MUNIC")))
-        for (QStringList &l : tabela(QStringLiteral("TB8MUNIC")).linhas)
+        for (QStringList &l : tabela(QStringLiteral("TB8MUNIC")).linhas) {
             if (l[3].isEmpty()) l[3] = QStringLiteral("0");
+            if (l.size() > 1) l[1] = MaiusculasComAcentos(l[1]);
+        }
     // Occupation tree: every occupation under its subgroup (3) and family (4);
     // levels without a name of their own get a plain label with the code.
     if (m_tabelas.count(QStringLiteral("TB8CBO"))) {

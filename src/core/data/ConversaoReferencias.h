@@ -69,6 +69,10 @@ private:
     QStringList m_alteradas;
 };
 
+// Upper case letter by letter, accents kept ("Goiás" -> "GOIÁS"): the text
+// keeps its width. Municipality names are stored so, as declarations carry them.
+QString MaiusculasComAcentos(QString s);
+
 // The reference table a file of our layout feeds ("tb8munic.csv" -> "TB8MUNIC"),
 // empty when the name is not a reference table of the catalogue.
 QString tabelaDoArquivo(const QString &nomeArquivo);

@@ -1,14 +1,17 @@
 #include "Instalacao.h"
 
 #include "BancoDados.h"
+#include "ConversaoReferencias.h"
 #include "Csv.h"
 #include "ErroBanco.h"
 #include "Esquema.h"
+#include "FalhaAmbiente.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QTemporaryDir>
 
 namespace kova {
 
@@ -93,13 +96,14 @@ bool InstalaSeNecessario()
 {
     const QString pasta = PastaDados();
     if (QFileInfo(pasta).exists()) return false;
-    const QString temporaria = pasta + QStringLiteral(".instalando");
-    QDir(temporaria).removeRecursively();
-    if (!QDir().mkpath(temporaria))
-        throw ErroDataBase(QStringLiteral("Não foi possível criar a pasta ") + temporaria);
+    // Each process builds under a name of its own; two first starts at the
+    // same moment both end with the folder of whichever finished first.
+    if (!QDir().mkpath(PastaPrograma())) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaPrograma());
+    QTemporaryDir temporaria(pasta + QStringLiteral(".instalando.XXXXXX"));
+    if (!temporaria.isValid()) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaPrograma());
     const QString conexao = QStringLiteral("kova-instalacao");
     {
-        QSqlDatabase db = abreConexao(conexao, temporaria + QStringLiteral("/kova.db"));
+        QSqlDatabase db = abreConexao(conexao, temporaria.filePath(QStringLiteral("kova.db")));
         {
             Transacao tr(db);
             CriaEsquema(db);
@@ -109,10 +113,10 @@ bool InstalaSeNecessario()
         db.close();
     }
     QSqlDatabase::removeDatabase(conexao);
-    QDir().mkpath(PastaTransmite());
-    if (!QDir().rename(temporaria, pasta))
-        throw ErroDataBase(QStringLiteral("Não foi possível criar a pasta ") + pasta);
-    return true;
+    if (!QDir().mkpath(PastaTransmite())) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaTransmite());
+    if (QDir().rename(temporaria.path(), pasta)) return true;
+    if (QFileInfo(pasta).isDir()) return false;   // another process installed it meanwhile
+    throw ErroAmbiente(CausaAmbiente::SemPermissao, pasta);
 }
 
 void AtualizaEsquema(QSqlDatabase db)
@@ -120,7 +124,23 @@ void AtualizaEsquema(QSqlDatabase db)
     if (!existeTabela(db, QStringLiteral("KovaVersao"))) return;
     const int versao = valorUnico(db, QStringLiteral("SELECT max(Versao) FROM KovaVersao")).toInt();
     // Each step: { Transacao t(db); ...; UPDATE KovaVersao; t.commit(); }
-    (void)versao;
+    if (versao < 2) {
+        // Municipality names as declarations carry them: upper case, accents kept.
+        Transacao t(db);
+        QList<std::pair<QString, QString>> nomes;
+        {
+            QSqlQuery q = executa(db, QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM TB8MUNIC"));
+            while (q.next()) nomes.append({q.value(0).toString(), q.value(1).toString()});
+        }
+        for (const auto &[codigo, nome] : std::as_const(nomes)) {
+            const QString maiusculo = MaiusculasComAcentos(nome);
+            if (maiusculo != nome)
+                executa(db, QStringLiteral("UPDATE TB8MUNIC SET NoMunicipio = ? WHERE CoMunicipio = ?"), {maiusculo, codigo});
+        }
+        executa(db, QStringLiteral("UPDATE KovaVersao SET Versao = 2"));
+        t.commit();
+        referenciasAlteradas();
+    }
 }
 
 }  // namespace kova

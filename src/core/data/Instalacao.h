@@ -6,7 +6,7 @@
 
 namespace kova {
 
-inline constexpr int kVersaoEsquema = 1;
+inline constexpr int kVersaoEsquema = 2;
 
 // Creates every declaration and reference table with its indexes in `db`
 // (inside the caller's transaction), and the schema-version row.
@@ -22,8 +22,10 @@ qint64 CarregaReferencias(QSqlDatabase db, const QString &pasta);
 QString PastaReferenciasEmbutidas();
 
 // When the data folder does not exist yet: creates it and the database with
-// the shipped reference tables (written to a temporary name and renamed when
-// complete). Returns true when it installed, false when the folder already existed.
+// the shipped reference tables (written to a temporary name of this process
+// and renamed when complete). Returns true when it installed, false when the
+// folder already existed or another process installed it meanwhile. A folder
+// that cannot be created throws ErroAmbiente.
 bool InstalaSeNecessario();
 
 // Brings a database written by an older release up to kVersaoEsquema.

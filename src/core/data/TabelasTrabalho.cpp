@@ -11,11 +11,29 @@ namespace kova {
 
 namespace {
 QString aspas(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// "CREATE TABLE x (...)" -> "CREATE TEMP TABLE x (...)": a table of this connection.
+QString daConexao(const QString &sqlCriacao)
+{
+    static const QString kCria = QStringLiteral("CREATE TABLE ");
+    if (!sqlCriacao.startsWith(kCria, Qt::CaseInsensitive)) return sqlCriacao;
+    return QStringLiteral("CREATE TEMP TABLE ") + sqlCriacao.mid(kCria.size());
+}
 }  // namespace
 
 void ApagaTabela(QSqlDatabase db, const QString &nome)
 {
-    executa(db, QStringLiteral("DROP TABLE IF EXISTS ") + aspas(nome));
+    executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + aspas(nome));
+}
+
+void ApagaTabelasTrabalho(QSqlDatabase db)
+{
+    QStringList nomes;
+    {
+        QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table'"));
+        while (q.next()) nomes << q.value(0).toString();
+    }
+    for (const QString &n : std::as_const(nomes)) ApagaTabela(db, n);
 }
 
 void CopiaEstrutura(QSqlDatabase db, const QString &origem, const QString &destino, bool copiaIndices)
@@ -27,7 +45,7 @@ void CopiaEstrutura(QSqlDatabase db, const QString &origem, const QString &desti
     q.finish();
     // "CREATE TABLE <name> (" -> "CREATE TABLE "destino" ("
     const int abre = sql.indexOf(QLatin1Char('('));
-    sql = QStringLiteral("CREATE TABLE ") + aspas(destino) + QLatin1Char(' ') + sql.mid(abre);
+    sql = QStringLiteral("CREATE TEMP TABLE ") + aspas(destino) + QLatin1Char(' ') + sql.mid(abre);
 
     QStringList indices;
     if (copiaIndices) {
@@ -48,7 +66,7 @@ void CopiaEstrutura(QSqlDatabase db, const QString &origem, const QString &desti
         }
         qi.finish();
     }
-    Transacao tr(db);
+    Transacao tr(db, Transacao::Trabalho);
     ApagaTabela(db, destino);
     executa(db, sql);
     for (const QString &i : indices) executa(db, i);
@@ -69,9 +87,9 @@ void CriaTabelaTrabalho(QSqlDatabase db, const QString &nome)
 {
     const Tabela *t = tabelaPorNome(nome);
     if (!t || t->grupo != Tabela::Trabalho) throw ErroDataBase(QStringLiteral("Tabela de trabalho desconhecida: ") + nome);
-    Transacao tr(db);
+    Transacao tr(db, Transacao::Trabalho);
     ApagaTabela(db, QLatin1String(t->nome));
-    executa(db, sqlCriaTabela(*t));
+    executa(db, daConexao(sqlCriaTabela(*t)));
     tr.commit();
 }
 

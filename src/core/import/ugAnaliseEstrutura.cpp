@@ -2,6 +2,7 @@
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "output/ugCodificacao.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cstring>
 #include <initializer_list>
@@ -27,17 +30,18 @@ QString seis(qint64 n) { return AjustaZeros(QString::number(n), 6); }
 
 QString hexa(uchar b) { return QString::asprintf("%02X", b); }
 
-// A byte as the error rows show it: itself when printable, else its
-// hexadecimal digits and "(hexadecimal)".
+// A byte as the error rows show it: itself when printable or a letter of the
+// code page, else its hexadecimal digits and "(hexadecimal)".
 QString mostra(uchar b)
 {
-    return cp1252::imprimivel(b) ? QString(cp1252::caractere(b)) : hexa(b) + QStringLiteral("(hexadecimal)");
+    return cp1252::mostravel(b) ? QString(cp1252::caractere(b)) : hexa(b) + QStringLiteral("(hexadecimal)");
 }
 
+// Every byte shown as itself (see mostra).
 bool todosImprimiveis(QByteArrayView v)
 {
     for (char c : v)
-        if (!cp1252::imprimivel(uchar(c))) return false;
+        if (!cp1252::mostravel(uchar(c))) return false;
     return true;
 }
 
@@ -50,15 +54,6 @@ qsizetype primeiroNaoDigito(QByteArrayView v)
         if (!ehDigito(v[i])) return i;
     return -1;
 }
-
-// Deletes the working copy on every path out of a run.
-struct CopiaTrabalho {
-    QString caminho;
-    ~CopiaTrabalho()
-    {
-        if (!caminho.isEmpty()) QFile::remove(caminho);
-    }
-};
 
 }  // namespace
 
@@ -83,7 +78,8 @@ private:
         QString conteudo;
     };
 
-    bool copia(const QString &origem, const QString &destino);
+    bool copia(const QString &origem, QFile &para);
+    int analisaCopia(const QString &caminho, int &estabelecimentos, int &vinculos);
     // Reading: at least min(n, bytes left) bytes from the current position.
     QByteArrayView garante(qsizetype n);
     qint64 restante() const { return m_tamArquivo - m_consumidos; }
@@ -102,7 +98,7 @@ private:
     void lembra(QByteArrayView r);
     void gravaContagemAnterior();
     bool reporta(int mensagem, std::initializer_list<LinhaErro> linhas);
-    bool reportaNaoImprimivel(QByteArrayView r, int inicio, int fim, bool soAscii);
+    bool reportaNaoImprimivel(QByteArrayView r, int inicio, int fim);
     bool reportaTipos(int mensagem);   // rows: previous and current record type
     bool reportaComKova(int mensagem);                                // rows as for 1909
 
@@ -145,24 +141,36 @@ private:
     int m_mensagem = 0;
 };
 
-bool TAnaliseEstrutura::Execucao::copia(const QString &origem, const QString &destino)
+bool TAnaliseEstrutura::Execucao::copia(const QString &origem, QFile &para)
 {
-    QFile::remove(destino);
-    QFile de(origem), para(destino);
-    if (!de.open(QIODevice::ReadOnly) || !para.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QFile de(origem);
+    if (!de.open(QIODevice::ReadOnly)) {
+        if (de.exists()) m_a.m_falha = CausaAmbienteDe(de);
+        return false;
+    }
     const qint64 total = de.size();
     qint64 copiados = 0;
     QByteArray bloco(kBlocoCopia, Qt::Uninitialized);
     for (;;) {
         const qint64 n = de.read(bloco.data(), kBlocoCopia);
-        if (n < 0) return false;
+        if (n < 0) {
+            m_a.m_falha = CausaAmbienteDe(de);
+            return false;
+        }
         if (n == 0) break;
-        if (para.write(bloco.constData(), n) != n) return false;
+        if (para.write(bloco.constData(), n) != n) {
+            m_a.m_falha = CausaAmbienteDe(para);
+            return false;
+        }
         copiados += n;
         m_progresso.passo(total > 0 ? int(copiados * 8 / total) : 8);
     }
+    if (!para.flush()) {
+        m_a.m_falha = CausaAmbienteDe(para);
+        return false;
+    }
     para.close();
-    return para.error() == QFileDevice::NoError;
+    return true;
 }
 
 QByteArrayView TAnaliseEstrutura::Execucao::garante(qsizetype n)
@@ -190,18 +198,46 @@ int TAnaliseEstrutura::Execucao::roda(const QString &arquivo, const QString &pas
     m_progresso.passo(0);
     ApagaTabela(m_db, QStringLiteral("Te8stru"));
 
+    // Each run reads its own working copy, so that runs of other processes on
+    // the same folder never meet; it goes with the run.
     const QString pasta = pastaTrabalho.isEmpty() ? PastaDados() : pastaTrabalho;
-    CopiaTrabalho copiaTrabalho{QDir(pasta).filePath(NomeCopiaTrabalho())};
-    if (!copia(arquivo, copiaTrabalho.caminho)) {
-        avisa(QStringLiteral("Ocorreu erro na cópia do arquivo ") + arquivo);
+    QTemporaryFile copiaTrabalho(QDir(pasta).filePath(NomeCopiaTrabalho().replace(QStringLiteral(".$$$"),
+                                                                                  QStringLiteral(".XXXXXX.$$$"))));
+    if (!copiaTrabalho.open()) m_a.m_falha = CausaAmbienteDe(copiaTrabalho, pasta);
+    if (m_a.m_falha != CausaAmbiente::Nenhuma || !copia(arquivo, copiaTrabalho)) {
+        // A file that is not there is no failure of the disk; any other is told by its cause.
+        if (m_a.m_falha == CausaAmbiente::Nenhuma && QFileInfo::exists(arquivo)) m_a.m_falha = CausaAmbiente::FalhaDisco;
+        // The working copy's folder is named when it is the one that failed.
+        const bool destino = copiaTrabalho.error() != QFileDevice::NoError;
+        avisa(QStringLiteral("Ocorreu erro na cópia do arquivo ") + arquivo
+              + (m_a.m_falha == CausaAmbiente::Nenhuma
+                     ? QString()
+                     : QLatin1Char('\r') + TextoCausaAmbiente(m_a.m_falha)
+                           + (destino ? QStringLiteral(" (") + QDir::toNativeSeparators(pasta) + QLatin1Char(')') : QString())));
         CargaEstrutura::ApagaTabelas(m_db);   // nothing of an earlier run may pass for this file
         m_progresso.fim();
         return InterrompidoUsuario;
     }
+    try {
+        return analisaCopia(copiaTrabalho.fileName(), estabelecimentos, vinculos);
+    } catch (...) {
+        // A failure of the database (or of the disk under it) is no finding of
+        // the file: nothing staged stays, and the caller hears of the failure.
+        m_carga.reset();
+        try {
+            CargaEstrutura::ApagaTabelas(m_db);
+        } catch (...) {
+        }
+        m_progresso.fim();
+        throw;
+    }
+}
 
+int TAnaliseEstrutura::Execucao::analisaCopia(const QString &caminho, int &estabelecimentos, int &vinculos)
+{
     CargaEstrutura::CriaTabelas(m_db);
     m_carga = std::make_unique<CargaEstrutura>(m_db, m_a.m_tipo0, m_a.m_tipo1, m_a.m_tipo2);
-    m_arquivo.setFileName(copiaTrabalho.caminho);
+    m_arquivo.setFileName(caminho);
     bool correto = false;
     if (m_arquivo.open(QIODevice::ReadOnly)) {
         m_tamArquivo = m_arquivo.size();
@@ -277,7 +313,7 @@ bool TAnaliseEstrutura::Execucao::registro(QByteArrayView linha)
     // Line breaks inside the record, then the line end.
     if (r.indexOf('\r') >= 0 || r.indexOf('\n') >= 0) {
         qsizetype i = 0;
-        while (cp1252::imprimivel(uchar(r[i]))) ++i;
+        while (cp1252::mostravel(uchar(r[i]))) ++i;
         return reporta(1923, {{Atual, QStringLiteral("5"), QString::number(i + 1), mostra(uchar(r[i]))}});
     }
     if (!m_fimLinha.isEmpty() && linha.sliced(m_tamRegistro) != m_fimLinha) {
@@ -285,8 +321,8 @@ bool TAnaliseEstrutura::Execucao::registro(QByteArrayView linha)
         QString conteudo;
         if (m_fimLinha.size() == 2) {
             const uchar b2 = uchar(linha[m_tamRegistro + 1]);
-            conteudo = cp1252::imprimivel(b1) ? QString(cp1252::caractere(b1))
-                                              : hexa(b1) + (cp1252::imprimivel(b2) ? QStringLiteral("(hexadecimal)") : QString());
+            conteudo = cp1252::mostravel(b1) ? QString(cp1252::caractere(b1))
+                                             : hexa(b1) + (cp1252::mostravel(b2) ? QStringLiteral("(hexadecimal)") : QString());
             conteudo += mostra(b2);
         } else {
             conteudo = mostra(b1);
@@ -351,7 +387,7 @@ void TAnaliseEstrutura::Execucao::lembra(QByteArrayView r)
 
 bool TAnaliseEstrutura::Execucao::cabecalho(QByteArrayView r)
 {
-    if (!reportaNaoImprimivel(r, 271, 280, true)) return false;
+    if (!reportaNaoImprimivel(r, 271, 280)) return false;
     if (m_registros != 1 || m_tipoAnterior != '4')
         return reporta(1906, {{Atual, QStringLiteral("1"), {}, QStringLiteral("0")}});
     m_retificacao = m_carga->InsereResponsavel(r);
@@ -374,7 +410,7 @@ bool TAnaliseEstrutura::Execucao::estabelecimento(QByteArrayView r)
     const char kova = r[dKova.Inicio - 1];
     if (!ehDigito(kova))
         return reporta(1922, {{Atual, QStringLiteral("2"), QString::number(dKova.Inicio), mostra(uchar(kova))}});
-    if (!reportaNaoImprimivel(r, 228, 265, false)) return false;
+    if (!reportaNaoImprimivel(r, 228, 265)) return false;
     gravaContagemAnterior();
 
     const QByteArray chave = r.sliced(6, 16).toByteArray();
@@ -398,8 +434,8 @@ bool TAnaliseEstrutura::Execucao::estabelecimento(QByteArrayView r)
         return reporta(1911, {{Atual, QStringLiteral("5"), QString::number(dAno.Inicio),
                                todosImprimiveis(ano) ? cp1252::decodifica(ano) : QString()}});
 
-    const QString inscricao = cp1252::decodifica(r.sliced(6, 14));
-    const QString prefixo = cp1252::decodifica(r.sliced(20, 2));
+    const QString inscricao = cp1252::decodificaTexto(r.sliced(6, 14));
+    const QString prefixo = cp1252::decodificaTexto(r.sliced(20, 2));
     if (const auto seq = m_carga->SequenciaEstabelecimento(m_anoArquivo, inscricao, prefixo)) {
         m_anterior = QByteArray(m_tamRegistro, ' ');
         const QByteArray s = cp1252::codifica(*seq).leftJustified(6, ' ', true);
@@ -446,7 +482,7 @@ bool TAnaliseEstrutura::Execucao::vinculo(QByteArrayView r)
 bool TAnaliseEstrutura::Execucao::trailer(QByteArrayView r)
 {
     using T = TArquivoKovaTipoNove;
-    if (!reportaNaoImprimivel(r, 36, 280, false)) return false;
+    if (!reportaNaoImprimivel(r, 36, 280)) return false;
     gravaContagemAnterior();
     if (m_tipoAnterior == '0') return reportaTipos(1917);
     if (m_tipoAnterior == '1' && !m_anteriorNegativo) return reportaComKova(1915);
@@ -467,11 +503,11 @@ bool TAnaliseEstrutura::Execucao::trailer(QByteArrayView r)
     return true;
 }
 
-bool TAnaliseEstrutura::Execucao::reportaNaoImprimivel(QByteArrayView r, int inicio, int fim, bool soAscii)
+bool TAnaliseEstrutura::Execucao::reportaNaoImprimivel(QByteArrayView r, int inicio, int fim)
 {
     for (int p = inicio; p <= fim && p <= r.size(); ++p) {
         const uchar b = uchar(r[p - 1]);
-        if (soAscii ? cp1252::imprimivelAscii(b) : cp1252::imprimivel(b)) continue;
+        if (cp1252::imprimivel(b)) continue;
         return reporta(1901, {{Atual, QStringLiteral("5"), QString::number(p), mostra(b)}});
     }
     return true;
@@ -496,7 +532,7 @@ bool TAnaliseEstrutura::Execucao::reporta(int mensagem, std::initializer_list<Li
     m_mensagem = mensagem;
     m_carga->Descarta();
     CriaTabelaTrabalho(m_db, QStringLiteral("Te8stru"));
-    Transacao t(m_db);
+    Transacao t(m_db, Transacao::Trabalho);
     for (const LinhaErro &l : linhas) {
         const bool atual = l.quem == Atual;
         const QByteArrayView registro = atual ? m_atual : QByteArrayView(m_anterior);
@@ -528,6 +564,7 @@ int TAnaliseEstrutura::AnalisarArquivo(const QString &arquivo, int anoBase, bool
     m_tipo9.Carrega(layout);
     m_interromper = false;
     m_mensagem = 0;
+    m_falha = CausaAmbiente::Nenhuma;
     estabelecimentos = 0;
     vinculos = 0;
     Execucao e(*this, anoBase, importacao, progresso);

@@ -9,6 +9,7 @@
 // The file is read through a working copy in the work folder, in blocks;
 // memory does not grow with the file.
 
+#include "data/FalhaAmbiente.h"
 #include "output/ugClArquivo.h"
 
 #include <QSqlDatabase>
@@ -46,7 +47,9 @@ public:
     // when empty). `progresso` runs 0..100 and is told once per record; a stop
     // request (Interromper or progresso.interromper()) asks "Deseja
     // interromper?" at the next record. A file that cannot be copied shows
-    // "Ocorreu erro na cópia do arquivo <path>" and answers InterrompidoUsuario.
+    // "Ocorreu erro na cópia do arquivo <path>" with the cause and answers
+    // InterrompidoUsuario (FalhaCopia() tells the cause). A failure of the
+    // database during the run throws, with nothing left staged.
     int AnalisarArquivo(const QString &arquivo, int anoBase, bool importacao, const QString &pastaTrabalho,
                         Progresso &progresso, int &estabelecimentos, int &vinculos);
 
@@ -55,6 +58,9 @@ public:
 
     // Message number of the fault of the last run (1900..1924), 0 when none.
     int UltimaMensagem() const { return m_mensagem; }
+    // Why the file could not be copied in the last run (a full disk, a file
+    // that may not be read...); Nenhuma when it was.
+    CausaAmbiente FalhaCopia() const { return m_falha; }
 
     // The descriptor sets of the layout of the last (or next) run.
     const TArquivoKovaTipoZero &TipoZero() const { return m_tipo0; }
@@ -62,7 +68,8 @@ public:
     const TArquivoKovaTipoDois &TipoDois() const { return m_tipo2; }
     const TArquivoKovaTipoNove &TipoNove() const { return m_tipo9; }
 
-    // Name of the working copy inside the work folder.
+    // Name of the working copy inside the work folder; each run inserts a
+    // part of its own before the extension ("R01TXZZZ.a1B2c3.$$$").
     static QString NomeCopiaTrabalho() { return QStringLiteral("R01TXZZZ.$$$"); }
 
 private:
@@ -73,6 +80,7 @@ private:
     bool m_anoAnterior = false;
     std::atomic<bool> m_interromper{false};
     int m_mensagem = 0;
+    CausaAmbiente m_falha = CausaAmbiente::Nenhuma;
     TArquivoKovaTipoZero m_tipo0;
     TArquivoKovaTipoUm m_tipo1;
     TArquivoKovaTipoDois m_tipo2;

@@ -86,7 +86,7 @@ bool umOuX(const QString &s)
 
 }  // namespace
 
-QString TextoCampo(const TArquivo &d, QByteArrayView registro) { return cp1252::decodifica(d.Bytes(registro)); }
+QString TextoCampo(const TArquivo &d, QByteArrayView registro) { return cp1252::decodificaTexto(d.Bytes(registro)); }
 
 CargaEstrutura::CargaEstrutura(QSqlDatabase db, const TArquivoKovaTipoZero &t0, const TArquivoKovaTipoUm &t1,
                                const TArquivoKovaTipoDois &t2)
@@ -122,7 +122,7 @@ void CargaEstrutura::ApagaTabelas(QSqlDatabase db)
 
 void CargaEstrutura::executa(InsercaoPreparada &i)
 {
-    if (!m_transacao) m_transacao = std::make_unique<Transacao>(m_db);
+    if (!m_transacao) m_transacao = std::make_unique<Transacao>(m_db, Transacao::Trabalho);
     i.executa();
     if (++m_linhasLote >= kLinhasPorLote) {
         m_transacao->commit();
@@ -154,7 +154,9 @@ void CargaEstrutura::InsereEstabelecimento(QByteArrayView r, const QString &anoA
     std::vector<QString> v = valores(m_t1, r, {T::NomeRazao, T::Endereco, T::Complemento, T::Bairro, T::NomeMunicipio});
     auto texto = [&](int d) { return TextoCampo(m_t1[d], r); };
     v[T::IndicadorEncerramento] = umOuX(texto(T::IndicadorEncerramento)) ? QStringLiteral("1") : QStringLiteral("2");
-    const QString pat = texto(T::Pat).toUpper();
+    // Any other value is staged as the file holds it (the check reports it):
+    // changing its case here could change its width ("ß" -> "SS").
+    const QString pat = texto(T::Pat);
     v[T::Pat] = umOuX(pat) ? QStringLiteral("1") : (pat == QLatin1String("2") || semBrancos(pat).isEmpty()) ? QStringLiteral("2") : pat;
     v[T::OptanteSimples] = umOuX(texto(T::OptanteSimples)) ? QStringLiteral("1") : QStringLiteral("2");
     const QString porte = texto(T::Porte);

@@ -56,7 +56,8 @@ private:
     QSqlQuery m_existe;
 };
 
-// Field text of a record as the analysis reads it (Windows-1252 decoded).
+// Field text of a record as the analysis stages it (Windows-1252 decoded,
+// control bytes as their stand-ins: see cp1252::decodificaTexto).
 QString TextoCampo(const TArquivo &d, QByteArrayView registro);
 
 }  // namespace kova

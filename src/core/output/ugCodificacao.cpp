@@ -12,7 +12,7 @@ namespace {
 
 struct Tabelas {
     std::array<QChar, 256> caractere{};
-    std::array<bool, 256> imprimivel{};
+    std::array<bool, 256> mostravel{};
     // Reverse map of the characters above U+007F (the few the code page has).
     std::array<std::pair<char16_t, uchar>, 128> altos{};
 
@@ -23,7 +23,7 @@ struct Tabelas {
             const char c = char(b);
             const QString s = dec.isValid() ? dec.decode(QByteArrayView(&c, 1)) : QString();
             caractere[b] = (s.size() == 1) ? s.at(0) : QChar(char16_t(b));
-            imprimivel[b] = (b >= 32 && b <= 126) || (b >= 128 && caractere[b].isLetter());
+            mostravel[b] = imprimivel(uchar(b)) || (b >= 128 && caractere[b].isLetter());
         }
         for (int b = 128; b < 256; ++b) altos[b - 128] = {caractere[b].unicode(), uchar(b)};
         std::sort(altos.begin(), altos.end());
@@ -65,6 +65,37 @@ QByteArray codifica(QStringView texto)
     return r;
 }
 
-bool imprimivel(uchar byte) { return tabelas().imprimivel[byte]; }
+bool mostravel(uchar byte) { return tabelas().mostravel[byte]; }
+
+namespace {
+constexpr char16_t kSubstitutos = 0x2400;       // U+2400..U+241F: bytes 0..31
+constexpr char16_t kSubstitutoApaga = 0x2421;   // byte 127
+}  // namespace
+
+QString decodificaTexto(QByteArrayView bytes)
+{
+    QString r = decodifica(bytes);
+    for (QChar &c : r) {
+        if (c.unicode() < 32) c = QChar(char16_t(kSubstitutos + c.unicode()));
+        else if (c.unicode() == 127) c = QChar(kSubstitutoApaga);
+    }
+    return r;
+}
+
+QString mostraNaoImprimiveis(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        int byte = -1;
+        if (c.unicode() >= kSubstitutos && c.unicode() < kSubstitutos + 32) byte = c.unicode() - kSubstitutos;
+        else if (c.unicode() == kSubstitutoApaga) byte = 127;
+        else if (c.category() == QChar::Other_Control && c.unicode() < 256 && c != u'\n' && c != u'\r' && c != u'\t')
+            byte = c.unicode();
+        if (byte < 0) r += c;
+        else r += QString::asprintf("%02X", byte) + QStringLiteral("(hexadecimal)");
+    }
+    return r;
+}
 
 }  // namespace kova::cp1252

@@ -179,7 +179,7 @@ void TConsistencia::RegistraOcorrencia(const char *errwar, const QString &tipoRe
 {
     if (!m_insere) {
         CriaTabelaTrabalho(m_db, QStringLiteral("Te8ErrWa"));
-        m_transacao = std::make_unique<Transacao>(m_db);
+        m_transacao = std::make_unique<Transacao>(m_db, Transacao::Trabalho);
         m_insere = std::make_unique<QSqlQuery>(m_db);
         if (!m_insere->prepare(QStringLiteral(
                 "INSERT INTO Te8ErrWa (errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "

@@ -23,6 +23,7 @@ namespace {
 
 std::atomic<bool> gPedidoInterrupcao{false};
 QStringList gArquivosGravados;
+CausaAmbiente gCausaFalha = CausaAmbiente::Nenhuma;
 
 const QChar Q(QLatin1Char('"'));
 const QChar CR(13);
@@ -156,6 +157,7 @@ bool Gravador::escreve(const QByteArray &registro)
     // One write per record on an unbuffered file: a failing medium shows at the record it refused.
     const QByteArray linha = registro + "\r\n";
     if (!m_arquivo || m_arquivo->write(linha) != linha.size()) {
+        if (m_arquivo) gCausaFalha = CausaAmbienteDe(*m_arquivo);
         m_erroES = true;
         return false;
     }
@@ -246,6 +248,7 @@ bool Gravador::fechaArquivoCompleto()
 {
     m_arquivo->close();
     if (m_arquivo->error() != QFileDevice::NoError) {
+        gCausaFalha = CausaAmbienteDe(*m_arquivo);
         m_erroES = true;
         return false;
     }
@@ -342,6 +345,7 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
         fatosPrograma().QuantidadeArquivos = m_arquivosExecucao;
         m_arquivo = unidades().arquivoParaGravar(m_letra.at(0), m_caminho + QStringLiteral(".tmp"));
         if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            gCausaFalha = CausaAmbienteDe(*m_arquivo, pastaDestino());
             m_arquivo.reset();
             informa(QStringLiteral("Disco com problema ou não há disco na unidade."));
             if (!disquete) {   // the Transmite folder does not change by asking again
@@ -368,6 +372,7 @@ int Gravador::executa()
     gPedidoInterrupcao = false;
     // Each run starts its own account of files (the closing page reads it).
     gArquivosGravados.clear();
+    gCausaFalha = CausaAmbiente::Nenhuma;
     fatosPrograma().QuantidadeArquivos = 0;
     fatosPrograma().VariosArquivos = false;
     try {
@@ -377,7 +382,7 @@ int Gravador::executa()
         m_erroES = true;
     }
     if (!m_erroES) {
-        Transacao protocolo(m_db);
+        Transacao protocolo(m_db, Transacao::Trabalho);
         {
             QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tResp + QStringLiteral("\" LIMIT 1"));
             q.next();
@@ -477,6 +482,8 @@ int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso)
 void InterrompeGravacao() { gPedidoInterrupcao = true; }
 
 const QStringList &ArquivosGravados() { return gArquivosGravados; }
+
+CausaAmbiente CausaFalhaGravacao() { return gCausaFalha; }
 
 QString HoraGeracao(const QTime &hora) { return hora.toString(QStringLiteral("HHmmss")); }
 

@@ -4,6 +4,7 @@
 // complete with header, trailer and hash, and records what it wrote in the
 // protocol tables te8ProID and te8ProES.
 
+#include "data/FalhaAmbiente.h"
 #include "platform/Progresso.h"
 
 #include <QString>
@@ -42,6 +43,10 @@ int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso = semProg
 
 // The complete files of the last run, in the order written.
 const QStringList &ArquivosGravados();
+
+// Why the last run could not write a file (a full disk, a folder without
+// permission); Nenhuma when it did not fail on the disk.
+CausaAmbiente CausaFalhaGravacao();
 
 // Asks the running writer to stop; it asks "Deseja interromper?" at its next record.
 void InterrompeGravacao();

@@ -80,7 +80,7 @@ bool CriaTabelasRetificacao()
 bool PreparaRetificacao(const EscolhaRetificacao &escolha)
 {
     QSqlDatabase db = sessao();
-    Transacao t(db);
+    Transacao t(db, Transacao::Trabalho);   // reads the declaration, writes the work tables only
     for (const char *tabela : {"Te8resp", "Te8emp", "Te8vinc"})
         executa(db, QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
     executa(db, QStringLiteral("INSERT INTO Te8resp SELECT * FROM BD8Resp LIMIT 1"));

@@ -1,6 +1,7 @@
 #include "ugExcecao.h"
 
 #include "data/ErroBanco.h"
+#include "data/FalhaAmbiente.h"
 #include "platform/Interlocutor.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,9 @@ QString textoErroBanco(const ErroBanco &e, bool focoEmListaPesquisa)
 
 QString TextoExcecao(std::exception_ptr e, bool focoEmListaPesquisa)
 {
+    // A full disk, a folder without permission or data held by another process
+    // is told by its cause, not as an unforeseen error.
+    if (const QString ambiente = TextoFalhaAmbiente(e); !ambiente.isEmpty()) return ambiente;
     try {
         std::rethrow_exception(e);
     } catch (const ErroBanco &b) {

@@ -8,7 +8,9 @@
 namespace kova {
 
 // The message for the exception held by `e`; empty when nothing is to be
-// shown (a driver error 10756 while a look-up list has the focus).
+// shown (a driver error 10756 while a look-up list has the focus). A failure
+// of the environment (disk full, no permission, data in use by another
+// process) is told by its cause in Portuguese.
 QString TextoExcecao(std::exception_ptr e, bool focoEmListaPesquisa = false);
 // Whether the warning beep is sounded before the message.
 bool BipeExcecao(std::exception_ptr e);

@@ -1,0 +1,48 @@
+#pragma once
+// Failures of the environment rather than of the data or the program: the disk
+// is full, the program may not read or write where it must, another process
+// holds the data. They are told to the user in Portuguese, naming the cause,
+// and the kova tool ends them with an exit code of their own.
+
+#include <QString>
+#include <exception>
+#include <stdexcept>
+
+class QFileDevice;
+
+namespace kova {
+
+class ErroBanco;
+
+enum class CausaAmbiente { Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco };
+
+// The cause in a sentence for the user.
+QString TextoCausaAmbiente(CausaAmbiente causa);
+
+// The cause of a database error; Nenhuma when it is not an environment failure.
+CausaAmbiente CausaAmbienteDe(const ErroBanco &e);
+// The cause of the last failure of a file (opening, reading or writing it);
+// `pasta` is the folder the file lives in, looked at when the open failed.
+CausaAmbiente CausaAmbienteDe(const QFileDevice &arquivo, const QString &pasta = {});
+// The cause carried by an exception (ErroBanco or ErroAmbiente); Nenhuma otherwise.
+CausaAmbiente CausaAmbienteDe(std::exception_ptr e);
+
+// A failure of the environment met outside the database (a folder that cannot
+// be created, a file that cannot be written).
+class ErroAmbiente : public std::runtime_error {
+public:
+    ErroAmbiente(CausaAmbiente causa, const QString &caminho);
+    CausaAmbiente causa() const { return m_causa; }
+    QString caminho() const { return m_caminho; }
+    QString mensagem() const { return QString::fromUtf8(what()); }
+
+private:
+    CausaAmbiente m_causa;
+    QString m_caminho;
+};
+
+// The text for the user of an environment failure held by `e` (cause, and the
+// path or the database's own words as a detail); empty when `e` is none.
+QString TextoFalhaAmbiente(std::exception_ptr e);
+
+}  // namespace kova
