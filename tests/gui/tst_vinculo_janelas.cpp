@@ -535,7 +535,7 @@ private Q_SLOTS:
               "Trabalhador rural vinculado a empregador pessoa jurídica por contrato de trabalho regido pela Lei nº "
               "5.889/73, por prazo indeterminado");
         linha("desligamento", "deCodDeslig", "12", "edTxDeslig", "Término do contrato de trabalho");
-        linha("município", "deMunicipioTrabalho", "3304557", "edNoMunicipioTrabalho", "Rio de Janeiro");
+        linha("município", "deMunicipioTrabalho", "3304557", "edNoMunicipioTrabalho", "RIO DE JANEIRO");
         linha("primeiro afastamento", "dePrimCod", "20", "edTxPrimCod", "Acidente do trabalho de trajeto");
         linha("segundo afastamento", "deSegCod", "20", "edTxSegCod", "Acidente do trabalho de trajeto");
         linha("terceiro afastamento", "deTerCod", "20", "edTxTerCod", "Acidente do trabalho de trajeto");
