@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -96,6 +97,17 @@ QList<ChaveVinculo> ListaVinculosMarcavel::chavesMarcadas(const ChaveEstabelecim
         r << ChaveVinculo{chave, l.pis, l.admissao, l.nome};
     }
     return r;
+}
+
+bool ListaVinculosMarcavel::escolhe(EstadoManutencao &estado)
+{
+    if (quantidadeMarcada() == 0) {
+        MostraMensagem(QStringLiteral("1310"));
+        setFocus();
+        return false;
+    }
+    estado.escolhidos = chavesMarcadas(estado.chave);
+    return true;
 }
 
 }  // namespace kova

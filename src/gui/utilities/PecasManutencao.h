@@ -9,6 +9,9 @@
 #include "entry/RepositorioVinculo.h"
 #include "utilities/ugManutencao.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 class QComboBox;
 
 namespace kova {
@@ -66,6 +69,9 @@ public:
     // ordem "0" by PIS, otherwise by name.
     void carrega(const ChaveEstabelecimento &chave, const QString &ordem);
     QList<ChaveVinculo> chavesMarcadas(const ChaveEstabelecimento &chave) const;
+    // "Avançar" of the page: nothing ticked shows "1310" and gives false;
+    // otherwise the ticked links go to the state.
+    bool escolhe(EstadoManutencao &estado);
 
 private:
     QList<LinhaVinculoLista> m_linhas;

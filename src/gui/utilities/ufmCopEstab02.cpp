@@ -1,7 +1,5 @@
 #include "ufmCopEstab.h"
 
-#include "data/Mensagens.h"
-
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,12 +33,7 @@ TfmCopEstab02::TfmCopEstab02(EstadoManutencao &estado, QWidget *parent)
 
 void TfmCopEstab02::avancar()
 {
-    if (m_lista->quantidadeMarcada() == 0) {
-        MostraMensagem(QStringLiteral("1310"));
-        m_lista->setFocus();
-        return;
-    }
-    m_estado.escolhidos = m_lista->chavesMarcadas(m_estado.chave);
+    if (!m_lista->escolhe(m_estado)) return;
     TfmCopEstab03 pagina(m_estado, this);
     abre(pagina);
 }

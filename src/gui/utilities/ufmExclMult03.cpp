@@ -1,7 +1,5 @@
 #include "ufmExclMult.h"
 
-#include "data/Mensagens.h"
-
 #include <QVBoxLayout>
 
 namespace kova {
@@ -20,12 +18,7 @@ TfmExclMult03::TfmExclMult03(EstadoManutencao &estado, const QString &ordem, QWi
 
 void TfmExclMult03::avancar()
 {
-    if (m_lista->quantidadeMarcada() == 0) {
-        MostraMensagem(QStringLiteral("1310"));
-        m_lista->setFocus();
-        return;
-    }
-    m_estado.escolhidos = m_lista->chavesMarcadas(m_estado.chave);
+    if (!m_lista->escolhe(m_estado)) return;
     TfmExclMult04 pagina(m_estado, this);
     abre(pagina);
 }
