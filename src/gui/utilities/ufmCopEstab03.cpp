@@ -43,6 +43,7 @@ TfmCopEstab03::TfmCopEstab03(EstadoManutencao &estado, QWidget *parent)
     botaoAvancar()->setText(QStringLiteral("&Concluir"));
     botaoCancelar()->setText(QStringLiteral("C&ancelar"));
     connect(m_inscricao, &QLineEdit::textChanged, this, &TfmCopEstab03::mostraTipo);
+    m_inscricao->setFocus();
 }
 
 void TfmCopEstab03::mostraTipo()
