@@ -5,6 +5,7 @@
 #include "comandos/ComandosArquivo.h"
 #include "comandos/ComandosConsistencia.h"
 #include "comandos/ComandosGravacao.h"
+#include "comandos/ComandosManutencao.h"
 #include "comandos/ComandosReferencia.h"
 #include "comandos/ComandosUtilitarios.h"
 
@@ -53,6 +54,9 @@ const std::vector<Comando> &comandos()
          kova::comandos::Retificar},
         {"transmitir", "kova transmitir ARQUIVO [--certificado]   entrega ao programa de transmissão e mostra o protocolo",
          kova::comandos::Transmitir},
+        {"excluir", kova::comandos::kUsoExcluir, kova::comandos::Excluir},
+        {"transferir", kova::comandos::kUsoTransferir, kova::comandos::Transferir},
+        {"alterar-vinculo", kova::comandos::kUsoAlterarVinculo, kova::comandos::AlterarVinculo},
         {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
                       "[--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
         {"backup", "kova backup ARQUIVO   cópia de segurança das declarações (.bkp)", kova::comandos::Backup},

@@ -10,14 +10,24 @@ namespace kova {
 
 namespace {
 
-QStringList linhasEstabelecimentos(QSqlQuery q)
+QList<LinhaEstabelecimentoLista> linhasEstabelecimentos(QSqlQuery q)
+{
+    QList<LinhaEstabelecimentoLista> r;
+    while (q.next()) {
+        LinhaEstabelecimentoLista l{{}, q.value(0).toString(), q.value(1).toString(), q.value(3).toString(),
+                                    q.value(2).toString()};
+        l.texto = AjustaDireita(FormataInscricao(l.inscricao, l.tipo), 18) + QStringLiteral("  ") + l.prefixo
+                  + QStringLiteral("  ") + l.nome;
+        r << l;
+    }
+    return r;
+}
+
+template <typename Linha>
+QStringList textos(const QList<Linha> &linhas)
 {
     QStringList r;
-    while (q.next()) {
-        const QString numero = FormataInscricao(q.value(0).toString(), q.value(3).toString());
-        r << AjustaDireita(numero, 18) + QStringLiteral("  ") + q.value(1).toString() + QStringLiteral("  ")
-                 + q.value(2).toString();
-    }
+    for (const Linha &l : linhas) r << l.texto;
     return r;
 }
 
@@ -29,6 +39,11 @@ QString filtroNegativa(QChar filtro)
 }  // namespace
 
 QStringList ListaEstabelecimentosCombo(const QString &anoBase, QChar filtro)
+{
+    return textos(LinhasEstabelecimentosCombo(anoBase, filtro));
+}
+
+QList<LinhaEstabelecimentoLista> LinhasEstabelecimentosCombo(const QString &anoBase, QChar filtro)
 {
     const QString sql = QStringLiteral("Select CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento,\n"
                                        "NoRazaoEstabelecimento, InInscrEstabelecimento\n"
@@ -45,11 +60,17 @@ QStringList ListaEstabelecimentos(const QString &anoBase, QChar filtro, const QS
                         + filtroNegativa(filtro)
                         + (ordem == u"0" ? QStringLiteral(" order by CoCgcCeiEstabelecimento,NuPrefixoEstabelecimento")
                                          : QStringLiteral(" order by NoRazaoEstabelecimento"));
-    return linhasEstabelecimentos(executaNomeado(sessao(), sql, {{QStringLiteral("anobase"), anoBase}}));
+    return textos(linhasEstabelecimentos(executaNomeado(sessao(), sql, {{QStringLiteral("anobase"), anoBase}})));
 }
 
 QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
                           const QString &prefixo)
+{
+    return textos(LinhasVinculos(anoBase, inscricao, ordem, prefixo));
+}
+
+QList<LinhaVinculoLista> LinhasVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
+                                        const QString &prefixo)
 {
     const bool porPis = ordem == u"0";
     const QString sql = QStringLiteral("Select CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado\n"
@@ -61,13 +82,14 @@ QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, cons
                                  {{QStringLiteral("anobase"), anoBase},
                                   {QStringLiteral("CoCgcCeiEstabelecimento"), inscricao},
                                   {QStringLiteral("NuPrefixoEstabelecimento"), prefixo}});
-    QStringList r;
+    QList<LinhaVinculoLista> r;
     const QString sep = QStringLiteral("  ");
     while (q.next()) {
-        const QString pis = FormataPis(q.value(0).toString());
-        const QString nome = q.value(1).toString();
-        const QString admissao = FormataData(q.value(2).toString());
-        r << (porPis ? pis + sep + admissao + sep + nome : AjustaDireita(nome, 52) + sep + pis + sep + admissao);
+        LinhaVinculoLista l{{}, q.value(0).toString(), q.value(2).toString(), q.value(1).toString()};
+        const QString pis = FormataPis(l.pis);
+        const QString admissao = FormataData(l.admissao);
+        l.texto = porPis ? pis + sep + admissao + sep + l.nome : AjustaDireita(l.nome, 52) + sep + pis + sep + admissao;
+        r << l;
     }
     return r;
 }

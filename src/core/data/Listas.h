@@ -19,6 +19,18 @@ QStringList ListaEstabelecimentos(const QString &anoBase, QChar filtro, const QS
 QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
                           const QString &prefixo);
 
+// The same lines with the key each one stands for, so that a window acts on
+// the row and never reads the key back from a text cut to its box's width.
+struct LinhaEstabelecimentoLista {
+    QString texto, inscricao, prefixo, tipo, nome;
+};
+struct LinhaVinculoLista {
+    QString texto, pis, admissao, nome;
+};
+QList<LinhaEstabelecimentoLista> LinhasEstabelecimentosCombo(const QString &anoBase, QChar filtro);
+QList<LinhaVinculoLista> LinhasVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
+                                        const QString &prefixo);
+
 // A line of a check-list box.
 struct ItemMarcavel {
     QString texto;

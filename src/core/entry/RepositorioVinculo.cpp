@@ -141,6 +141,28 @@ ContagemVinculos RepositorioVinculo::ExcluiVinculo(const ChaveVinculo &chave)
     return n;
 }
 
+int RepositorioVinculo::ApagaVinculo(const ChaveVinculo &chave)
+{
+    QVariantMap v;
+    return executaNomeado(m_db, QStringLiteral("delete from BD8Vinc\n") + ondeChave(chave, v), v).numRowsAffected();
+}
+
+int RepositorioVinculo::MoveVinculo(const ChaveVinculo &chave, const ChaveEstabelecimento &destino)
+{
+    QVariantMap v{{QStringLiteral("dInscricao"), destino.inscricao}, {QStringLiteral("dPrefixo"), destino.prefixo}};
+    const QString sql = QStringLiteral("update BD8Vinc\nset CoCgcCeiEstabelecimento = :dInscricao,\n"
+                                       "NuPrefixoEstabelecimento = :dPrefixo\n")
+                        + ondeChave(chave, v);
+    return executaNomeado(m_db, sql, v).numRowsAffected();
+}
+
+ContagemVinculos RepositorioVinculo::RecontaEstabelecimento(const ChaveEstabelecimento &estab)
+{
+    const ContagemVinculos n = ContaVinculos(estab);
+    escreveContagem(m_db, estab, n);
+    return n;
+}
+
 ContagemVinculos RepositorioVinculo::ContaVinculos(const ChaveEstabelecimento &estab) const
 {
     return RepositorioEstabelecimento(m_db).conta(estab);

@@ -44,6 +44,14 @@ public:
     ContagemVinculos ExcluiVinculo(const ChaveVinculo &chave);
     ContagemVinculos ContaVinculos(const ChaveEstabelecimento &estab) const;
 
+    // Pieces of the maintenance operations, which hold the transaction:
+    // deletes the link of the key (returns the rows deleted, 0 when not
+    // found); moves it to another establishment (the rows moved); recounts
+    // links and foreign workers into the establishment row.
+    int ApagaVinculo(const ChaveVinculo &chave);
+    int MoveVinculo(const ChaveVinculo &chave, const ChaveEstabelecimento &destino);
+    ContagemVinculos RecontaEstabelecimento(const ChaveEstabelecimento &estab);
+
     // The twelve personal values of the first other link with this PIS.
     std::optional<RegistroCampos> BuscaMesmoPis(const ChaveEstabelecimento &estab, const QString &pis) const;
     // Whether a link with this PIS and admission date (and name, for a zero PIS) exists.

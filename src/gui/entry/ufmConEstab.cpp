@@ -17,6 +17,7 @@
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
 #include "shell/ContextoAjuda.h"
+#include "utilities/AssistentesManutencao.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,11 +106,19 @@ TfmConEstab::TfmConEstab(QWidget *parent) : QDialog(parent)
     connect(m_btExibir, &QPushButton::clicked, this, &TfmConEstab::Exibir);
     connect(m_btCancelar, &QPushButton::clicked, this, &TfmConEstab::reject);
     connect(m_btCancExcluir, &QPushButton::clicked, this, &TfmConEstab::reject);
-    // The deletion window comes with a later version: Excluir does nothing yet.
-    m_btExcluir->setEnabled(false);
-    connect(m_grade, &QTableView::doubleClicked, this, [this] {
-        if (!m_exclusao) Exibir();
-    });
+    connect(m_btExcluir, &QPushButton::clicked, this, &TfmConEstab::Excluir);
+    abreExclusao = [this](const ChaveEstabelecimento &chave) { AbreExcluir(this, chave); };
+    connect(m_grade, &QTableView::doubleClicked, this, [this] { m_exclusao ? Excluir() : Exibir(); });
+    // Alt+F3, Alt+F4, Alt+F5: the wizards on the links of one establishment; the browser closes after them.
+    const std::pair<int, bool (*)(QWidget *)> assistentes[] = {
+        {Qt::Key_F3, AbreCopEstab}, {Qt::Key_F4, AbreExclMult}, {Qt::Key_F5, AbreAltVinculo}};
+    for (const auto &[tecla, abre] : assistentes) {
+        auto *atalho = new QShortcut(QKeySequence(Qt::ALT | tecla), this);
+        connect(atalho, &QShortcut::activated, this, [this, abre = abre] {
+            abre(this);
+            done(Rejected);
+        });
+    }
     for (QWidget *w : {static_cast<QWidget *>(m_mdInscricao), static_cast<QWidget *>(m_edRazao),
                        static_cast<QWidget *>(m_grade)})
         w->installEventFilter(this);
@@ -216,7 +226,7 @@ bool TfmConEstab::eventFilter(QObject *o, QEvent *e)
         const auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (o == m_grade) {
-                if (!m_exclusao) Exibir();
+                m_exclusao ? Excluir() : Exibir();
             } else {
                 focusNextChild();
             }
@@ -270,6 +280,20 @@ void TfmConEstab::Exibir()
         return;
     }
     abreEstabelecimento(chave);
+    if (isVisible()) recarrega();
+}
+
+void TfmConEstab::Excluir()
+{
+    const int i = m_grade->currentIndex().isValid() ? m_grade->currentIndex().row() : -1;
+    if (i < 0) {
+        MostraMensagem(QStringLiteral("1301"));
+        return;
+    }
+    const LinhaListaEstabelecimento l = m_linhas.at(i);
+    const ChaveEstabelecimento chave{l.anoBase, l.inscricao, l.prefixo};
+    AvisaOperacaoAberta(chave.anoBase, chave.inscricao, chave.prefixo);
+    abreExclusao(chave);
     if (isVisible()) recarrega();
 }
 

@@ -23,8 +23,7 @@ class TfmConEstab : public QDialog {
 public:
     explicit TfmConEstab(QWidget *parent = nullptr);
 
-    // Deletion mode: Excluir and Retornar only. The deletion window comes later;
-    // until then the main window does not open the browser in this mode.
+    // Deletion mode: Excluir and Retornar only.
     void defineModoExclusao(bool exclusao);
     bool ModoExclusao() const { return m_exclusao; }
 
@@ -34,6 +33,8 @@ public:
     // else (or when that year has nothing) the working base year; closes when empty.
     void recarrega();
     void Exibir();
+    // Deletion mode: the selected establishment goes to the deletion window.
+    void Excluir();
 
     int linhas() const { return int(m_linhas.size()); }
     const LinhaListaEstabelecimento &linha(int i) const { return m_linhas.at(i); }
@@ -48,6 +49,8 @@ public:
 
     // The establishment window, replaceable by tests.
     std::function<void(const ChaveEstabelecimento &)> abreEstabelecimento;
+    // The deletion window, replaceable by tests.
+    std::function<void(const ChaveEstabelecimento &)> abreExclusao;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -74,6 +74,11 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
         TfmConEstab navegador(this);
         navegador.exec();
     });
+    defineAcao(Comando::Excluir, [this] {
+        TfmConEstab navegador(this);
+        navegador.defineModoExclusao(true);
+        navegador.exec();
+    });
     defineAcao(Comando::Resp, [this] {
         TfmDadosResp janela(this);
         janela.exec();

@@ -1,0 +1,58 @@
+#include "ufmAltVinculo.h"
+
+#include "data/BancoDados.h"
+#include "data/Mensagens.h"
+#include "rules/RegrasComuns.h"
+#include "rules/TabelasReferencia.h"
+#include "utilities/ugAltVinculo.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace kova {
+
+TfmAltVinculo02::TfmAltVinculo02(EstadoManutencao &estado, QWidget *parent)
+    : PaginaAssistente(estado, "document-edit", parent), m_estado(estado)
+{
+    setObjectName(QStringLiteral("fmAltVinculo02"));
+    corpo()->addWidget(RotuloEstabelecimento(this, estado));
+    corpo()->addWidget(texto(QStringLiteral("Novo código de vínculo:")));
+    m_codigos = new QComboBox(this);
+    m_codigos->setObjectName(QStringLiteral("lcVinculo"));
+    TabelasReferencia &t = TabelasReferencia::atual();
+    for (const QString &c : t.codigos(Referencia::TipoVinculo))
+        m_codigos->addItem(c + QStringLiteral(" - ") + t.nome(Referencia::TipoVinculo, c), c);
+    m_codigos->setCurrentIndex(-1);
+    corpo()->addWidget(m_codigos);
+    corpo()->addStretch(1);
+    botaoAvancar()->setText(QStringLiteral("&Concluir"));
+    botaoCancelar()->setText(QStringLiteral("C&ancelar"));
+    // A code that does not suit the registration type is refused as soon as it is chosen.
+    connect(m_codigos, &QComboBox::activated, this, [this] { confere(); });
+}
+
+QString TfmAltVinculo02::codigo() const { return m_codigos->currentData().toString(); }
+
+bool TfmAltVinculo02::confere()
+{
+    if (codigo().isEmpty()) return true;
+    if (CriticaCodigoVinculo(codigo(), m_estado.chave.inscricao, m_estado.tipo) == kOk) return true;
+    MostraMensagem(QStringLiteral("1307"));
+    m_codigos->setFocus();
+    return false;
+}
+
+void TfmAltVinculo02::avancar()
+{
+    if (!confere()) return;
+    const QString r = AlteraCodigoVinculo(sessao(), m_estado.chave, codigo());
+    MostraMensagem(r);
+    if (r != u"1305") {
+        m_codigos->setFocus();
+        return;
+    }
+    m_estado.concluido = true;
+    cancelaAssistente();
+}
+
+}  // namespace kova
