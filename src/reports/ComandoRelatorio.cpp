@@ -1,5 +1,6 @@
 #include "ComandoRelatorio.h"
 #include "TdmRaveRelatorios.h"
+#include "reports/SelecaoRelatorio.h"
 
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
@@ -17,6 +18,7 @@ int uso(const QString &problema = {})
     if (!problema.isEmpty()) std::fprintf(stderr, "kova: %s\n", qUtf8Printable(problema));
     std::fprintf(stderr,
                  "Uso: kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]\n"
+                 "                         [--empregado PIS/ADMISSAO[/NOME]]...\n"
                  "                         [--resumido] [--parametro NOME=VALOR]... --pdf ARQUIVO\n"
                  "Relatórios: %s\n",
                  qUtf8Printable(NomesRelatorios().join(QStringLiteral(", "))));
@@ -33,6 +35,7 @@ int ComandoRelatorio(const QStringList &args)
     bool resumido = false;
     OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
     QList<EstabelecimentoEscolhido> estabelecimentos;
+    QList<EmpregadoSelecionado> empregados;
     ParametrosRelatorio extras;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -53,6 +56,11 @@ int ComandoRelatorio(const QStringList &args)
             if (!LeEstabelecimentoEscolhido(chave, escolhido))
                 return uso(QStringLiteral("estabelecimento inválido: ") + chave);
             estabelecimentos.append(escolhido);
+        } else if (a == u"--empregado" && temValor) {
+            const QString chave = args[++i];
+            EmpregadoSelecionado escolhido;
+            if (!LeEmpregadoEscolhido(chave, escolhido)) return uso(QStringLiteral("empregado inválido: ") + chave);
+            empregados.append(escolhido);
         } else if (a == u"--parametro" && temValor) {
             const QString par = args[++i];
             const int igual = par.indexOf(u'=');
@@ -65,6 +73,9 @@ int ComandoRelatorio(const QStringList &args)
     if (resumido && nome == u"RelatorioCompleto") nome = QStringLiteral("RelatorioResumido");
     if (!RelatorioConhecido(nome)) return uso(QStringLiteral("relatório desconhecido: ") + nome);
     if (arquivo.isEmpty()) return uso(QStringLiteral("falta --pdf ARQUIVO"));
+    // The employees chosen ("Parcial") belong to one establishment.
+    if (!empregados.isEmpty() && estabelecimentos.size() != 1)
+        return uso(kUmParcialPorVez + QStringLiteral(" (--empregado pede um único --estabelecimento)"));
 
     try {
         InstalaSeNecessario();
@@ -74,6 +85,10 @@ int ComandoRelatorio(const QStringList &args)
         for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
         dm.consulta().ordem = ordem;
         dm.consulta().estabelecimentos = estabelecimentos;
+        if (!empregados.isEmpty()) {
+            dm.consulta().modo = ModoDeclaracao::Parcial;
+            dm.consulta().empregados = empregados;
+        }
         if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
             int faltam = 0;
             const QList<EstabelecimentoDeclarado> achados = qrConsulta(sessao(), dm.consulta());

@@ -39,6 +39,8 @@ const std::vector<Comando> &comandos()
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::comandos::Referencias},
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
          kova::comandos::Analisar},
+        {"consultar", "kova consultar ARQUIVO [--estabelecimento INSCRICAO/PREFIXO]   conteúdo de um arquivo gravado",
+         kova::comandos::Consultar},
         {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
         {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
@@ -53,7 +55,7 @@ const std::vector<Comando> &comandos()
         {"transmitir", "kova transmitir ARQUIVO [--certificado]   entrega ao programa de transmissão e mostra o protocolo",
          kova::comandos::Transmitir},
         {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
-                      "[--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
+                      "[--empregado PIS/ADMISSAO[/NOME]]... [--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
     };
     return k;
 }

@@ -133,7 +133,7 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
 {
     d.subsecao(QStringLiteral("Empregado: ") + x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ")
                + valor(v, "NoEmpregado"),
-               18, true);   // the link's block stays on one page when it fits one
+               18, true, true);   // the link's block stays on one page when it fits one
     const QString sexo = valor(v, "InSexo") == u"1"   ? QStringLiteral("Masculino")
                          : valor(v, "InSexo") == u"2" ? QStringLiteral("Feminino")
                                                       : valor(v, "InSexo");
@@ -284,6 +284,14 @@ void estabelecimentoResumido(Documento &d, const EstabelecimentoDeclarado &ed, E
                QString(), QString(), QString(), FormataCentavos(total), QString()};
 }
 
+// The heading of an establishment, repeated on the pages its content runs onto.
+QString identificacao(const QSqlRecord &e, ExibicaoCampos &x)
+{
+    return QStringLiteral("Estabelecimento ") + x(e, QStringLiteral("CoCgcCeiEstabelecimento"))
+           + QStringLiteral(" - prefixo ") + valor(e, "NuPrefixoEstabelecimento") + QStringLiteral(" - ")
+           + valor(e, "NoRazaoEstabelecimento");
+}
+
 }  // namespace
 
 Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c, bool completo)
@@ -308,8 +316,7 @@ Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, con
         vinculos += ed.vinculos.size();
         if (completo) {
             if (&ed != &estabelecimentos.first()) d.quebraPagina();
-            d.secao(QStringLiteral("Estabelecimento ") + x(ed.estabelecimento, QStringLiteral("CoCgcCeiEstabelecimento"))
-                    + QStringLiteral(" - prefixo ") + valor(ed.estabelecimento, "NuPrefixoEstabelecimento"));
+            d.secao(identificacao(ed.estabelecimento, x), 22, true);
             estabelecimentoCompleto(d, ed.estabelecimento, x);
             // With links, the heading goes with the first link's block.
             d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()),
@@ -317,11 +324,11 @@ Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, con
             if (ed.vinculos.isEmpty()) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
             for (const QSqlRecord &v : ed.vinculos) vinculoCompleto(d, v, x);
         } else {
-            d.secao(valor(ed.estabelecimento, "NoRazaoEstabelecimento"));
+            d.secao(identificacao(ed.estabelecimento, x), 22, true);
             estabelecimentoResumido(d, ed, x);
         }
     }
-    d.secao(QStringLiteral("Totais do relatório"));
+    d.secao(QStringLiteral("Totais do relatório"), 22, true);
     d.campos({{QStringLiteral("Estabelecimentos"), QString::number(estabelecimentos.size())},
               {QStringLiteral("Empregados (vínculos)"), QString::number(vinculos)}}, completo ? 4 : 8);
     return d;
