@@ -45,6 +45,10 @@ const QColor kCabecalhoTabela(0xee, 0xf1, 0xf5);
 const QColor kZebra(0xf8, 0xf9, 0xfb);
 const QColor kRotulo(0x5a, 0x64, 0x70);
 
+// Values up to this many characters (a name of the declaration has 52) are
+// kept on one line by widening their box.
+constexpr qsizetype kValorInteiroAte = 56;
+
 // The text that the footer's page counter stands for while laying out.
 const QString kMarcaPagina = QStringLiteral("\x01pagina\x01");
 
@@ -96,8 +100,19 @@ public:
     {
         novaPagina();
         const QList<Bloco> &blocos = m_doc.blocos;
+        // Where the last heading began, so that a group moved to a new page
+        // takes along a heading left alone at the foot of the previous one.
+        Marca titulo;
+        qsizetype indiceTitulo = -1;
         for (qsizetype i = 0; i < blocos.size();) {
             if (!blocos[i].grupo) {
+                const bool ehTitulo = blocos[i].tipo == Bloco::Secao || blocos[i].tipo == Bloco::Subsecao;
+                if (ehTitulo) {
+                    titulo = marca();
+                    indiceTitulo = i;
+                } else {
+                    indiceTitulo = -1;
+                }
                 bloco(blocos[i++]);
                 continue;
             }
@@ -106,21 +121,23 @@ public:
                    && blocos[fim].tipo != Bloco::QuebraPagina)
                 ++fim;
             // Lay the group out; when it ran over a page break, start again on a new page.
-            const qsizetype paginas = m_paginas.size(), itens = m_paginas.last().size();
-            const qreal y = m_y, inicio = m_inicio, fimPagina = m_fim;
-            const std::array<QString, 3> cabecalhos = m_cabecalhos;
+            const Marca antes = marca();
             const bool noTopo = m_y <= m_inicio;
             for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
-            if (m_paginas.size() > paginas && !noTopo) {
-                m_paginas.resize(paginas);
-                m_paginas.last().resize(itens);
-                m_y = y;
-                m_inicio = inicio;
-                m_fim = fimPagina;
-                m_cabecalhos = cabecalhos;
+            if (m_paginas.size() > antes.paginas && !noTopo) {
+                qsizetype inicio = i;
+                if (indiceTitulo == i - 1 && titulo.paginas == antes.paginas && titulo.y > titulo.inicio) {
+                    volta(titulo);
+                    inicio = indiceTitulo;
+                } else {
+                    volta(antes);
+                }
+                // The group's own heading replaces the one it follows: not continued.
+                if (blocos[inicio].repete) limpaCabecalhos(nivelCabecalho(blocos[inicio]));
                 novaPagina();
-                for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
+                for (qsizetype k = inicio; k < fim; ++k) bloco(blocos[k]);
             }
+            indiceTitulo = -1;
             i = fim;
         }
         return m_paginas;
@@ -256,6 +273,31 @@ private:
         }
     }
 
+    // The layout state at a point, to lay out again from there.
+    struct Marca {
+        qsizetype paginas = 0, itens = 0;
+        qreal y = 0, inicio = 0, fim = 0;
+        std::array<QString, 3> cabecalhos;
+    };
+    Marca marca() const
+    {
+        return {m_paginas.size(), m_paginas.last().size(), m_y, m_inicio, m_fim, m_cabecalhos};
+    }
+    void volta(const Marca &m)
+    {
+        m_paginas.resize(m.paginas);
+        m_paginas.last().resize(m.itens);
+        m_y = m.y;
+        m_inicio = m.inicio;
+        m_fim = m.fim;
+        m_cabecalhos = m.cabecalhos;
+    }
+
+    static int nivelCabecalho(const Bloco &b)
+    {
+        return b.tipo == Bloco::Secao ? 0 : b.tipo == Bloco::Subsecao ? 1 : 2;
+    }
+
     // A repeated heading of `nivel` replaces that level and clears the deeper ones.
     void limpaCabecalhos(int nivel)
     {
@@ -327,12 +369,15 @@ private:
     {
         const int colunas = qMax(1, b.colunasGrade);
         const qreal larguraColuna = m_largura / colunas;
-        const qreal pad = mm(1.1);
+        const qreal pad = mm(0.8);
         QList<QList<Campo>> linhas{{}};
         int usadas = 0;
         for (const Campo &c : b.campos) {
-            // Enough columns for the value on one line (and the label's longest word).
-            const qreal precisa = qMax(larguraTexto(Valor, c.valor), larguraPalavra(Rotulo, c.rotulo)) + 2 * pad + mm(0.5);
+            // Enough columns for the value on one line (and the label's longest word):
+            // every value of the declaration's fields, names included, fits; only
+            // longer texts (descriptions of reference tables) wrap at their words.
+            const qreal valor = c.valor.size() <= kValorInteiroAte ? larguraTexto(Valor, c.valor) : larguraPalavra(Valor, c.valor);
+            const qreal precisa = qMax(valor, larguraPalavra(Rotulo, c.rotulo)) + 2 * pad + mm(0.5);
             const int span = qBound(1, qMax(c.largura, int(std::ceil(precisa / larguraColuna))), colunas);
             if (usadas + span > colunas) {
                 linhas.append(QList<Campo>());

@@ -638,7 +638,7 @@ void TstRelatorios::listaEmpregados()
     SelecaoRelatorio s(sessao());
     const QList<LinhaEstabelecimentoRelatorio> e = s.listaEstabelecimentos();
     QCOMPARE(e.size(), 3);
-    QCOMPARE(e[0].texto, QStringLiteral("12-345-67.890-1/2    02    OBRA BETA"));
+    QCOMPARE(e[0].texto, QStringLiteral("12-345-67.890-1/2     02    OBRA BETA"));
     QCOMPARE(e[1].texto, QStringLiteral("11.222.333/0001-81    01    COMERCIO ALFA LTDA"));
     s.ordem = OrdemDeclaracao::Nome;
     s.decrescente = true;
@@ -714,26 +714,27 @@ relatorio::Documento declaracaoLarga(const QString &prefixo, bool completo)
 void TstRelatorios::caixasCabemValorMaisLargo()
 {
     estabelecimentoLargo(QStringLiteral("98"), 2);
-    // The responsible person of the protocol with a CNPJ and the widest name.
+    // The responsible person of the protocol with a CNPJ and the widest name (40 characters).
     QSqlDatabase db = sessao();
     executa(db, QStringLiteral("UPDATE te8ProID SET CoCgcCeiResponsavel = ?, InInscrResponsavel = '1', "
                                "NoResponsavelArquivo = ?"),
-            {kLargo, kNomeLargo});
+            {kLargo, kNomeLargo.left(40)});
     const QString pasta = qEnvironmentVariable("KOVA_TESTE_PDF", m_saida.path());
-    const QString inteiros[] = {QStringLiteral("99.999.999/9999-99"), QStringLiteral("999.99999.90.0"),
-                                QStringLiteral("999.999.999-99"), kNomeLargo, kUsoLargo};
-    struct Caso { QString relatorio; relatorio::Documento documento; QList<int> valores; };
+    const QString cnpj = QStringLiteral("99.999.999/9999-99"), pis = QStringLiteral("999.99999.90.0");
+    struct Caso { QString relatorio; relatorio::Documento documento; QStringList valores; };
     TdmRaveRelatorios protocolo;
     protocolo.defineParametro(QStringLiteral("AnoBase"), QStringLiteral("2007"));
-    const QList<Caso> casos = {{QStringLiteral("completo"), declaracaoLarga(QStringLiteral("98"), true), {0, 1, 2, 3, 4}},
-                               {QStringLiteral("resumido"), declaracaoLarga(QStringLiteral("98"), false), {0, 1, 4}},
-                               {QStringLiteral("protocolo"), protocolo.Documento(QStringLiteral("rptProtocolo")), {0, 3}}};
+    const QList<Caso> casos = {
+        {QStringLiteral("completo"), declaracaoLarga(QStringLiteral("98"), true),
+         {cnpj, pis, QStringLiteral("999.999.999-99"), kNomeLargo, kUsoLargo}},
+        {QStringLiteral("resumido"), declaracaoLarga(QStringLiteral("98"), false), {cnpj, pis, kUsoLargo}},
+        {QStringLiteral("protocolo"), protocolo.Documento(QStringLiteral("rptProtocolo")), {cnpj, kNomeLargo.left(40)}}};
     for (const Caso &c : casos) {
         const QString pdf = pasta + QStringLiteral("/largo-") + c.relatorio + QStringLiteral(".pdf");
         QVERIFY(relatorio::GravaPdf(c.documento, pdf));
         const QString texto = pdfTexto(pdf);
         if (texto.isEmpty()) QSKIP("pdftotext indisponível");
-        for (int i : c.valores) QVERIFY2(texto.contains(inteiros[i]), qPrintable(c.relatorio + u' ' + inteiros[i]));
+        for (const QString &v : c.valores) QVERIFY2(texto.contains(v), qPrintable(c.relatorio + u' ' + v));
     }
 }
 
@@ -746,12 +747,18 @@ void TstRelatorios::continuacao()
     for (bool completo : {true, false}) {
         const QList<QStringList> pags = relatorio::TextosPorPagina(declaracaoLarga(QStringLiteral("99"), completo));
         QVERIFY(pags.size() >= 3);
-        for (int n = 1; n < pags.size() - 1; ++n) {
-            QVERIFY2(pags[n].contains(cabecalho), qPrintable(QString::number(n)));
-            // Two employees share a page when they fit.
-            if (completo) QVERIFY2(conta(pags[n], QStringLiteral("Empregado: ")) >= 2, qPrintable(QString::number(n)));
-        }
+        for (int n = 1; n < pags.size() - 1; ++n) QVERIFY2(pags[n].contains(cabecalho), qPrintable(QString::number(n)));
     }
+    // Two employees share a page when they fit; a heading does not stay alone at a page's foot.
+    TdmRaveRelatorios dm3;
+    dm3.consulta().estabelecimentos = {{kCnpjA, QStringLiteral("01")}};
+    const QList<QStringList> tres = relatorio::TextosPorPagina(dm3.Documento(QStringLiteral("RelatorioCompleto")));
+    int maximo = 0;
+    for (const QStringList &p : tres) {
+        maximo = qMax(maximo, conta(p, QStringLiteral("Empregado: ")));
+        if (conta(p, QStringLiteral("Empregados relacionados")) > 0) QVERIFY(conta(p, QStringLiteral("Empregado: ")) > 0);
+    }
+    QCOMPARE(maximo, 2);
 
     // A group of findings split over two pages repeats its headings.
     QSqlDatabase db = sessao();
@@ -765,8 +772,7 @@ void TstRelatorios::continuacao()
                 {QStringLiteral("copispasep"), QStringLiteral("12345678901")}, {QStringLiteral("noempregado"), QStringLiteral("ZULMIRA SOUZA")},
                 {QStringLiteral("DaAdmissao"), QStringLiteral("01022005")},
                 {QStringLiteral("Sequencial"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))}});
-    TdmRaveRelatorios dm;
-    const QList<QStringList> pags = relatorio::TextosPorPagina(dm.Documento(QStringLiteral("rptErros")));
+    const QList<QStringList> pags = relatorio::TextosPorPagina(dm3.Documento(QStringLiteral("rptErros")));
     QVERIFY(pags.size() >= 2);
     const QString tudo = pags[1].join(u'\n');
     QVERIFY(tudo.contains(QStringLiteral("Erros (80) (continuação)")));

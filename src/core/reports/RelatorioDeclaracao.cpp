@@ -175,23 +175,29 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
         {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado"))},
         {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 2},
     }, 8);
-    for (int semestre = 0; semestre < 2; ++semestre) {
-        QList<Coluna> colunas{{semestre == 0 ? QStringLiteral("1º semestre") : QStringLiteral("2º semestre"), 1.6}};
-        QStringList valores{QStringLiteral("Remuneração")}, horas{QStringLiteral("Horas trabalhadas")};
-        for (int m = semestre * 6; m < semestre * 6 + 6; ++m) {
-            colunas.append({nomeMes(m), 1, Alinhamento::Direita});
-            valores << x(v, campoMes("Va", m, "Empregado"));
-            horas << ExibeInteiro(v.value(campoMes("HoTrabalhadas", m, "")).toString());
+    // The twelve months in three columns of four (remuneration and hours
+    // worked), the year's total closing the table: two employees fit a page.
+    QList<Coluna> colunas;
+    for (int grupo = 0; grupo < 3; ++grupo)
+        colunas << Coluna{QStringLiteral("Mês"), 1.1} << Coluna{QStringLiteral("Remuneração"), 1.4, Alinhamento::Direita}
+                << Coluna{QStringLiteral("Horas trab."), 0.9, Alinhamento::Direita};
+    Bloco &meses = d.tabela(colunas);
+    for (int linha = 0; linha < 4; ++linha) {
+        QStringList l;
+        for (int grupo = 0; grupo < 3; ++grupo) {
+            const int m = grupo * 4 + linha;
+            l << nomeMes(m) << x(v, campoMes("Va", m, "Empregado"))
+              << ExibeInteiro(v.value(campoMes("HoTrabalhadas", m, "")).toString());
         }
-        Bloco &t = d.tabela(colunas);
-        t.linhas << valores << horas;
+        meses.linhas << l;
     }
+    meses.total = {QString(), QString(), QString(), QString(), QString(), QString(),
+                   QStringLiteral("Total no ano"), FormataCentavos(remuneracaoAnual(v)), QString()};
     auto mes = [&](const char *campo) {
         const QString m = valor(v, campo);
         return m.isEmpty() || m == u"00" ? QString() : QStringLiteral(" (%1)").arg(NomeMes(m));
     };
     d.campos({
-        {QStringLiteral("Remuneração no ano"), FormataCentavos(remuneracaoAnual(v))},
         {QStringLiteral("13º salário - adiantamento"), x(v, QStringLiteral("Va13AdiantamentoEmpregado")) + mes("Me13AdiantamentoEmpregado"), 2},
         {QStringLiteral("13º salário - parcela final"), x(v, QStringLiteral("Va13ParcelaFinalEmpregado")) + mes("Me13ParcelaFinalEmpregado"), 2},
         {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias"))},
@@ -320,7 +326,7 @@ Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, con
             estabelecimentoCompleto(d, ed.estabelecimento, x);
             // With links, the heading goes with the first link's block.
             d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()),
-                    ed.vinculos.isEmpty() ? 22 : 125);
+                    ed.vinculos.isEmpty() ? 22 : 100);
             if (ed.vinculos.isEmpty()) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
             for (const QSqlRecord &v : ed.vinculos) vinculoCompleto(d, v, x);
         } else {

@@ -71,7 +71,7 @@ ListaEmpregadosRelatorio SelecaoRelatorio::listaEmpregados(const Estabelecimento
         switch (ordem) {
         case OrdemDeclaracao::Pis: l.texto = pis + sep + data + sep + nome + sep + uso; break;
         case OrdemDeclaracao::Nome: l.texto = nome + sep + pis + sep + data + sep + uso; break;
-        case OrdemDeclaracao::Uso: l.texto = AjustaDireita(uso, 13) + sep + pis + sep + data + sep + nome; break;
+        case OrdemDeclaracao::Uso: l.texto = AjustaDireita(uso, 13) + sep + pis + sep + data + sep + l.chave.nome.trimmed(); break;
         }
         r.linhas.append(l);
     }

@@ -110,11 +110,11 @@ TfmConsulta03::TfmConsulta03(EstadoConsulta &estado, QWidget *parent)
     botoes->insertStretch(2, 1);
     raiz->addLayout(botoes);
     connect(m_anterior, &QPushButton::clicked, this, [this] {
-        --estado().estabelecimento;
+        --this->estado().estabelecimento;
         mostra();
     });
     connect(m_proximo, &QPushButton::clicked, this, [this] {
-        ++estado().estabelecimento;
+        ++this->estado().estabelecimento;
         mostra();
     });
     connect(m_empregados, &QPushButton::clicked, this, &TfmConsulta03::empregados);

@@ -169,11 +169,11 @@ TfmConsulta05::TfmConsulta05(EstadoConsulta &estado, QWidget *parent)
     botoes->addWidget(fechar);
     raiz->addLayout(botoes);
     connect(m_anterior, &QPushButton::clicked, this, [this] {
-        --estado().vinculo;
+        --this->estado().vinculo;
         mostra();
     });
     connect(m_proximo, &QPushButton::clicked, this, [this] {
-        ++estado().vinculo;
+        ++this->estado().vinculo;
         mostra();
     });
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);

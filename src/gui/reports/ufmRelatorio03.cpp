@@ -1,6 +1,7 @@
 #include "ufmRelatorio03.h"
 #include "ufmRelatorio02.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
