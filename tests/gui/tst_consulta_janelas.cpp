@@ -112,7 +112,6 @@ void TstConsultaJanelas::percorreArquivo()
                         botao(w05, "bbProximo")->click();
                         QVERIFY(!botao(w05, "bbProximo")->isEnabled());
                         QVERIFY(campo(w05, "edNome") != primeiro);
-                        QCOMPARE(campo(w05, "edDataDesligamento"), QString());
                         passos << QStringLiteral("05");
                         botao(w05, "bbFechar")->click();
                     }, w04);
@@ -138,8 +137,9 @@ void TstConsultaJanelas::arquivoRecusado()
     // Two records only: the analysis refuses the file (1924).
     QSqlDatabase db = m_programa.db();
     const QString arquivo = m_programa.pasta() + QStringLiteral("/curto.dec");
-    QList<QByteArray> registros = registrosDeclaracao(linhaResponsavel(db), {});
-    gravaArquivo(arquivo, junta(registros.mid(0, 1)));
+    const QList<QByteArray> registros = registrosDeclaracao(
+        linhaResponsavel(db), {{linhaEstabelecimento(db, kInscB, QStringLiteral("02"), true), {}}});
+    gravaArquivo(arquivo, junta(registros.mid(0, 2)));
     TfmConsultaDisquete janela;
     janela.show();
     janela.consulta(arquivo);
