@@ -820,7 +820,7 @@ void TstRelatorios::cartelaTipoZero()
     for (const QStringList &l : tipo0->linhas)
         if (l[2].toInt() >= 285) faixas << l[2] + u'-' + l[3] + u' ' + l[1] + u' ' + l[5];
     QCOMPARE(faixas, QStringList({QStringLiteral("285-336 Nome do responsavel "),
-                                  QStringLiteral("337-339 Versão do programa \"V0\" e o número da versão (\"V04\")"),
+                                  QStringLiteral("337-339 Versão do programa Sempre \"V04\""),
                                   QStringLiteral("340-356 Brancos (reservado) "),
                                   QStringLiteral("357-360 Tamanho do registro Sempre \"0550\""),
                                   QStringLiteral("361-550 Brancos (reservado) ")}));

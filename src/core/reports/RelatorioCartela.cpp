@@ -55,7 +55,7 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
         QList<Fixo> fixos;
         if (t.tipo == '0')
             fixos = {{337, 3, QStringLiteral("Versão do programa"),
-                      QStringLiteral("\"V0\" e o número da versão (\"%1\")").arg(QStringLiteral("V0") + (d.versao.isEmpty() ? QStringLiteral(KOVA_VERSAO) : d.versao).mid(5, 1))},
+                      QStringLiteral("Sempre \"%1\"").arg(QStringLiteral("V0") + (d.versao.isEmpty() ? QStringLiteral(KOVA_VERSAO) : d.versao).mid(5, 1))},
                      {357, 4, QStringLiteral("Tamanho do registro"), QStringLiteral("Sempre \"0550\"")}};
         auto fixosAte = [&](int ate) {
             while (!fixos.isEmpty() && fixos.first().inicio < ate) {
