@@ -4,6 +4,7 @@
 
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
+#include "output/Recibo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,7 @@ int uso(const QString &problema = {})
     std::fprintf(stderr,
                  "Uso: kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]\n"
                  "                         [--empregado PIS/ADMISSAO[/NOME]]...\n"
-                 "                         [--resumido] [--parametro NOME=VALOR]... --pdf ARQUIVO\n"
+                 "                         [--resumido] [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO\n"
                  "Relatórios: %s\n",
                  qUtf8Printable(NomesRelatorios().join(QStringLiteral(", "))));
     return 2;
@@ -37,6 +38,7 @@ int ComandoRelatorio(const QStringList &args)
     QList<EstabelecimentoEscolhido> estabelecimentos;
     QList<EmpregadoSelecionado> empregados;
     ParametrosRelatorio extras;
+    QString recibo;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool temValor = i + 1 < args.size();
@@ -61,6 +63,8 @@ int ComandoRelatorio(const QStringList &args)
             EmpregadoSelecionado escolhido;
             if (!LeEmpregadoEscolhido(chave, escolhido)) return uso(QStringLiteral("empregado inválido: ") + chave);
             empregados.append(escolhido);
+        } else if (a == u"--recibo" && temValor) {
+            recibo = args[++i];
         } else if (a == u"--parametro" && temValor) {
             const QString par = args[++i];
             const int igual = par.indexOf(u'=');
@@ -76,11 +80,17 @@ int ComandoRelatorio(const QStringList &args)
     // The employees chosen ("Parcial") belong to one establishment.
     if (!empregados.isEmpty() && estabelecimentos.size() != 1)
         return uso(kUmParcialPorVez + QStringLiteral(" (--empregado pede um único --estabelecimento)"));
+    if (!recibo.isEmpty() && nome != u"Transmissao") return uso(QStringLiteral("--recibo só vale para Transmissao"));
 
     try {
         InstalaSeNecessario();
         TdmRaveRelatorios dm(abreSessao());
         ParametrosRelatorio p = ParametrosPadrao(nome, ordem);
+        if (!recibo.isEmpty()) {   // the receipt's fields, checked as the transmission window checks them
+            const auto campos = ParametrosDoRecibo(recibo, QString::number(AnoBaseAtual));
+            if (campos.isEmpty()) return 1;
+            for (const auto &[chave, valor] : campos) p.insert(chave, valor);
+        }
         p.insert(extras);
         for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
         dm.consulta().ordem = ordem;

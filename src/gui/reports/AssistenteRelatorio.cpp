@@ -3,13 +3,11 @@
 #include "ufmRelatorio03.h"
 
 #include "data/BancoDados.h"
+#include "entry/Navegacao.h"
 
 #include <QDir>
 
 namespace kova {
-
-// The transmission window in its protocol-printing mode (hand-over place of the windows).
-void AbreTransmissao(QWidget *parent, bool impressaoProtocolo);
 
 void AbreAssistenteRelatorio(QWidget *parent, bool desdeInicio, const QString &tabelaEstabelecimentos,
                              const QString &tabelaVinculos, int anoBase)
