@@ -37,7 +37,8 @@ QString NomeTipoInscricao(const QString &tipo)
 QString ExibeCeiVinculado(const QString &cei)
 {
     const QString c = cei.trimmed();
-    if (c.isEmpty() || c == QStringLiteral("00000000000000")) return {};
+    // Zeros, or the "00" a file puts before a blank CEI, are no CEI.
+    if (SoDigitos(c) && TiraZerosEsquerda(c).isEmpty()) return {};
     return FormataInscricao(AjustaZeros(c, 14), QStringLiteral("3"));
 }
 

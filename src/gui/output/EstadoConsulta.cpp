@@ -60,6 +60,8 @@ void JanelaConsulta::keyPressEvent(QKeyEvent *e)
 FormularioConsulta::FormularioConsulta(QWidget *pai, QGridLayout *grade, int colunas)
     : m_pai(pai), m_grade(grade), m_colunas(colunas)
 {
+    // The fields share the width; the labels take what they need.
+    for (int c = 0; c < colunas; ++c) m_grade->setColumnStretch(c * 2 + 1, 1);
 }
 
 QLineEdit *FormularioConsulta::campo(const QString &rotulo, const char *nome, int largura)

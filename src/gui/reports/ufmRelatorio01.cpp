@@ -84,8 +84,9 @@ TfmRelatorio01::TfmRelatorio01(EstadoRelatorio &estado, QWidget *parent)
 
     QPushButton *visualizar = botao(QStringLiteral("Vi&sualizar"), "bbVisualizar", this);
     QPushButton *imprimir = botao(QStringLiteral("&Imprimir"), "bbImprimir", this);
-    linhaBotoes()->insertWidget(1, visualizar);
-    linhaBotoes()->insertWidget(2, imprimir);
+    // After "< &Voltar" and the hidden "&Avançar >".
+    linhaBotoes()->insertWidget(3, visualizar);
+    linhaBotoes()->insertWidget(4, imprimir);
     botaoAvancar()->setVisible(false);
 
     m_linhasEmpresas = estado.selecao.listaEstabelecimentos();
