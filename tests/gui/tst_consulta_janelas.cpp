@@ -8,6 +8,9 @@
 #include "data/BancoDados.h"
 #include "output/ufmConsulta02.h"
 #include "output/ufmConsultaDisquete.h"
+#include "wizard/PaginaAssistente.h"
+
+#include <QListWidget>
 
 #include <QApplication>
 #include <QLabel>
@@ -47,10 +50,23 @@ class TstConsultaJanelas : public QObject {
 
 private Q_SLOTS:
     void percorreArquivo();
+    void relatorioDoArquivo();
     void arquivoRecusado();
     void arquivoInexistente();
 
 private:
+    // A written file: establishment A with three links, B without employees.
+    QString arquivoEscrito()
+    {
+        QSqlDatabase db = m_programa.db();
+        const QString arquivo = m_programa.pasta() + QStringLiteral("/Kova2007.dec");
+        gravaArquivo(arquivo, junta(registrosDeclaracao(linhaResponsavel(db),
+                                                        {{linhaEstabelecimento(db, kInscA, QStringLiteral("01"), false),
+                                                          {linhaVinculo(db, 3), linhaVinculo(db, 1), linhaVinculo(db, 2)}},
+                                                         {linhaEstabelecimento(db, kInscB, QStringLiteral("02"), true), {}}})));
+        return arquivo;
+    }
+
     ProgramaTeste m_programa;
     InterlocutorRoteiro m_roteiro;
 };
@@ -58,11 +74,7 @@ private:
 void TstConsultaJanelas::percorreArquivo()
 {
     QSqlDatabase db = m_programa.db();
-    const QString arquivo = m_programa.pasta() + QStringLiteral("/Kova2007.dec");
-    gravaArquivo(arquivo, junta(registrosDeclaracao(linhaResponsavel(db),
-                                                    {{linhaEstabelecimento(db, kInscA, QStringLiteral("01"), false),
-                                                      {linhaVinculo(db, 3), linhaVinculo(db, 1), linhaVinculo(db, 2)}},
-                                                     {linhaEstabelecimento(db, kInscB, QStringLiteral("02"), true), {}}})));
+    const QString arquivo = arquivoEscrito();
     QStringList passos;
     // 01 -> 02 -> 03 (arrows) -> 04 (orders) -> 05 (arrows) -> Fechar.
     quandoAberta([&](QWidget *w01) {
@@ -130,6 +142,35 @@ void TstConsultaJanelas::percorreArquivo()
     // Read-only: nothing reached the declaration tables; the staging tables are gone.
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT COUNT(*) FROM BD8Emp")).toInt(), 0);
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp"}) QVERIFY2(!existeTabela(db, QLatin1String(t)), t);
+}
+
+void TstConsultaJanelas::relatorioDoArquivo()
+{
+    // "&Relatório" opens the report wizard on the staged rows of the file.
+    QSqlDatabase db = m_programa.db();
+    const QString arquivo = arquivoEscrito();
+    int estabelecimentos = -1;
+    bool semVoltar = false;
+    quandoAberta([&](QWidget *w01) {
+        quandoAberta([&](QWidget *w02) {
+            semVoltar = !botao(w02, "bbVoltar")->isVisible();
+            quandoAberta([&](QWidget *w00) {
+                quandoAberta([&](QWidget *w) {
+                    estabelecimentos = w->findChild<ListaMarcavel *>(QStringLiteral("clbEmpresas"))->lista()->count();
+                    botao(w, "bbCancelar")->click();
+                }, w00);
+                botao(w00, "bbAvancar")->click();
+            }, w02);
+            botao(w02, "bbAvancar")->click();
+        }, w01);
+        botao(w01, "bbRelatorio")->click();
+        botao(w01, "bbFechar")->click();
+    });
+    TfmConsultaDisquete janela;
+    janela.consulta(arquivo);
+    QVERIFY(semVoltar);
+    QCOMPARE(estabelecimentos, 2);
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT COUNT(*) FROM BD8Emp")).toInt(), 0);
 }
 
 void TstConsultaJanelas::arquivoRecusado()
