@@ -1,5 +1,6 @@
 #include "ComandoRelatorio.h"
 #include "TdmRaveRelatorios.h"
+#include "reports/SelecaoRelatorio.h"
 
 #include "comandos/ComandosArquivo.h"
 #include "data/BancoDados.h"
@@ -20,6 +21,7 @@ int uso(const QString &problema = {})
     if (!problema.isEmpty()) std::fprintf(stderr, "kova: %s\n", qUtf8Printable(problema));
     std::fprintf(stderr,
                  "Uso: kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]\n"
+                 "                         [--empregado PIS/ADMISSAO[/NOME]]...\n"
                  "                         [--resumido] [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO\n"
                  "Relatórios: %s\n",
                  qUtf8Printable(NomesRelatorios().join(QStringLiteral(", "))));
@@ -36,6 +38,7 @@ int ComandoRelatorio(const QStringList &args)
     bool resumido = false;
     OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
     QList<EstabelecimentoEscolhido> estabelecimentos;
+    QList<EmpregadoSelecionado> empregados;
     ParametrosRelatorio extras;
     QString recibo;
     for (int i = 1; i < args.size(); ++i) {
@@ -57,6 +60,11 @@ int ComandoRelatorio(const QStringList &args)
             if (!LeEstabelecimentoEscolhido(chave, escolhido))
                 return uso(QStringLiteral("estabelecimento inválido: ") + chave);
             estabelecimentos.append(escolhido);
+        } else if (a == u"--empregado" && temValor) {
+            const QString chave = args[++i];
+            EmpregadoSelecionado escolhido;
+            if (!LeEmpregadoEscolhido(chave, escolhido)) return uso(QStringLiteral("empregado inválido: ") + chave);
+            empregados.append(escolhido);
         } else if (a == u"--recibo" && temValor) {
             recibo = args[++i];
         } else if (a == u"--parametro" && temValor) {
@@ -71,6 +79,9 @@ int ComandoRelatorio(const QStringList &args)
     if (resumido && nome == u"RelatorioCompleto") nome = QStringLiteral("RelatorioResumido");
     if (!RelatorioConhecido(nome)) return uso(QStringLiteral("relatório desconhecido: ") + nome);
     if (arquivo.isEmpty()) return uso(QStringLiteral("falta --pdf ARQUIVO"));
+    // The employees chosen ("Parcial") belong to one establishment.
+    if (!empregados.isEmpty() && estabelecimentos.size() != 1)
+        return uso(kUmParcialPorVez + QStringLiteral(" (--empregado pede um único --estabelecimento)"));
     if (!recibo.isEmpty() && nome != u"Transmissao") return uso(QStringLiteral("--recibo só vale para Transmissao"));
 
     try {
@@ -86,6 +97,10 @@ int ComandoRelatorio(const QStringList &args)
         for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
         dm.consulta().ordem = ordem;
         dm.consulta().estabelecimentos = estabelecimentos;
+        if (!empregados.isEmpty()) {
+            dm.consulta().modo = ModoDeclaracao::Parcial;
+            dm.consulta().empregados = empregados;
+        }
         if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
             int faltam = 0;
             const QList<EstabelecimentoDeclarado> achados = qrConsulta(sessao(), dm.consulta());

@@ -9,6 +9,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <array>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace kova::relatorio {
@@ -41,6 +44,10 @@ const QColor kGrade(0xa8, 0xb2, 0xbd);
 const QColor kCabecalhoTabela(0xee, 0xf1, 0xf5);
 const QColor kZebra(0xf8, 0xf9, 0xfb);
 const QColor kRotulo(0x5a, 0x64, 0x70);
+
+// Values up to this many characters (a name of the declaration has 52) are
+// kept on one line by widening their box.
+constexpr qsizetype kValorInteiroAte = 56;
 
 // The text that the footer's page counter stands for while laying out.
 const QString kMarcaPagina = QStringLiteral("\x01pagina\x01");
@@ -93,8 +100,19 @@ public:
     {
         novaPagina();
         const QList<Bloco> &blocos = m_doc.blocos;
+        // Where the last heading began, so that a group moved to a new page
+        // takes along a heading left alone at the foot of the previous one.
+        Marca titulo;
+        qsizetype indiceTitulo = -1;
         for (qsizetype i = 0; i < blocos.size();) {
             if (!blocos[i].grupo) {
+                const bool ehTitulo = blocos[i].tipo == Bloco::Secao || blocos[i].tipo == Bloco::Subsecao;
+                if (ehTitulo) {
+                    titulo = marca();
+                    indiceTitulo = i;
+                } else {
+                    indiceTitulo = -1;
+                }
                 bloco(blocos[i++]);
                 continue;
             }
@@ -103,19 +121,23 @@ public:
                    && blocos[fim].tipo != Bloco::QuebraPagina)
                 ++fim;
             // Lay the group out; when it ran over a page break, start again on a new page.
-            const qsizetype paginas = m_paginas.size(), itens = m_paginas.last().size();
-            const qreal y = m_y, inicio = m_inicio, fimPagina = m_fim;
+            const Marca antes = marca();
             const bool noTopo = m_y <= m_inicio;
             for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
-            if (m_paginas.size() > paginas && !noTopo) {
-                m_paginas.resize(paginas);
-                m_paginas.last().resize(itens);
-                m_y = y;
-                m_inicio = inicio;
-                m_fim = fimPagina;
+            if (m_paginas.size() > antes.paginas && !noTopo) {
+                qsizetype inicio = i;
+                if (indiceTitulo == i - 1 && titulo.paginas == antes.paginas && titulo.y > titulo.inicio) {
+                    volta(titulo);
+                    inicio = indiceTitulo;
+                } else {
+                    volta(antes);
+                }
+                // The group's own heading replaces the one it follows: not continued.
+                if (blocos[inicio].repete) limpaCabecalhos(nivelCabecalho(blocos[inicio]));
                 novaPagina();
-                for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
+                for (qsizetype k = inicio; k < fim; ++k) bloco(blocos[k]);
             }
+            indiceTitulo = -1;
             i = fim;
         }
         return m_paginas;
@@ -125,13 +147,15 @@ private:
     void bloco(const Bloco &b)
     {
         switch (b.tipo) {
-        case Bloco::Secao: secao(b.titulo, b.manterJunto); break;
-        case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto); break;
+        case Bloco::Secao: secao(b.titulo, b.manterJunto, b.repete); break;
+        case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto, b.repete); break;
         case Bloco::Campos: campos(b); break;
         case Bloco::Tabela: tabela(b); break;
-        case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo); break;
+        case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo, b.repete); break;
         case Bloco::Etiquetas: etiquetas(b); break;
         case Bloco::QuebraPagina:
+            // A new page starts a new part: nothing is continued on it.
+            m_cabecalhos = {};
             if (m_y > m_inicio) novaPagina();
             break;
         }
@@ -139,6 +163,16 @@ private:
 
     qreal mm(qreal v) const { return v * m_dpi / 25.4; }
     qreal pt(qreal v) const { return v * m_dpi / 72.0; }
+
+    // Width of `t` on one line.
+    qreal larguraTexto(Estilo e, const QString &t) const { return m_metricas[e].horizontalAdvance(t); }
+    // Width of the longest word of `t` (what wrapping cannot make narrower).
+    qreal larguraPalavra(Estilo e, const QString &t) const
+    {
+        qreal w = 0;
+        for (const QString &p : t.split(u' ', Qt::SkipEmptyParts)) w = qMax(w, larguraTexto(e, p));
+        return w;
+    }
 
     qreal alturaTexto(Estilo e, qreal largura, const QString &t) const
     {
@@ -228,6 +262,46 @@ private:
         texto(QRectF(2 * m_largura / 3, yr, m_largura / 3, hRodape), kMarcaPagina, Rodape,
               Qt::AlignRight | Qt::AlignTop);
         m_fim = yr - mm(4);
+
+        // The headings of what goes on from the previous page.
+        if (!primeira) {
+            const QString mais = QStringLiteral(" (continuação)");
+            if (!m_cabecalhos[0].isEmpty()) desenhaSecao(m_cabecalhos[0] + mais);
+            if (!m_cabecalhos[1].isEmpty()) desenhaSubsecao(m_cabecalhos[1] + mais);
+            if (!m_cabecalhos[2].isEmpty()) desenhaParagrafo(m_cabecalhos[2] + mais, ParagrafoDestaque);
+            m_inicio = m_y;
+        }
+    }
+
+    // The layout state at a point, to lay out again from there.
+    struct Marca {
+        qsizetype paginas = 0, itens = 0;
+        qreal y = 0, inicio = 0, fim = 0;
+        std::array<QString, 3> cabecalhos;
+    };
+    Marca marca() const
+    {
+        return {m_paginas.size(), m_paginas.last().size(), m_y, m_inicio, m_fim, m_cabecalhos};
+    }
+    void volta(const Marca &m)
+    {
+        m_paginas.resize(m.paginas);
+        m_paginas.last().resize(m.itens);
+        m_y = m.y;
+        m_inicio = m.inicio;
+        m_fim = m.fim;
+        m_cabecalhos = m.cabecalhos;
+    }
+
+    static int nivelCabecalho(const Bloco &b)
+    {
+        return b.tipo == Bloco::Secao ? 0 : b.tipo == Bloco::Subsecao ? 1 : 2;
+    }
+
+    // A repeated heading of `nivel` replaces that level and clears the deeper ones.
+    void limpaCabecalhos(int nivel)
+    {
+        for (int n = nivel; n < 3; ++n) m_cabecalhos[size_t(n)].clear();
     }
 
     bool cabe(qreal h) const { return m_y + h <= m_fim; }
@@ -237,33 +311,56 @@ private:
         if (!cabe(h) && m_y > m_inicio) novaPagina();
     }
 
-    void secao(const QString &t, qreal manterJunto)
+    void secao(const QString &t, qreal manterJunto, bool repete)
+    {
+        if (repete) limpaCabecalhos(0);
+        const qreal h = alturaTexto(SecaoE, m_largura - mm(6), t) + 2 * mm(1.4);
+        if (m_y > m_inicio) m_y += mm(2.5);
+        garante(h + mm(manterJunto));
+        desenhaSecao(t);
+        if (repete) m_cabecalhos[0] = t;
+    }
+
+    void desenhaSecao(const QString &t)
     {
         const qreal pad = mm(1.4);
         const qreal h = alturaTexto(SecaoE, m_largura - mm(6), t) + 2 * pad;
-        if (m_y > m_inicio) m_y += mm(2.5);
-        garante(h + mm(manterJunto));
         caixa(QRectF(0, m_y, m_largura, h), kFaixa);
         caixa(QRectF(0, m_y, mm(1.2), h), kDestaque);
         texto(QRectF(mm(3.5), m_y + pad, m_largura - mm(6), h - 2 * pad), t, SecaoE);
         m_y += h + mm(2);
     }
 
-    void subsecao(const QString &t, qreal manterJunto)
+    void subsecao(const QString &t, qreal manterJunto, bool repete)
     {
+        if (repete) limpaCabecalhos(1);
         const qreal h = alturaTexto(SubsecaoE, m_largura, t);
         if (m_y > m_inicio) m_y += mm(1.5);
         garante(h + mm(manterJunto));
+        desenhaSubsecao(t);
+        if (repete) m_cabecalhos[1] = t;
+    }
+
+    void desenhaSubsecao(const QString &t)
+    {
+        const qreal h = alturaTexto(SubsecaoE, m_largura, t);
         texto(QRectF(0, m_y, m_largura, h), t, SubsecaoE);
         m_y += h + mm(0.6);
         linha(0, m_y, m_largura, kDestaque, 0.5);
         m_y += mm(1.5);
     }
 
-    void paragrafo(const QString &t, Estilo e)
+    void paragrafo(const QString &t, Estilo e, bool repete)
+    {
+        if (repete) limpaCabecalhos(2);
+        garante(alturaTexto(e, m_largura, t));
+        desenhaParagrafo(t, e);
+        if (repete) m_cabecalhos[2] = t;
+    }
+
+    void desenhaParagrafo(const QString &t, Estilo e)
     {
         const qreal h = alturaTexto(e, m_largura, t);
-        garante(h);
         texto(QRectF(0, m_y, m_largura, h), t, e);
         m_y += h + mm(2);
     }
@@ -272,11 +369,16 @@ private:
     {
         const int colunas = qMax(1, b.colunasGrade);
         const qreal larguraColuna = m_largura / colunas;
-        const qreal pad = mm(1.1);
+        const qreal pad = mm(0.8);
         QList<QList<Campo>> linhas{{}};
         int usadas = 0;
         for (const Campo &c : b.campos) {
-            const int span = qBound(1, c.largura, colunas);
+            // Enough columns for the value on one line (and the label's longest word):
+            // every value of the declaration's fields, names included, fits; only
+            // longer texts (descriptions of reference tables) wrap at their words.
+            const qreal valor = c.valor.size() <= kValorInteiroAte ? larguraTexto(Valor, c.valor) : larguraPalavra(Valor, c.valor);
+            const qreal precisa = qMax(valor, larguraPalavra(Rotulo, c.rotulo)) + 2 * pad + mm(0.5);
+            const int span = qBound(1, qMax(c.largura, int(std::ceil(precisa / larguraColuna))), colunas);
             if (usadas + span > colunas) {
                 linhas.append(QList<Campo>());
                 usadas = 0;
@@ -314,11 +416,8 @@ private:
 
     void tabela(const Bloco &b)
     {
-        qreal soma = 0;
-        for (const Coluna &c : b.colunas) soma += c.largura;
-        QList<qreal> larguras;
-        for (const Coluna &c : b.colunas) larguras << m_largura * c.largura / soma;
         const qreal padH = mm(1.2), padV = mm(0.8);
+        const QList<qreal> larguras = largurasColunas(b, padH);
         auto alturaLinha = [&](const QStringList &celulas, Estilo e) {
             qreal h = 0;
             for (int i = 0; i < larguras.size(); ++i)
@@ -384,6 +483,52 @@ private:
         m_y += mm(3);
     }
 
+    // Column widths in the table's proportions, widened where a cell would not
+    // fit on one line: the widest columns wrap at their words first when the
+    // page cannot hold every cell whole.
+    QList<qreal> largurasColunas(const Bloco &b, qreal padH) const
+    {
+        const qsizetype n = b.colunas.size();
+        qreal soma = 0;
+        for (const Coluna &c : b.colunas) soma += c.largura;
+        QList<qreal> naturais, inteiras, palavras;
+        for (qsizetype i = 0; i < n; ++i) {
+            naturais << m_largura * b.colunas[i].largura / soma;
+            qreal inteira = larguraPalavra(Cabecalho, b.colunas[i].titulo), palavra = inteira;
+            auto mede = [&](const QString &t, Estilo e) {
+                inteira = qMax(inteira, larguraTexto(e, t));
+                palavra = qMax(palavra, larguraPalavra(e, t));
+            };
+            for (const QStringList &l : b.linhas) mede(l.value(i), Celula);
+            mede(b.total.value(i), CelulaTotal);
+            inteiras << inteira + 2 * padH + mm(0.5);
+            palavras << palavra + 2 * padH + mm(0.5);
+        }
+        QList<qreal> precisa = inteiras;
+        auto total = [](const QList<qreal> &l) { return std::accumulate(l.cbegin(), l.cend(), qreal(0)); };
+        while (total(precisa) > m_largura) {
+            qsizetype maior = -1;
+            for (qsizetype i = 0; i < n; ++i)
+                if (precisa[i] > palavras[i] && (maior < 0 || precisa[i] > precisa[maior])) maior = i;
+            if (maior < 0) break;
+            precisa[maior] = palavras[maior];
+        }
+        if (total(precisa) > m_largura) return naturais;   // nothing better than the proportions
+        // Columns that need more than their share get what they need; the others share the rest.
+        QList<bool> fixa(n, false);
+        QList<qreal> r = naturais;
+        for (bool mudou = true; mudou;) {
+            mudou = false;
+            qreal resto = m_largura, pesos = 0;
+            for (qsizetype i = 0; i < n; ++i) fixa[i] ? resto -= precisa[i] : pesos += naturais[i];
+            for (qsizetype i = 0; i < n; ++i) {
+                r[i] = fixa[i] ? precisa[i] : resto * naturais[i] / pesos;
+                if (!fixa[i] && r[i] < precisa[i]) fixa[i] = mudou = true;
+            }
+        }
+        return r;
+    }
+
     void etiquetas(const Bloco &b)
     {
         const qreal espaco = mm(6), pad = mm(4);
@@ -418,6 +563,7 @@ private:
     qreal m_largura, m_altura, m_dpi;
     qreal m_y = 0, m_inicio = 0, m_fim = 0;
     QList<Pagina> m_paginas;
+    std::array<QString, 3> m_cabecalhos;   // running headings by level
 };
 
 QString textoItem(const Item &i, int pagina, int total)

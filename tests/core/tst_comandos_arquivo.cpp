@@ -1,5 +1,5 @@
-// The command-line tool on declaration files: analisar, hash, conferir and
-// their exit codes.
+// The command-line tool on declaration files: analisar, consultar, hash,
+// conferir and their exit codes.
 #include "Apoio.h"
 #include "ArquivoTeste.h"
 #include "output/ugHashCompara.h"
@@ -90,6 +90,17 @@ void TstComandosArquivo::analisar_data()
                                  << 2 << QStringList();
     QTest::newRow("opção desconhecida") << QStringList{QStringLiteral("analisar"), m_correto, QStringLiteral("--x")}
                                         << 2 << QStringList();
+    // The readable view of a written file; a refused file lists its structure fault.
+    QTest::newRow("consultar") << QStringList{QStringLiteral("consultar"), m_correto} << 0
+                               << QStringList{QStringLiteral("Dados do Responsável"), QStringLiteral("(61)3322-4455"),
+                                              QStringLiteral("Estabelecimento 11.222.333/0001-81 prefixo 01"),
+                                              QStringLiteral("KOVA com Empregados"), QStringLiteral("JOÃO DA SILVA 0003")};
+    QTest::newRow("consultar outro estabelecimento")
+        << QStringList{QStringLiteral("consultar"), m_correto, QStringLiteral("--estabelecimento"), QStringLiteral("11222333000181/02")}
+        << 0 << QStringList{QStringLiteral("Dados do Responsável")};
+    QTest::newRow("consultar recusado") << QStringList{QStringLiteral("consultar"), caminhoErrado} << 1
+                                        << QStringList{QStringLiteral("não poderá ser consultado"), QStringLiteral("1902")};
+    QTest::newRow("consultar sem arquivo") << QStringList{QStringLiteral("consultar")} << 2 << QStringList();
 }
 
 void TstComandosArquivo::analisar()
@@ -100,6 +111,8 @@ void TstComandosArquivo::analisar()
     const Saida s = kova(args);
     QCOMPARE(s.codigo, codigo);
     for (const QString &t : trechos) QVERIFY2(s.texto.contains(t), qPrintable(s.texto));
+    if (QTest::currentDataTag() == QLatin1String("consultar outro estabelecimento"))
+        QVERIFY(!s.texto.contains(QStringLiteral("Estabelecimento ")));
 }
 
 void TstComandosArquivo::hashEConferir()

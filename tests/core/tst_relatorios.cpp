@@ -10,6 +10,7 @@
 #include "data/TabelasTrabalho.h"
 #include "platform/Servicos.h"
 #include "reports/CatalogoRelatorios.h"
+#include "reports/SelecaoRelatorio.h"
 
 #include <QFile>
 #include <QProcess>
@@ -78,6 +79,13 @@ const QString kCnpjA = QStringLiteral("11222333000181");
 const QString kCei = QStringLiteral("00123456789012");
 const QString kCnpjC = QStringLiteral("44555666000199");
 
+int conta(const QStringList &textos, const QString &inicio)
+{
+    int n = 0;
+    for (const QString &t : textos) n += t.startsWith(inicio);
+    return n;
+}
+
 // Every text a report puts on its pages, in one string per page.
 QStringList paginas(const relatorio::Documento &d)
 {
@@ -134,6 +142,11 @@ private Q_SLOTS:
     void parametrosPadrao();
     void semImpressora();
     void comandoLinha();
+    void listaEmpregados();
+    void caixasCabemValorMaisLargo();
+    void continuacao();
+    void protocoloConfereTotais();
+    void cartelaTipoZero();
 
 private:
     std::unique_ptr<teste::ProgramaTeste> m_programa;
@@ -280,8 +293,11 @@ void TstRelatorios::exibicao_data()
     QTest::newRow("cep") << "CoCepEstabelecimento" << "01310100" << "01310-100";
     QTest::newRow("cnae") << "CoCnae2" << "4711302" << "4711-30/2";
     QTest::newRow("natureza") << "CoNaturezaJuridica" << "2062" << "206-2";
-    QTest::newRow("percentual") << "PoCestaAlimento" << "050" << "050%";
+    QTest::newRow("percentual") << "PoCestaAlimento" << "050" << "50%";
+    QTest::newRow("percentual zero") << "PoAdmCozinha" << "000" << "0%";
     QTest::newRow("desligamento dia mes") << "DaDesligamentoEmpregado" << "3112" << "31/12";
+    QTest::newRow("sem desligamento") << "DaDesligamentoEmpregado" << "0000" << "";
+    QTest::newRow("data zeros") << "DaNascimentoEmpregado" << "00000000" << "";
     QTest::newRow("prefixo erros") << "prefixo" << "01" << "(01)";
     QTest::newRow("inscricao prefixo") << "InscricaoPrefixo" << "1122233300018101" << "11.222.333/0001-81(01)";
     QTest::newRow("seq importacao") << "Seq" << "1" << "(01)";
@@ -594,6 +610,220 @@ void TstRelatorios::comandoLinha()
     QCOMPARE(ComandoRelatorio({QStringLiteral("RelatorioCompleto"), QStringLiteral("--estabelecimento"),
                                QStringLiteral("99999999000199/01"), QStringLiteral("--pdf"), pdf}),
              2);
+
+    // "Parcial": the employees named, of the one establishment named.
+    QCOMPARE(ComandoRelatorio({QStringLiteral("RelatorioCompleto"), QStringLiteral("--estabelecimento"),
+                               QStringLiteral("11222333000181/01"), QStringLiteral("--empregado"),
+                               QStringLiteral("123.45678.90.1/01022005"), QStringLiteral("--empregado"),
+                               QStringLiteral("00000000000/05052007/CARLA O'NEIL"), QStringLiteral("--pdf"), pdf}),
+             0);
+    const QString parcial = pdfTexto(pdf);
+    if (!parcial.isEmpty()) {
+        QVERIFY(parcial.contains(QStringLiteral("ZULMIRA SOUZA")));
+        QVERIFY(parcial.contains(QStringLiteral("CARLA O'NEIL")));
+        QVERIFY(!parcial.contains(QStringLiteral("BRUNO LIMA")));
+    }
+    QCOMPARE(ComandoRelatorio({QStringLiteral("RelatorioCompleto"), QStringLiteral("--empregado"),
+                               QStringLiteral("12345678901/01022005"), QStringLiteral("--pdf"), pdf}),
+             2);
+    QCOMPARE(ComandoRelatorio({QStringLiteral("RelatorioCompleto"), QStringLiteral("--estabelecimento"),
+                               QStringLiteral("11222333000181/01"), QStringLiteral("--empregado"),
+                               QStringLiteral("00000000000/05052007"), QStringLiteral("--pdf"), pdf}),
+             2);
+}
+
+void TstRelatorios::listaEmpregados()
+{
+    // The wizard's lists: lines with the sort field first, DESC reversing, the cap.
+    SelecaoRelatorio s(sessao());
+    const QList<LinhaEstabelecimentoRelatorio> e = s.listaEstabelecimentos();
+    QCOMPARE(e.size(), 3);
+    QCOMPARE(e[0].texto, QStringLiteral("12-345-67.890-1/2     02    OBRA BETA"));
+    QCOMPARE(e[1].texto, QStringLiteral("11.222.333/0001-81    01    COMERCIO ALFA LTDA"));
+    s.ordem = OrdemDeclaracao::Nome;
+    s.decrescente = true;
+    ListaEmpregadosRelatorio l = s.listaEmpregados(e[1].chave);
+    QCOMPARE(l.linhas.size(), 3);
+    QCOMPARE(l.linhas[0].texto, QStringLiteral("ZULMIRA SOUZA                   123.45678.90.1  01/02/2005  A-01"));
+    QCOMPARE(l.linhas[2].chave.nome, QStringLiteral("BRUNO LIMA"));
+    s.ordem = OrdemDeclaracao::Uso;
+    s.decrescente = false;
+    l = s.listaEmpregados(e[1].chave);
+    QCOMPARE(l.linhas[0].texto, QStringLiteral("A-01           123.45678.90.1  01/02/2005  ZULMIRA SOUZA"));
+    QVERIFY(!l.excedeu);
+    QCOMPARE(s.impedimento(), kSelecioneEmpresa);
+    s.estabelecimentos = {e[1].chave};
+    s.modo = ModoDeclaracao::Parcial;
+    QCOMPARE(s.impedimento(), kSelecioneEmpregado);
+
+    // More than 8,000 employees: 8,001 listed and the warning asked for.
+    QSqlDatabase db = sessao();
+    Transacao t(db);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO BD8Vinc (AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, "
+                             "CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado) VALUES ('2007', ?, '09', ?, '01012007', ?)"));
+    for (int i = 0; i < kMaximoEmpregadosLista + 5; ++i) {
+        q.addBindValue(kCnpjC);
+        q.addBindValue(QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("EMPREGADO %1").arg(i));
+        QVERIFY(q.exec());
+    }
+    l = s.listaEmpregados({kCnpjC, QStringLiteral("09")});
+    QCOMPARE(l.linhas.size(), kMaximoEmpregadosLista + 1);
+    QVERIFY(l.excedeu);
+    // Left uncommitted: the other tests do not see them.
+}
+
+namespace {
+
+const QString kLargo = QStringLiteral("99999999999999");
+// 52 characters of the widest letter.
+const QString kNomeLargo = QStringLiteral("WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWW");
+const QString kUsoLargo = QStringLiteral("WWWWWWWWWWWW");
+
+// An establishment of the widest values with `n` links of the widest values.
+void estabelecimentoLargo(const QString &prefixo, int n)
+{
+    QVariantMap e = estabelecimento(kLargo, QStringLiteral("1"), prefixo, kNomeLargo, QStringLiteral("00999999999999"));
+    e.insert(QStringLiteral("TxUsoEstabelecimento"), kUsoLargo);
+    e.insert(QStringLiteral("NuVinculosEstabelecimento"), QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')));
+    e.insert(QStringLiteral("PoServicoProprio"), QStringLiteral("000"));
+    insere(QStringLiteral("BD8Emp"), e);
+    for (int i = 0; i < n; ++i) {
+        QVariantMap v = vinculo(kLargo, prefixo, QStringLiteral("999999999%1").arg(i, 2, 10, QLatin1Char('0')),
+                                kNomeLargo.left(50) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("01012007"), kUsoLargo);
+        v.insert(QStringLiteral("CoCpfEmpregado"), QStringLiteral("99999999999"));
+        v.insert(QStringLiteral("DaDesligamentoEmpregado"), QStringLiteral("0000"));
+        insere(QStringLiteral("BD8Vinc"), v);
+    }
+}
+
+relatorio::Documento declaracaoLarga(const QString &prefixo, bool completo)
+{
+    TdmRaveRelatorios dm;
+    const QString nome = completo ? QStringLiteral("RelatorioCompleto") : QStringLiteral("RelatorioResumido");
+    const ParametrosRelatorio p = ParametrosPadrao(nome);
+    for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
+    dm.consulta().estabelecimentos = {{kLargo, prefixo}};
+    return dm.Documento(nome);
+}
+
+}  // namespace
+
+void TstRelatorios::caixasCabemValorMaisLargo()
+{
+    estabelecimentoLargo(QStringLiteral("98"), 2);
+    // The responsible person of the protocol with a CNPJ and the widest name (40 characters).
+    QSqlDatabase db = sessao();
+    executa(db, QStringLiteral("UPDATE te8ProID SET CoCgcCeiResponsavel = ?, InInscrResponsavel = '1', "
+                               "NoResponsavelArquivo = ?"),
+            {kLargo, kNomeLargo.left(40)});
+    const QString pasta = qEnvironmentVariable("KOVA_TESTE_PDF", m_saida.path());
+    const QString cnpj = QStringLiteral("99.999.999/9999-99"), pis = QStringLiteral("999.99999.90.0");
+    struct Caso { QString relatorio; relatorio::Documento documento; QStringList valores; };
+    TdmRaveRelatorios protocolo;
+    protocolo.defineParametro(QStringLiteral("AnoBase"), QStringLiteral("2007"));
+    const QList<Caso> casos = {
+        {QStringLiteral("completo"), declaracaoLarga(QStringLiteral("98"), true),
+         {cnpj, pis, QStringLiteral("999.999.999-99"), kNomeLargo, kUsoLargo}},
+        {QStringLiteral("resumido"), declaracaoLarga(QStringLiteral("98"), false), {cnpj, pis, kUsoLargo}},
+        {QStringLiteral("protocolo"), protocolo.Documento(QStringLiteral("rptProtocolo")), {cnpj, kNomeLargo.left(40)}}};
+    for (const Caso &c : casos) {
+        const QString pdf = pasta + QStringLiteral("/largo-") + c.relatorio + QStringLiteral(".pdf");
+        QVERIFY(relatorio::GravaPdf(c.documento, pdf));
+        const QString texto = pdfTexto(pdf);
+        if (texto.isEmpty()) QSKIP("pdftotext indisponível");
+        for (const QString &v : c.valores) QVERIFY2(texto.contains(v), qPrintable(c.relatorio + u' ' + v));
+    }
+}
+
+void TstRelatorios::continuacao()
+{
+    // Pages that go on carry the heading of whose they are.
+    estabelecimentoLargo(QStringLiteral("99"), 60);
+    const QString cabecalho = QStringLiteral("Estabelecimento 99.999.999/9999-99 - prefixo 99 - ") + kNomeLargo
+                              + QStringLiteral(" (continuação)");
+    for (bool completo : {true, false}) {
+        const QList<QStringList> pags = relatorio::TextosPorPagina(declaracaoLarga(QStringLiteral("99"), completo));
+        QVERIFY(pags.size() >= 3);
+        for (int n = 1; n < pags.size() - 1; ++n) QVERIFY2(pags[n].contains(cabecalho), qPrintable(QString::number(n)));
+    }
+    // Two employees share a page when they fit; a heading does not stay alone at a page's foot.
+    TdmRaveRelatorios dm3;
+    dm3.consulta().estabelecimentos = {{kCnpjA, QStringLiteral("01")}};
+    const QList<QStringList> tres = relatorio::TextosPorPagina(dm3.Documento(QStringLiteral("RelatorioCompleto")));
+    int maximo = 0;
+    for (const QStringList &p : tres) {
+        maximo = qMax(maximo, conta(p, QStringLiteral("Empregado: ")));
+        if (conta(p, QStringLiteral("Empregados relacionados")) > 0) QVERIFY(conta(p, QStringLiteral("Empregado: ")) > 0);
+    }
+    QCOMPARE(maximo, 2);
+
+    // A group of findings split over two pages repeats its headings.
+    QSqlDatabase db = sessao();
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    for (int i = 0; i < 80; ++i)
+        insere(QStringLiteral("Te8ErrWa"),
+               {{QStringLiteral("errwar"), QStringLiteral("err")}, {QStringLiteral("inscricao"), kCnpjA},
+                {QStringLiteral("tipoinscricao"), QStringLiteral("1")}, {QStringLiteral("prefixo"), QStringLiteral("01")},
+                {QStringLiteral("tiporegistro"), QStringLiteral("2")}, {QStringLiteral("retorno"), QStringLiteral("0171")},
+                {QStringLiteral("razaosocial"), QStringLiteral("COMERCIO ALFA LTDA")}, {QStringLiteral("lbl"), QStringLiteral("1626")},
+                {QStringLiteral("copispasep"), QStringLiteral("12345678901")}, {QStringLiteral("noempregado"), QStringLiteral("ZULMIRA SOUZA")},
+                {QStringLiteral("DaAdmissao"), QStringLiteral("01022005")},
+                {QStringLiteral("Sequencial"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))}});
+    const QList<QStringList> pags = relatorio::TextosPorPagina(dm3.Documento(QStringLiteral("rptErros")));
+    QVERIFY(pags.size() >= 2);
+    const QString tudo = pags[1].join(u'\n');
+    QVERIFY(tudo.contains(QStringLiteral("Erros (80) (continuação)")));
+    QVERIFY(tudo.contains(QStringLiteral("Estabelecimento CNPJ 11.222.333/0001-81  Prefixo (01)  COMERCIO ALFA LTDA (continuação)")));
+    QVERIFY(tudo.contains(QStringLiteral("Empregado: PIS 123.45678.90.1 - ZULMIRA SOUZA - admissão 01/02/2005 (continuação)")));
+}
+
+void TstRelatorios::protocoloConfereTotais()
+{
+    // An establishment split over two files counts once in the declaration's total.
+    QSqlDatabase db = sessao();
+    executa(db, QStringLiteral("INSERT INTO te8ProID SELECT * FROM te8ProID WHERE NuDisquete = '1'"));
+    executa(db, QStringLiteral("UPDATE te8ProID SET NuDisquete = '2' WHERE rowid = (SELECT MAX(rowid) FROM te8ProID)"));
+    executa(db, QStringLiteral("INSERT INTO te8ProES SELECT * FROM te8ProES WHERE NuDisquete = '1' AND NuPrefixoEstabelecimento = '02'"));
+    executa(db, QStringLiteral("UPDATE te8ProES SET NuDisquete = '2' WHERE rowid = (SELECT MAX(rowid) FROM te8ProES)"));
+    TdmRaveRelatorios dm;
+    const QStringList t = dm.Documento(QStringLiteral("rptProtocolo")).textos();
+    const qsizetype i = t.lastIndexOf(QStringLiteral("Estabelecimentos"));
+    QVERIFY(i > 0);
+    QCOMPARE(t[i + 1], QStringLiteral("2"));
+    QVERIFY(t.contains(QStringLiteral("Total da declaração")));
+
+    // The import summary prints its counts as numbers, zeros included, rows as totals.
+    const relatorio::Documento imp = dm.Documento(QStringLiteral("rptImportacao"));
+    const relatorio::Bloco *tabela = nullptr;
+    for (const relatorio::Bloco &b : imp.blocos)
+        if (b.tipo == relatorio::Bloco::Tabela && !tabela) tabela = &b;
+    QVERIFY(tabela);
+    QCOMPARE(tabela->linhas[1].mid(3, 4), QStringList({"5", "5", "0", "0"}));
+    QCOMPARE(tabela->total.mid(3, 4), QStringList({"15", "12", "2", "1"}));
+}
+
+void TstRelatorios::cartelaTipoZero()
+{
+    // Type 0 holds the version at 337-339 and "0550" at 357-360; the rest is blank.
+    const relatorio::Documento d = MontaRelatorio(sessao(), QStringLiteral("Cartela"), ParametrosPadrao(QStringLiteral("Cartela")));
+    const relatorio::Bloco *tipo0 = nullptr;
+    for (const relatorio::Bloco &b : d.blocos)
+        if (b.tipo == relatorio::Bloco::Tabela) {
+            tipo0 = &b;
+            break;
+        }
+    QVERIFY(tipo0);
+    QStringList faixas;
+    for (const QStringList &l : tipo0->linhas)
+        if (l[2].toInt() >= 285) faixas << l[2] + u'-' + l[3] + u' ' + l[1] + u' ' + l[5];
+    QCOMPARE(faixas, QStringList({QStringLiteral("285-336 Nome do responsavel "),
+                                  QStringLiteral("337-339 Versão do programa Sempre \"V04\""),
+                                  QStringLiteral("340-356 Brancos (reservado) "),
+                                  QStringLiteral("357-360 Tamanho do registro Sempre \"0550\""),
+                                  QStringLiteral("361-550 Brancos (reservado) ")}));
 }
 
 QTEST_MAIN(TstRelatorios)

@@ -41,6 +41,8 @@ const std::vector<Comando> &comandos()
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::comandos::Referencias},
         {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
          kova::comandos::Analisar},
+        {"consultar", "kova consultar ARQUIVO [--estabelecimento INSCRICAO/PREFIXO]   conteúdo de um arquivo gravado",
+         kova::comandos::Consultar},
         {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
         {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
@@ -58,7 +60,7 @@ const std::vector<Comando> &comandos()
         {"transferir", kova::comandos::kUsoTransferir, kova::comandos::Transferir},
         {"alterar-vinculo", kova::comandos::kUsoAlterarVinculo, kova::comandos::AlterarVinculo},
         {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
-                      "[--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
+                      "[--empregado PIS/ADMISSAO[/NOME]]... [--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
         {"backup", "kova backup ARQUIVO   cópia de segurança das declarações (.bkp)", kova::comandos::Backup},
         {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
          kova::comandos::Restaurar},

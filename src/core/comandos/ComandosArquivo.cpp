@@ -10,6 +10,8 @@
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "import/ugAnaliseEstrutura.h"
+#include "data/EstabelecimentoEscolhido.h"
+#include "output/ugConsultaArquivo.h"
 #include "output/ugHashCompara.h"
 #include "platform/Progresso.h"
 #include "shell/ugExcecao.h"
@@ -116,6 +118,44 @@ int Analisar(const QStringList &argumentos)
     }
     // The command keeps nothing: staging and error tables go with it.
     ApagaTabelasTrabalho(db);
+    return saida;
+}
+
+int Consultar(const QStringList &argumentos)
+{
+    static const char kUso[] = "consultar ARQUIVO [--estabelecimento INSCRICAO/PREFIXO]";
+    QStringList args = argumentos;
+    EstabelecimentoEscolhido escolhido;
+    bool filtra = false;
+    const int opcao = args.indexOf(QStringLiteral("--estabelecimento"));
+    if (opcao >= 0) {
+        if (opcao + 1 >= args.size() || !LeEstabelecimentoEscolhido(args[opcao + 1], escolhido)) return uso(kUso);
+        filtra = true;
+        args.remove(opcao, 2);
+    }
+    int saida = 0;
+    const QString arquivo = arquivoDe(args, kUso, saida);
+    if (arquivo.isEmpty()) return saida;
+
+    InstalaSeNecessario();
+    QSqlDatabase db = abreSessao();
+    TAnaliseEstrutura analise(db);
+    ProgressoTerminal progresso;
+    const int r = AnalisaArquivoConsulta(analise, arquivo, progresso);
+    if (r & TAnaliseEstrutura::ErroEstrutura) {
+        escreve(stdout, QStringLiteral("O arquivo não poderá ser consultado, não está de acordo com a especificação do "
+                                       "arquivo para o ano-base."));
+        ImprimeErrosEstrutura(db, analise.UltimaMensagem());
+        saida = kSaidaErros;
+    } else if (r & TAnaliseEstrutura::InterrompidoUsuario) {
+        escreve(stderr, QStringLiteral("Consulta interrompida."));
+        saida = kSaidaInterrompida;
+    } else {
+        const QStringList texto = TextoConsulta(db, filtra ? &escolhido : nullptr);
+        for (const QString &l : texto) escreve(stdout, l);
+        saida = kSaidaCorreta;
+    }
+    EncerraConsulta(db);
     return saida;
 }
 

@@ -5,6 +5,10 @@
 //                                      check of a sound file: 0 clean, 1 structure
 //                                      errors, 2 usage error, 3 warnings only,
 //                                      4 errors, 5 interrupted
+//   consultar ARQUIVO [--estabelecimento INSCRICAO/PREFIXO]
+//                                      the readable view of a written file (responsible
+//                                      person, establishments, links); 0 shown, 1 refused
+//                                      (structure errors listed), 2 usage, 5 interrupted
 //   hash ARQUIVO                       prints the file's hash; 0, or 2
 //   conferir ARQUIVO                   "confere" (0) or "não confere" (1); 2 usage
 // Results go to standard output, usage errors and progress to standard error.
@@ -27,6 +31,7 @@ inline constexpr int kSaidaAmbiente = 6;
 inline constexpr int kSaidaFalha = 7;
 
 int Analisar(const QStringList &args);
+int Consultar(const QStringList &args);
 int Hash(const QStringList &args);
 int Conferir(const QStringList &args);
 

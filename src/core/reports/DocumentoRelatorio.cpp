@@ -11,20 +11,22 @@ Bloco novo(Bloco::Tipo tipo)
 }
 }  // namespace
 
-void Documento::secao(const QString &t, double manterJunto)
+void Documento::secao(const QString &t, double manterJunto, bool repete)
 {
     Bloco b = novo(Bloco::Secao);
     b.titulo = t;
     b.manterJunto = manterJunto;
+    b.repete = repete;
     blocos.append(b);
 }
 
-void Documento::subsecao(const QString &t, double manterJunto, bool agrupa)
+void Documento::subsecao(const QString &t, double manterJunto, bool agrupa, bool repete)
 {
     Bloco b = novo(Bloco::Subsecao);
     b.titulo = t;
     b.manterJunto = manterJunto;
     b.grupo = agrupa;
+    b.repete = repete;
     blocos.append(b);
 }
 
@@ -36,11 +38,12 @@ void Documento::campos(const QList<Campo> &c, int colunasGrade)
     blocos.append(b);
 }
 
-void Documento::texto(const QString &t, bool destaque)
+void Documento::texto(const QString &t, bool destaque, bool repete)
 {
     Bloco b = novo(Bloco::Texto);
     b.texto = t;
     b.destaque = destaque;
+    b.repete = repete;
     blocos.append(b);
 }
 

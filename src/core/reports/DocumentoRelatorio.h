@@ -42,6 +42,10 @@ struct Bloco {
     // Starts a group that runs to the next group, section or page break and
     // goes to a new page as a whole when it would be split but fits one page.
     bool grupo = false;
+    // Secao (level 0), Subsecao (1), Texto (2): a heading repeated, followed by
+    // " (continuação)", at the top of every page its content runs onto, until
+    // a heading of the same or a higher level or a page break replaces it.
+    bool repete = false;
 };
 
 struct Documento {
@@ -54,12 +58,14 @@ struct Documento {
     QList<Bloco> blocos;
 
     // Builders.
-    void secao(const QString &titulo, double manterJunto = 22);
+    void secao(const QString &titulo, double manterJunto = 22, bool repete = false);
     // A subsection that starts a new page unless `manterJunto` millimetres of
     // what follows fit below its title; with `agrupa`, it starts a group.
-    void subsecao(const QString &titulo, double manterJunto = 18, bool agrupa = false);
+    void subsecao(const QString &titulo, double manterJunto = 18, bool agrupa = false, bool repete = false);
+    // A row of fields; a field whose value does not fit its columns on one
+    // line takes more columns (down to a row of its own).
     void campos(const QList<Campo> &campos, int colunasGrade = 6);
-    void texto(const QString &texto, bool destaque = false);
+    void texto(const QString &texto, bool destaque = false, bool repete = false);
     // Starts a table and answers it, so that rows can be appended.
     Bloco &tabela(const QList<Coluna> &colunas, const QString &titulo = {});
     void quebraPagina();

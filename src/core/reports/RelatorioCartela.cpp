@@ -37,7 +37,7 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
     for (const TipoRegistro &t : kTipos) {
         const TConjuntoArquivo &c = *LayoutRegistro(LayoutArquivo::Atual, t.tipo);
         if (t.tipo != '0') d.quebraPagina();
-        d.secao(QString::fromUtf8(t.titulo));
+        d.secao(QString::fromUtf8(t.titulo), 22, true);
         Bloco &tab = d.tabela({{QStringLiteral("Nº"), 0.6, Alinhamento::Direita},
                                {QStringLiteral("Descrição do campo"), 7},
                                {QStringLiteral("Início"), 0.9, Alinhamento::Direita},
@@ -50,9 +50,26 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
             tab.linhas.append({QString(), QStringLiteral("Brancos (reservado)"), QString::number(proxima),
                                QString::number(ate - 1), QString::number(ate - proxima), QString()});
         };
+        // Type 0 carries two fixed fields after the responsible person's name.
+        struct Fixo { int inicio, tamanho; QString rotulo, obs; };
+        QList<Fixo> fixos;
+        if (t.tipo == '0')
+            fixos = {{337, 3, QStringLiteral("Versão do programa"),
+                      QStringLiteral("Sempre \"%1\"").arg(QStringLiteral("V0") + (d.versao.isEmpty() ? QStringLiteral(KOVA_VERSAO) : d.versao).mid(5, 1))},
+                     {357, 4, QStringLiteral("Tamanho do registro"), QStringLiteral("Sempre \"0550\"")}};
+        auto fixosAte = [&](int ate) {
+            while (!fixos.isEmpty() && fixos.first().inicio < ate) {
+                const Fixo f = fixos.takeFirst();
+                brancos(f.inicio);
+                tab.linhas.append({QString::number(++numero), f.rotulo, QString::number(f.inicio),
+                                   QString::number(f.inicio + f.tamanho - 1), QString::number(f.tamanho), f.obs});
+                proxima = qMax(proxima, f.inicio + f.tamanho);
+            }
+        };
         for (int i = 0; i < c.Quantidade(); ++i) {
             const TArquivo &f = c[i];
             if (!f.Usado()) continue;
+            fixosAte(f.Inicio);
             brancos(f.Inicio);
             QString obs;
             if (i == 3) obs = QStringLiteral("Sempre \"%1\"").arg(QLatin1Char(t.tipo));
@@ -63,6 +80,7 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
                                QString::number(f.Inicio + f.Tamanho - 1), QString::number(f.Tamanho), obs});
             proxima = qMax(proxima, f.Inicio + f.Tamanho);
         }
+        fixosAte(kTamanhoRegistro + 1);
         brancos(kTamanhoRegistro + 1);
         tab.total = {QString(), QStringLiteral("Tamanho do registro"), QStringLiteral("1"),
                      QString::number(kTamanhoRegistro), QString::number(kTamanhoRegistro), QString()};

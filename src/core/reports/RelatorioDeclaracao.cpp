@@ -133,7 +133,7 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
 {
     d.subsecao(QStringLiteral("Empregado: ") + x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ")
                + valor(v, "NoEmpregado"),
-               18, true);   // the link's block stays on one page when it fits one
+               18, true, true);   // the link's block stays on one page when it fits one
     const QString sexo = valor(v, "InSexo") == u"1"   ? QStringLiteral("Masculino")
                          : valor(v, "InSexo") == u"2" ? QStringLiteral("Feminino")
                                                       : valor(v, "InSexo");
@@ -175,23 +175,29 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
         {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado"))},
         {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 2},
     }, 8);
-    for (int semestre = 0; semestre < 2; ++semestre) {
-        QList<Coluna> colunas{{semestre == 0 ? QStringLiteral("1º semestre") : QStringLiteral("2º semestre"), 1.6}};
-        QStringList valores{QStringLiteral("Remuneração")}, horas{QStringLiteral("Horas trabalhadas")};
-        for (int m = semestre * 6; m < semestre * 6 + 6; ++m) {
-            colunas.append({nomeMes(m), 1, Alinhamento::Direita});
-            valores << x(v, campoMes("Va", m, "Empregado"));
-            horas << ExibeInteiro(v.value(campoMes("HoTrabalhadas", m, "")).toString());
+    // The twelve months in three columns of four (remuneration and hours
+    // worked), the year's total closing the table: two employees fit a page.
+    QList<Coluna> colunas;
+    for (int grupo = 0; grupo < 3; ++grupo)
+        colunas << Coluna{QStringLiteral("Mês"), 1.1} << Coluna{QStringLiteral("Remuneração"), 1.4, Alinhamento::Direita}
+                << Coluna{QStringLiteral("Horas trab."), 0.9, Alinhamento::Direita};
+    Bloco &meses = d.tabela(colunas);
+    for (int linha = 0; linha < 4; ++linha) {
+        QStringList l;
+        for (int grupo = 0; grupo < 3; ++grupo) {
+            const int m = grupo * 4 + linha;
+            l << nomeMes(m) << x(v, campoMes("Va", m, "Empregado"))
+              << ExibeInteiro(v.value(campoMes("HoTrabalhadas", m, "")).toString());
         }
-        Bloco &t = d.tabela(colunas);
-        t.linhas << valores << horas;
+        meses.linhas << l;
     }
+    meses.total = {QString(), QString(), QString(), QString(), QString(), QString(),
+                   QStringLiteral("Total no ano"), FormataCentavos(remuneracaoAnual(v)), QString()};
     auto mes = [&](const char *campo) {
         const QString m = valor(v, campo);
         return m.isEmpty() || m == u"00" ? QString() : QStringLiteral(" (%1)").arg(NomeMes(m));
     };
     d.campos({
-        {QStringLiteral("Remuneração no ano"), FormataCentavos(remuneracaoAnual(v))},
         {QStringLiteral("13º salário - adiantamento"), x(v, QStringLiteral("Va13AdiantamentoEmpregado")) + mes("Me13AdiantamentoEmpregado"), 2},
         {QStringLiteral("13º salário - parcela final"), x(v, QStringLiteral("Va13ParcelaFinalEmpregado")) + mes("Me13ParcelaFinalEmpregado"), 2},
         {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias"))},
@@ -284,6 +290,14 @@ void estabelecimentoResumido(Documento &d, const EstabelecimentoDeclarado &ed, E
                QString(), QString(), QString(), FormataCentavos(total), QString()};
 }
 
+// The heading of an establishment, repeated on the pages its content runs onto.
+QString identificacao(const QSqlRecord &e, ExibicaoCampos &x)
+{
+    return QStringLiteral("Estabelecimento ") + x(e, QStringLiteral("CoCgcCeiEstabelecimento"))
+           + QStringLiteral(" - prefixo ") + valor(e, "NuPrefixoEstabelecimento") + QStringLiteral(" - ")
+           + valor(e, "NoRazaoEstabelecimento");
+}
+
 }  // namespace
 
 Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c, bool completo)
@@ -308,20 +322,19 @@ Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, con
         vinculos += ed.vinculos.size();
         if (completo) {
             if (&ed != &estabelecimentos.first()) d.quebraPagina();
-            d.secao(QStringLiteral("Estabelecimento ") + x(ed.estabelecimento, QStringLiteral("CoCgcCeiEstabelecimento"))
-                    + QStringLiteral(" - prefixo ") + valor(ed.estabelecimento, "NuPrefixoEstabelecimento"));
+            d.secao(identificacao(ed.estabelecimento, x), 22, true);
             estabelecimentoCompleto(d, ed.estabelecimento, x);
             // With links, the heading goes with the first link's block.
             d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()),
-                    ed.vinculos.isEmpty() ? 22 : 125);
+                    ed.vinculos.isEmpty() ? 22 : 100);
             if (ed.vinculos.isEmpty()) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
             for (const QSqlRecord &v : ed.vinculos) vinculoCompleto(d, v, x);
         } else {
-            d.secao(valor(ed.estabelecimento, "NoRazaoEstabelecimento"));
+            d.secao(identificacao(ed.estabelecimento, x), 22, true);
             estabelecimentoResumido(d, ed, x);
         }
     }
-    d.secao(QStringLiteral("Totais do relatório"));
+    d.secao(QStringLiteral("Totais do relatório"), 22, true);
     d.campos({{QStringLiteral("Estabelecimentos"), QString::number(estabelecimentos.size())},
               {QStringLiteral("Empregados (vínculos)"), QString::number(vinculos)}}, completo ? 4 : 8);
     return d;

@@ -29,19 +29,23 @@ Documento cabecalhoErros(const QString &titulo, const QString &subtitulo, const 
 void registroDoErro(Documento &d, const QSqlRecord &r, ExibicaoCampos &x, bool mesmoEstabelecimento)
 {
     const QString tipo = valor(r, "tiporegistro");
+    // The headings repeat on the pages a group of findings runs onto.
     if (tipo == u"0") {
-        d.subsecao(QStringLiteral("Responsável pela declaração"));
+        d.subsecao(QStringLiteral("Responsável pela declaração"), 18, false, true);
         return;
     }
     if (!mesmoEstabelecimento)
         d.subsecao(QStringLiteral("Estabelecimento ") + NomeTipoInscricao(valor(r, "tipoinscricao")) + u' '
-                   + x(r, QStringLiteral("inscricao")) + QStringLiteral("  Prefixo ") + x(r, QStringLiteral("prefixo"))
-                   + QStringLiteral("  ") + valor(r, "razaosocial"));
+                       + x(r, QStringLiteral("inscricao")) + QStringLiteral("  Prefixo ") + x(r, QStringLiteral("prefixo"))
+                       + QStringLiteral("  ") + valor(r, "razaosocial"),
+                   18, false, true);
     if (tipo == u"2") {
         QString l = QStringLiteral("Empregado: PIS ") + x(r, QStringLiteral("copispasep")) + QStringLiteral(" - ")
                     + valor(r, "noempregado") + QStringLiteral(" - admissão ") + x(r, QStringLiteral("DaAdmissao"));
         if (!valor(r, "usoempresa").isEmpty()) l += QStringLiteral(" - uso da empresa ") + valor(r, "usoempresa");
-        d.texto(l, true);
+        d.texto(l, true, true);
+    } else if (mesmoEstabelecimento) {
+        d.texto(QStringLiteral("Registro do estabelecimento"), true, true);
     }
 }
 
@@ -82,7 +86,8 @@ Documento RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p)
             severidade = s;
             registro.clear();
             estabelecimento.clear();
-            d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(erros) : QStringLiteral("Avisos (%1)").arg(avisos));
+            d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(erros) : QStringLiteral("Avisos (%1)").arg(avisos), 22,
+                    true);
         }
         if (chaveRegistro(r) != registro) {
             registro = chaveRegistro(r);
@@ -141,7 +146,7 @@ Documento RelatorioErrosEstrutura(QSqlDatabase db, const ParametrosRelatorio &p)
         const QString msg = valor(r, "CoMsg");
         if (!tabela || msg != anterior) {
             anterior = msg;
-            d.secao(QStringLiteral("Erro ") + msg + QStringLiteral(": ") + mensagem(msg));
+            d.secao(QStringLiteral("Erro ") + msg + QStringLiteral(": ") + mensagem(msg), 22, true);
             tabela = &d.tabela({{QStringLiteral("Registro nº"), 1.2, Alinhamento::Direita},
                                 {QStringLiteral("Inscrição / Prefixo"), 2.6},
                                 {QStringLiteral("Parte do registro"), 2.4},
@@ -179,10 +184,11 @@ Documento RelatorioImportacao(QSqlDatabase db, const ParametrosRelatorio &p)
     qint64 noArquivo = 0, importados = 0, duplicados = 0, desligados = 0;
     auto numero = [](const QSqlRecord &r, const char *campo) { return qint64(ValorInteiro(valor(r, campo))); };
     for (const QSqlRecord &r : rows) {
+        // Counts print as numbers, "0" included, in the rows as in the totals.
         t.linhas.append({x(r, QStringLiteral("CoCgcCeiEstabelecimento")), valor(r, "NuPrefixoEstabelecimento"),
-                         x(r, QStringLiteral("CoCgcVinculado")), x(r, QStringLiteral("NuVinculosEstabelecimento")),
+                         x(r, QStringLiteral("CoCgcVinculado")), QString::number(numero(r, "NuVinculosEstabelecimento")),
                          QString::number(numero(r, "NuTotalImportados")),
-                         QString::number(numero(r, "NuTotalDuplicados")), x(r, QStringLiteral("NuTotalDesligados")),
+                         QString::number(numero(r, "NuTotalDuplicados")), QString::number(numero(r, "NuTotalDesligados")),
                          valor(r, "CoImp").isEmpty() || valor(r, "CoImp") == u"0000" ? QString() : x(r, QStringLiteral("Seq"))});
         noArquivo += numero(r, "NuVinculosEstabelecimento");
         importados += numero(r, "NuTotalImportados");

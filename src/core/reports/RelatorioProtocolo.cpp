@@ -4,6 +4,8 @@
 
 #include "data/Auxiliares.h"
 
+#include <QSet>
+
 namespace kova::relatorio {
 
 namespace {
@@ -49,11 +51,13 @@ Documento RelatorioProtocolo(QSqlDatabase db, const ParametrosRelatorio &p)
         return d;
     }
     ExibicaoCampos x;
-    qint64 totalEstab = 0, totalVinc = 0;
+    qint64 totalVinc = 0;
+    // An establishment split over two files is one establishment of the declaration.
+    QSet<QString> estabelecimentos;
     for (const QList<LinhaProtocolo> &arquivo : arquivos) {
         const QSqlRecord &id = arquivo.first().identificacao;
         if (&arquivo != &arquivos.first()) d.quebraPagina();
-        d.secao(QStringLiteral("Arquivo %1 de %2").arg(valor(id, "NuDisquete").trimmed()).arg(arquivos.size()));
+        d.secao(QStringLiteral("Arquivo %1 de %2").arg(valor(id, "NuDisquete").trimmed()).arg(arquivos.size()), 22, true);
         const QString hora = valor(id, "HoSenha").trimmed();
         d.campos({
             {QStringLiteral("Data de geração"), ExibeDataEncerramento(valor(id, "DaGeracao"))},
@@ -94,16 +98,16 @@ Documento RelatorioProtocolo(QSqlDatabase db, const ParametrosRelatorio &p)
                              x(e, QStringLiteral("NuVinculosEstabelecimento")),
                              x(e, QStringLiteral("DaEncerramentoAtividade"))});
             vinculos += ValorInteiro(valor(e, "NuVinculosEstabelecimento").trimmed());
+            estabelecimentos.insert(valor(e, "CoCgcCeiEstabelecimento") + u'/' + valor(e, "NuPrefixoEstabelecimento"));
         }
         t.total = {QStringLiteral("Total do arquivo"), QString(), QString(),
                    QStringLiteral("%1 estabelecimento(s)").arg(arquivo.size()), QString::number(vinculos), QString()};
-        totalEstab += arquivo.size();
         totalVinc += vinculos;
     }
     if (arquivos.size() > 1) {
         d.secao(QStringLiteral("Total da declaração"));
         d.campos({{QStringLiteral("Arquivos"), QString::number(arquivos.size())},
-                  {QStringLiteral("Estabelecimentos"), QString::number(totalEstab)},
+                  {QStringLiteral("Estabelecimentos"), QString::number(estabelecimentos.size())},
                   {QStringLiteral("Vínculos"), QString::number(totalVinc)}}, 3);
     }
     return d;

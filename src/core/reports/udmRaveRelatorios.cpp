@@ -37,7 +37,8 @@ QString NomeTipoInscricao(const QString &tipo)
 QString ExibeCeiVinculado(const QString &cei)
 {
     const QString c = cei.trimmed();
-    if (c.isEmpty() || c == QStringLiteral("00000000000000")) return {};
+    // Zeros, or the "00" a file puts before a blank CEI, are no CEI.
+    if (SoDigitos(c) && TiraZerosEsquerda(c).isEmpty()) return {};
     return FormataInscricao(AjustaZeros(c, 14), QStringLiteral("3"));
 }
 
@@ -61,6 +62,14 @@ QString ExibeValor(const QString &digitos)
 {
     const auto v = LeValorArmazenado(digitos);
     return v ? FormataCentavos(*v) : QString();
+}
+
+QString ExibePercentual(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    if (!SoDigitos(t)) return t;
+    return QString::number(t.toInt()) + u'%';
 }
 
 QString ExibeMunicipioTrabalho(const QString &codigo)
@@ -92,7 +101,7 @@ QString AplicaMascara(const QString &valor, const QString &mascara)
 
 namespace {
 
-enum class Regra { Tipo, Inscricao, CeiVinculado, Encerramento, Inteiro, Valor, MunicipioTrabalho, Mascara };
+enum class Regra { Tipo, Inscricao, CeiVinculado, Encerramento, Inteiro, Valor, MunicipioTrabalho, Mascara, Percentual };
 
 struct RegraCampo {
     Regra regra;
@@ -151,7 +160,7 @@ const QHash<QString, RegraCampo> &regras()
         mascara(QStringLiteral("CoNaturezaJuridica"), QStringLiteral("999-9;0;_"));
         for (const char *c : {"PoAdmCozinha", "PoServicoProprio", "PoRefeicaoConvenio", "PoRefeicaoTransportadora",
                               "PoCestaAlimento", "PoAlimentacaoConvenio"})
-            mascara(QLatin1String(c), QStringLiteral("999%;0;"));
+            poe(QLatin1String(c), {Regra::Percentual, {}, {}});
         mascara(QStringLiteral("prefixo"), QStringLiteral("(99);0;_"));
         mascara(QStringLiteral("InscricaoPrefixo"), QStringLiteral("99.999.999/9999-99(99);0;_"));
         mascara(QStringLiteral("Seq"), QStringLiteral("(99);0;_"));
@@ -192,7 +201,13 @@ QString ExibicaoCampos::exibe(const QString &campo, const QString &valor)
         if (campo.compare(QLatin1String("Seq"), Qt::CaseInsensitive) == 0 && SoDigitos(valor.trimmed())
             && !valor.trimmed().isEmpty())
             return AplicaMascara(AjustaZeros(QString::number(valor.trimmed().toInt()), 2), it->mascara);
+        // A date of zeros is no date: "00/00" would read as one.
+        if ((it->mascara == kData || it->mascara == kDiaMes) && SoDigitos(valor.trimmed())
+            && TiraZerosEsquerda(valor.trimmed()).isEmpty())
+            return {};
         return AplicaMascara(valor, it->mascara);
+    case Regra::Percentual:
+        return ExibePercentual(valor);
     }
     return valor;
 }
@@ -323,10 +338,13 @@ QString nomeTabela(const QString &nome, const char *declaracao, const char *trab
 
 }  // namespace
 
+QString TabelaEstabelecimentosRelatorio(const QString &nome) { return nomeTabela(nome, "BD8Emp", "Te8Emp"); }
+QString TabelaVinculosRelatorio(const QString &nome) { return nomeTabela(nome, "BD8Vinc", "Te8Vinc"); }
+
 QString ConsultaDeclaracao::sql() const
 {
-    const QString e = nomeTabela(tabelaEstabelecimentos, "BD8Emp", "Te8Emp");
-    const QString v = nomeTabela(tabelaVinculos, "BD8Vinc", "Te8Vinc");
+    const QString e = TabelaEstabelecimentosRelatorio(tabelaEstabelecimentos);
+    const QString v = TabelaVinculosRelatorio(tabelaVinculos);
     QString s = QStringLiteral("SELECT ")
                 + colunasPrefixadas(*tabelaPorNome(QStringLiteral("BD8Emp")), QStringLiteral("Empresa"), QStringLiteral("e_"))
                 + QStringLiteral(", ")

@@ -32,6 +32,8 @@ QString ExibeInteiro(const QString &texto);
 // Money of stored digits with two implied decimals ("000123456" -> "1.234,56");
 // anything that is not all digits prints nothing.
 QString ExibeValor(const QString &digitos);
+// Percentage of three stored digits as a number: "050" -> "50%", "000" -> "0%".
+QString ExibePercentual(const QString &texto);
 // Municipality of work: "0000000" or blank print nothing, otherwise "12-34567".
 QString ExibeMunicipioTrabalho(const QString &codigo);
 // An edit mask with literals not stored ("99.999.999/9999-99;0;_"): the
@@ -88,6 +90,12 @@ enum class ModoDeclaracao { Total, Parcial };
 // The sort order text the reports print: "código PIS/PASEP", "Nome do
 // empregado", "Para uso da empresa".
 QString TextoClassificacao(OrdemDeclaracao ordem);
+
+// Table names cannot be bound: only the declaration table ("BD8Emp",
+// "BD8Vinc") and its staging copy ("Te8Emp", "Te8Vinc") pass, in their own
+// spelling. Throws std::invalid_argument for any other name.
+QString TabelaEstabelecimentosRelatorio(const QString &nome);
+QString TabelaVinculosRelatorio(const QString &nome);
 
 struct EmpregadoSelecionado {
     QString pis;          // 11 digits

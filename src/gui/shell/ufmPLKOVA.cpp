@@ -8,6 +8,8 @@
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
+#include "output/ufmConsultaDisquete.h"
+#include "reports/AssistenteRelatorio.h"
 #include "platform/Servicos.h"
 #include "TdmRaveRelatorios.h"
 #include "ufmInicioRegras.h"
@@ -101,6 +103,12 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::EmitirCartela, [] {
         ExecutaRelatorio(QStringLiteral("Cartela"), ParametrosPadrao(QStringLiteral("Cartela")),
                          DestinoRelatorio::Impressora);
+    });
+    defineAcao(Comando::Imprimir, [this] { AbreAssistenteRelatorio(this, true); });
+    defineAcao(Comando::ImprimirDeclaracao, [this] { AbreAssistenteRelatorio(this, false); });
+    defineAcao(Comando::ConsDisq, [this] {
+        TfmConsultaDisquete janela(this);
+        janela.exec();
     });
     defineAcao(Comando::Sobre, [this] { mostraSobre(); });
     defineAcao(Comando::Sair, [this] { close(); });

@@ -1,0 +1,232 @@
+#include "ugConsultaArquivo.h"
+
+#include "data/Auxiliares.h"
+#include "data/BancoDados.h"
+#include "data/EstabelecimentoEscolhido.h"
+#include "data/TabelasTrabalho.h"
+#include "import/ugAnaliseEstrutura.h"
+#include "reports/udmRaveRelatorios.h"
+#include "rules/TabelasReferencia.h"
+
+#include <QSqlQuery>
+
+namespace kova {
+
+int AnalisaArquivoConsulta(TAnaliseEstrutura &analise, const QString &arquivo, Progresso &progresso)
+{
+    int estabelecimentos = 0, vinculos = 0;
+    analise.DefineAnoAnterior(false);
+    return analise.AnalisarArquivo(arquivo, AnoBaseAtual, false, PastaDados(), progresso, estabelecimentos, vinculos);
+}
+
+void EncerraConsulta(QSqlDatabase db)
+{
+    for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
+}
+
+// --- The staged rows ------------------------------------------------------------
+
+namespace {
+
+QList<QSqlRecord> linhas(QSqlQuery q)
+{
+    QList<QSqlRecord> r;
+    while (q.next()) r.append(q.record());
+    return r;
+}
+
+}  // namespace
+
+QSqlRecord ResponsavelConsultado(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("Te8resp"))) return {};
+    QSqlQuery q = executa(db, QStringLiteral("SELECT * FROM Te8resp LIMIT 1"));
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+QList<QSqlRecord> EstabelecimentosConsultados(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("Te8emp"))) return {};
+    return linhas(executa(db, QStringLiteral("SELECT * FROM Te8emp ORDER BY CAST(NuSequencialRegistro AS INTEGER)")));
+}
+
+QList<QSqlRecord> VinculosConsultados(QSqlDatabase db, const QSqlRecord &e, OrdemVinculosConsulta ordem)
+{
+    if (!existeTabela(db, QStringLiteral("Te8vinc"))) return {};
+    const QString prefixo = CampoConsulta(e, "NuPrefixoEstabelecimento");
+    QString sql = QStringLiteral("SELECT * FROM Te8vinc WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND ");
+    sql += prefixo.isEmpty() ? QStringLiteral("(NuPrefixoEstabelecimento IS NULL OR TRIM(NuPrefixoEstabelecimento) = '')")
+                             : QStringLiteral("NuPrefixoEstabelecimento = ?");
+    sql += ordem == OrdemVinculosConsulta::Pis ? QStringLiteral(" ORDER BY CoPisPasepEmpregado, DaAdmissaoEmpregado")
+                                               : QStringLiteral(" ORDER BY NoEmpregado, CoPisPasepEmpregado");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.addBindValue(e.value(QStringLiteral("AnBase")));
+    q.addBindValue(e.value(QStringLiteral("CoCgcCeiEstabelecimento")));
+    if (!prefixo.isEmpty()) q.addBindValue(e.value(QStringLiteral("NuPrefixoEstabelecimento")));
+    if (!q.exec()) return {};
+    return linhas(q);
+}
+
+// --- What the consultation shows ------------------------------------------------
+
+QString CampoConsulta(const QSqlRecord &r, const char *campo)
+{
+    const QVariant v = r.value(QLatin1String(campo));
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+QString InscricaoConsulta(const QString &numero, const QString &tipo)
+{
+    const QString f = ExibeInscricao(numero, tipo);
+    return f.isEmpty() ? numero.trimmed() : f;
+}
+
+QString TelefoneConsulta(const QString &ddd, const QString &numero)
+{
+    auto presente = [](const QString &t) { return !t.trimmed().isEmpty() && !TiraZerosEsquerda(t.trimmed()).isEmpty(); };
+    QString r;
+    if (presente(ddd)) r = u'(' + TiraZerosEsquerda(ddd.trimmed()) + u')';
+    if (presente(numero)) r += FormataTelefone(numero.trimmed());
+    return r;
+}
+
+QString DataConsulta(const QString &data)
+{
+    const QString d = data.trimmed();
+    if (d.isEmpty() || TiraZerosEsquerda(d).isEmpty()) return {};
+    return d.size() == 8 ? FormataData(d) : d;
+}
+
+QString TextoRetificacao(bool retificacao)
+{
+    return retificacao ? QStringLiteral("Estabelecimentos no arquivo  estão sendo retificados.") : QString();
+}
+
+QString TextoTipoKova(const QString &inKovaNeg)
+{
+    return inKovaNeg.trimmed() == u"0" ? QStringLiteral("KOVA com Empregados") : QStringLiteral("KOVA sem Empregados");
+}
+
+QString TextoPorte(const QString &porte, const QString &simples)
+{
+    const QString p = porte.trimmed();
+    QString r = p == u"1" ? QStringLiteral("Microempresa")
+                : p == u"2" ? QStringLiteral("Pequeno Porte")
+                : p == u"3" ? QStringLiteral("Outros")
+                            : QString();
+    if (simples.trimmed() == u"1") r += QStringLiteral(" e Opta pelo Simples");
+    return r;
+}
+
+QString TextoEncerramento(const QString &indicador, const QString &data)
+{
+    if (indicador.trimmed() != u"1") return {};
+    return QStringLiteral("Encerrou as Atividades: ") + DataConsulta(data);
+}
+
+QString TextoAnoDeclaracao(bool antecipacao, const QString &ano)
+{
+    return (antecipacao ? QStringLiteral("Antecipação Ano-Base ") : QStringLiteral("Declaração Ano-Base ")) + ano.trimmed();
+}
+
+QString TextoPat(const QString &participa)
+{
+    return participa.trimmed() == u"1" ? QStringLiteral("Participa do PAT") : QStringLiteral("Não Participa do PAT");
+}
+
+namespace {
+
+QString comDescricao(const QString &codigo, const QString &mascara, Referencia tabela)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty()) return {};
+    const QString nome = TabelasReferencia::atual().nome(tabela, c).trimmed();
+    const QString mostrado = SoDigitos(c) ? AplicaMascara(c, mascara) : c;
+    return nome.isEmpty() ? mostrado : mostrado + QStringLiteral(" - ") + nome;
+}
+
+}  // namespace
+
+QString CnaeConsulta(const QString &codigo)
+{
+    return comDescricao(codigo, QStringLiteral("9999-99/9;0"), Referencia::Cnae);
+}
+
+QString NaturezaJuridicaConsulta(const QString &codigo)
+{
+    return comDescricao(codigo, QStringLiteral("999-9;0;_"), Referencia::NaturezaJuridica);
+}
+
+// --- kova consultar ------------------------------------------------------------
+
+namespace {
+
+void linha(QStringList &r, const QString &rotulo, const QString &valor)
+{
+    if (!valor.trimmed().isEmpty()) r << QStringLiteral("  ") + AjustaDireita(rotulo + u':', 30) + valor;
+}
+
+}  // namespace
+
+QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente)
+{
+    QStringList r;
+    ExibicaoCampos x;
+    const QSqlRecord resp = ResponsavelConsultado(db);
+    auto c = [](const QSqlRecord &rr, const char *campo) { return CampoConsulta(rr, campo); };
+    r << QStringLiteral("Dados do Responsável");
+    linha(r, QStringLiteral("Inscrição"), InscricaoConsulta(c(resp, "CoCgcCeiResponsavel"), c(resp, "InInscrResponsavel")));
+    linha(r, QStringLiteral("Nome/Razão social"), c(resp, "NoResponsavelArquivo"));
+    linha(r, QStringLiteral("Telefone"), TelefoneConsulta(c(resp, "NuFoneDDD"), c(resp, "NuFoneAssinante")));
+    linha(r, QStringLiteral("Logradouro"), c(resp, "EdLogradouroRespArquivo"));
+    linha(r, QStringLiteral("Número"), TiraZerosEsquerda(c(resp, "NuLogradouroRespArquivo")));
+    linha(r, QStringLiteral("Complemento"), c(resp, "TxComplementoRespArquivo"));
+    linha(r, QStringLiteral("Bairro"), c(resp, "NoBairroRespArquivo"));
+    linha(r, QStringLiteral("CEP"), x.exibe(QStringLiteral("CoCepRespArquivo"), c(resp, "CoCepRespArquivo")));
+    linha(r, QStringLiteral("Município"), x.exibe(QStringLiteral("CoMunicipioRespArquivo"), c(resp, "CoMunicipioRespArquivo"))
+                                               + u' ' + c(resp, "NoMunicipioRespArquivo"));
+    linha(r, QStringLiteral("UF"), c(resp, "SgUfRespArquivo"));
+    linha(r, QStringLiteral("E-mail"), c(resp, "TxEMailRespArquivo"));
+    linha(r, QStringLiteral("Responsável pela declaração"), c(resp, "NoResponsavelDeclaracao"));
+    const bool retificacao = resp.value(QStringLiteral("InRetificacao")).toBool();
+    linha(r, QStringLiteral("Retificação"), TextoRetificacao(retificacao));
+    linha(r, QStringLiteral("Data da retificação"), DataConsulta(c(resp, "DaRetificacao")));
+    const bool antecipacao = resp.value(QStringLiteral("InAntecipacao")).toBool();
+
+    for (const QSqlRecord &e : EstabelecimentosConsultados(db)) {
+        if (somente && (c(e, "CoCgcCeiEstabelecimento") != somente->inscricao || c(e, "NuPrefixoEstabelecimento") != somente->prefixo))
+            continue;
+        r << QString();
+        r << QStringLiteral("Estabelecimento ") + InscricaoConsulta(c(e, "CoCgcCeiEstabelecimento"), c(e, "InInscrEstabelecimento"))
+                 + QStringLiteral(" prefixo ") + c(e, "NuPrefixoEstabelecimento");
+        linha(r, QStringLiteral("Razão social"), c(e, "NoRazaoEstabelecimento"));
+        linha(r, QStringLiteral("Declaração"), TextoAnoDeclaracao(antecipacao, c(e, "AnBase")));
+        linha(r, QStringLiteral("Tipo"), TextoTipoKova(c(e, "InKovaNegEstabelecimento")));
+        linha(r, QStringLiteral("Porte"), TextoPorte(c(e, "InPorte"), c(e, "InOptanteSimples")));
+        linha(r, QStringLiteral("Endereço"), c(e, "EdEstabelecimento") + u' ' + TiraZerosEsquerda(c(e, "NuEnderecoEstabelecimento"))
+                                                  + u' ' + c(e, "TxComplemEstabelecimento"));
+        linha(r, QStringLiteral("Bairro"), c(e, "NoBairroEstabelecimento"));
+        linha(r, QStringLiteral("CEP"), x.exibe(QStringLiteral("CoCepEstabelecimento"), c(e, "CoCepEstabelecimento")));
+        linha(r, QStringLiteral("Município"), x.exibe(QStringLiteral("CoMunicipio"), c(e, "CoMunicipio")) + u' '
+                                                   + c(e, "NoMunicEstabelecimento") + u' ' + c(e, "SgUf"));
+        linha(r, QStringLiteral("Telefone"), TelefoneConsulta(c(e, "NuDDD"), c(e, "NuTelefone")));
+        linha(r, QStringLiteral("E-mail"), c(e, "TxEmailEstabelecimento"));
+        linha(r, QStringLiteral("CNAE"), CnaeConsulta(c(e, "CoCnae2")));
+        linha(r, QStringLiteral("Natureza jurídica"), NaturezaJuridicaConsulta(c(e, "CoNaturezaJuridica")));
+        linha(r, QStringLiteral("Encerramento"), TextoEncerramento(c(e, "InEncerramentoAtividade"), c(e, "DaEncerramentoAtividade")));
+        linha(r, QStringLiteral("PAT"), TextoPat(c(e, "InParticipaPAT")));
+        linha(r, QStringLiteral("Vínculos"), QString::number(ValorInteiro(c(e, "NuVinculosEstabelecimento"))));
+        const QList<QSqlRecord> vinculos = VinculosConsultados(db, e, OrdemVinculosConsulta::Pis);
+        if (!vinculos.isEmpty())
+            r << QStringLiteral("  PIS/PASEP       Admissão    Nome                                      CBO     Salário contratual");
+        for (const QSqlRecord &v : vinculos)
+            r << QStringLiteral("  ") + AjustaDireita(x.exibe(QStringLiteral("CoPisPasepEmpregado"), c(v, "CoPisPasepEmpregado")), 16)
+                     + AjustaDireita(DataConsulta(c(v, "DaAdmissaoEmpregado")), 12) + AjustaDireita(c(v, "NoEmpregado"), 42)
+                     + AjustaDireita(c(v, "CoCbo"), 8) + ExibeValor(c(v, "VaSalContratualEmpregado"));
+    }
+    return r;
+}
+
+}  // namespace kova

@@ -1,0 +1,119 @@
+#include "EstadoConsulta.h"
+
+#include "reports/udmRaveRelatorios.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kova {
+
+JanelaConsulta::JanelaConsulta(EstadoConsulta &estado, const QString &titulo, QWidget *parent)
+    : QDialog(parent), m_estado(estado)
+{
+    setWindowTitle(titulo);
+    setModal(true);
+}
+
+void JanelaConsulta::abre(JanelaConsulta &proxima)
+{
+    proxima.move(pos());
+    hide();
+    proxima.exec();
+    if (m_estado.fechar) {
+        reject();
+        return;
+    }
+    show();
+}
+
+QPushButton *JanelaConsulta::botao(const QString &texto, const char *nome)
+{
+    auto *b = new QPushButton(texto, this);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void JanelaConsulta::fecharTudo()
+{
+    m_estado.fechar = true;
+    reject();
+}
+
+void JanelaConsulta::keyPressEvent(QKeyEvent *e)
+{
+    // Enter moves to the next control, as Tab does.
+    if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
+            b->click();
+            return;
+        }
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+FormularioConsulta::FormularioConsulta(QWidget *pai, QGridLayout *grade, int colunas)
+    : m_pai(pai), m_grade(grade), m_colunas(colunas)
+{
+    // The fields share the width; the labels take what they need.
+    for (int c = 0; c < colunas; ++c) m_grade->setColumnStretch(c * 2 + 1, 1);
+}
+
+QLineEdit *FormularioConsulta::campo(const QString &rotulo, const char *nome, int largura)
+{
+    if (m_coluna + largura > m_colunas) quebraLinha();
+    auto *l = new QLabel(rotulo, m_pai);
+    auto *e = new QLineEdit(m_pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(true);
+    l->setBuddy(e);
+    m_grade->addWidget(l, m_linha, m_coluna * 2);
+    m_grade->addWidget(e, m_linha, m_coluna * 2 + 1, 1, largura * 2 - 1);
+    m_coluna += largura;
+    return e;
+}
+
+void FormularioConsulta::quebraLinha()
+{
+    if (m_coluna == 0) return;
+    ++m_linha;
+    m_coluna = 0;
+}
+
+TextoMostrado Simples(const char *campo)
+{
+    return [campo](const QSqlRecord &r) { return CampoConsulta(r, campo); };
+}
+
+TextoMostrado Exibido(const char *campo)
+{
+    return [campo](const QSqlRecord &r) { return ExibicaoCampos().exibe(QLatin1String(campo), CampoConsulta(r, campo)); };
+}
+
+TextoMostrado SimNao(const char *campo)
+{
+    return [campo](const QSqlRecord &r) {
+        const QString v = CampoConsulta(r, campo);
+        return v == u"1" ? QStringLiteral("Sim") : v == u"2" ? QStringLiteral("Não") : v;
+    };
+}
+
+void AdicionaCampos(FormularioConsulta &f, const QList<DefinicaoCampo> &definicoes, QList<CampoMostrado> &campos)
+{
+    for (const DefinicaoCampo &d : definicoes) campos.append({f.campo(QString::fromUtf8(d.rotulo), d.nome, d.largura), d.texto});
+}
+
+void MostraCampos(const QList<CampoMostrado> &campos, const QSqlRecord &r)
+{
+    for (const CampoMostrado &c : campos) {
+        c.controle->setText(c.texto(r));
+        c.controle->setCursorPosition(0);
+    }
+}
+
+}  // namespace kova
