@@ -221,6 +221,15 @@ void TstPrincipal::comandosAindaIndisponiveis()
              QStringList{QStringLiteral("fmDadosResp")});
     QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Abrir..."))->trigger(); }),
              QStringList{QStringLiteral("fmConEstab")});
+    // The verification, the analyser and both imports open their first pages.
+    QCOMPARE(modaisDurante([&] {
+                 acaoDe(declaracao, QStringLiteral("&Verificar Inconsistências das Declarações ..."))->trigger();
+             }),
+             QStringList{QStringLiteral("fmVerInco00")});
+    for (const char *botao : {"sbAnalisador", "sbImpAnoAtual", "sbImpAnoAnterior"})
+        QCOMPARE(modaisDurante([&] { w.findChild<QToolButton *>(QLatin1String(botao))->click(); }),
+                 QStringList{QLatin1String(botao) == u"sbAnalisador" ? QStringLiteral("fmAnalis00")
+                                                                     : QStringLiteral("fmImport00")});
     auto *sbGravar = w.findChild<QToolButton *>(QStringLiteral("sbGravar"));
     QVERIFY(!sbGravar->isEnabled());   // a declaration exists, but the window does not yet
     QVERIFY(sbGravar->toolTip().contains(QStringLiteral("ainda não está disponível")));

@@ -7,6 +7,7 @@
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
+#include "import/Assistentes.h"
 #include "platform/Servicos.h"
 #include "TdmRaveRelatorios.h"
 #include "ufmInicioRegras.h"
@@ -76,6 +77,10 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
         TfmDadosResp janela(this);
         janela.exec();
     });
+    defineAcao(Comando::ImpAnoAnterior, [this] { AbreImportacao(this, true); });
+    defineAcao(Comando::ImpAnoAtual, [this] { AbreImportacao(this, false); });
+    defineAcao(Comando::Analisador, [this] { AbreAnalisador(this); });
+    defineAcao(Comando::VerInco, [this] { AbreVerificacao(this); });
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
     defineAcao(Comando::InformacoesUteis, [this] { janelaDicas()->exec(); });
     defineAcao(Comando::ComoFazer, [] { MostraAjudaContexto(10); });
