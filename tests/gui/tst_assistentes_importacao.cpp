@@ -4,6 +4,7 @@
 // analyser's warnings (written again to drive C:) and errors (corrected
 // through the import), and the verification of a stored year.
 #include "Apoio.h"
+#include "ArquivoTeste.h"
 #include "DeclaracaoLimpa.h"
 #include "DeclaracaoTeste.h"
 #include "DesenhoRelatorio.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,12 +38,16 @@ using namespace kova;
 
 namespace {
 
+// Bumped after each test: a wait left over from a failed walk ends with its test.
+int gGeracao = 0;
+
 // Runs `acao` on the modal window on top once it is shown and is not `anterior`;
 // after 20 s without one every window is closed, so a failing walk ends.
 void quandoAberta(std::function<void(QWidget *)> acao, const QWidget *anterior = nullptr,
-                  QDeadlineTimer prazo = QDeadlineTimer(20000))
+                  QDeadlineTimer prazo = QDeadlineTimer(20000), int geracao = gGeracao)
 {
-    QTimer::singleShot(5, [acao, anterior, prazo] {
+    QTimer::singleShot(5, [acao, anterior, prazo, geracao] {
+        if (geracao != gGeracao) return;
         QWidget *w = QApplication::activeModalWidget();
         if (w && w != anterior && w->isVisible()) return acao(w);
         if (prazo.hasExpired()) {
@@ -49,7 +55,7 @@ void quandoAberta(std::function<void(QWidget *)> acao, const QWidget *anterior =
             while (QWidget *m = QApplication::activeModalWidget()) m->close();
             return;
         }
-        quandoAberta(acao, anterior, prazo);
+        quandoAberta(acao, anterior, prazo, geracao);
     });
 }
 
@@ -92,6 +98,7 @@ const QString kErros = QStringLiteral("UPDATE BD8Emp SET NuVinculoPatMaior5 = '0
 class TstAssistentesImportacao : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { ++gGeracao; }
     void arquivoInexistenteEDialogo();
     void erroDeEstrutura();
     void selecaoEImportacao();
@@ -125,10 +132,10 @@ void TstAssistentesImportacao::arquivoInexistenteEDialogo()
     QStringList filtros;
     quandoAberta([&](QWidget *w) {
         auto *d = qobject_cast<QFileDialog *>(w);
-        if (!d) return w->close();
+        if (!d) { w->close(); return; }
         filtros = d->nameFilters();
         d->selectFile(arquivo);
-        d->accept();
+        QMetaObject::invokeMethod(d, "accept");
     }, &p);
     p.escolha()->localizar()->click();
     QCOMPARE(filtros, kFiltrosImportacao.split(QStringLiteral(";;")));
@@ -189,7 +196,7 @@ void TstAssistentesImportacao::selecaoEImportacao()
         quandoAberta([&](QWidget *w) {
             quandoAberta([&](QWidget *w2) {
                 auto *sel = qobject_cast<TfmImport02 *>(w2);
-                if (!sel) return w2->close();
+                if (!sel) { w2->close(); return; }
                 for (int i = 0; i < sel->empresas()->lista()->count(); ++i) linhas << sel->empresas()->lista()->item(i)->text();
                 status = sel->status()->text();
                 sel->botaoAvancar()->click();   // nothing ticked: 1301
@@ -257,7 +264,7 @@ void TstAssistentesImportacao::analisadorAvisos()
     quandoAberta([&](QWidget *w) {
         quandoAberta([&](QWidget *w2) {
             auto *r = qobject_cast<TfmAnalis01 *>(w2);
-            if (!r) return w2->close();
+            if (!r) { w2->close(); return; }
             distVisivel = r->painel(QStringLiteral("PDist"))->isVisible() && !r->painel(QStringLiteral("PInco"))->isVisible();
             gravarAtivo = r->gravar()->isEnabled();
             r->gravar()->click();   // no drive chosen: 0600
@@ -296,13 +303,13 @@ void TstAssistentesImportacao::analisadorErrosCorrigidos()
     quandoAberta([&](QWidget *w) {
         quandoAberta([&](QWidget *w2) {
             auto *r = qobject_cast<TfmAnalis01 *>(w2);
-            if (!r) return w2->close();
+            if (!r) { w2->close(); return; }
             incoVisivel = r->painel(QStringLiteral("PInco"))->isVisible();
             gravarAtivo = r->gravar()->isEnabled();
             quandoAberta([&](QWidget *regras) {
                 quandoAberta([&](QWidget *w3) {
                     auto *sel = qobject_cast<TfmImport02 *>(w3);
-                    if (!sel) return w3->close();
+                    if (!sel) { w3->close(); return; }
                     marcadas = sel->empresas()->quantidadeMarcada();
                     quandoAberta([&](QWidget *fim) { botao(fim, "bbCancelar")->click(); }, sel);
                     sel->botaoAvancar()->click();
@@ -345,14 +352,14 @@ void TstAssistentesImportacao::verificacaoLimpa()
     quandoAberta([&](QWidget *w) {
         quandoAberta([&](QWidget *w2) {
             auto *sel = qobject_cast<TfmVerInco01 *>(w2);
-            if (!sel) return w2->close();
+            if (!sel) { w2->close(); return; }
             titulo = sel->windowTitle();
             sel->botaoAvancar()->click();   // nothing ticked
             codigos = roteiro.codigos();
             sel->todas()->setChecked(true);
             quandoAberta([&](QWidget *w3) {
                 auto *fim = qobject_cast<TfmVerInco02 *>(w3);
-                if (!fim) return w3->close();
+                if (!fim) { w3->close(); return; }
                 ok = fim->painel(QStringLiteral("POk"))->isVisible();
                 fim->botaoCancelar()->click();   // "&Fechar"
             }, sel);
@@ -382,7 +389,7 @@ void TstAssistentesImportacao::verificacaoCei()
     quandoAberta([&](QWidget *w) {
         quandoAberta([&](QWidget *w2) {
             auto *sel = qobject_cast<TfmVerInco01 *>(w2);
-            if (!sel) return w2->close();
+            if (!sel) { w2->close(); return; }
             linhaCei = sel->empresas()->lista()->item(0)->text();
             sel->empresas()->defineMarcada(0, true);
             quandoAberta([&](QWidget *fim) { fim->close(); }, sel);

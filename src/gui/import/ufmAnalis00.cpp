@@ -1,6 +1,7 @@
 #include "ufmAnalis00.h"
 
 #include "PecasAssistentes.h"
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "import/EscolhaImportacao.h"

@@ -1,6 +1,7 @@
 #include "ufmImport00.h"
 
 #include "PecasAssistentes.h"
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
 #include "import/EscolhaImportacao.h"

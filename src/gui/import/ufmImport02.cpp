@@ -1,5 +1,6 @@
 #include "ufmImport02.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
 #include "import/EscolhaImportacao.h"

@@ -3,6 +3,7 @@
 #include "PecasAssistentes.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

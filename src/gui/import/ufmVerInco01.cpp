@@ -10,6 +10,7 @@
 #include "wizard/ProgressoJanela.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
