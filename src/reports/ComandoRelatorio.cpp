@@ -3,6 +3,7 @@
 
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
+#include "output/Recibo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,7 @@ int uso(const QString &problema = {})
     if (!problema.isEmpty()) std::fprintf(stderr, "kova: %s\n", qUtf8Printable(problema));
     std::fprintf(stderr,
                  "Uso: kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]\n"
-                 "                         [--resumido] [--parametro NOME=VALOR]... --pdf ARQUIVO\n"
+                 "                         [--resumido] [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO\n"
                  "Relatórios: %s\n",
                  qUtf8Printable(NomesRelatorios().join(QStringLiteral(", "))));
     return 2;
@@ -34,6 +35,7 @@ int ComandoRelatorio(const QStringList &args)
     OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
     QList<EstabelecimentoEscolhido> estabelecimentos;
     ParametrosRelatorio extras;
+    QString recibo;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool temValor = i + 1 < args.size();
@@ -53,6 +55,8 @@ int ComandoRelatorio(const QStringList &args)
             if (!LeEstabelecimentoEscolhido(chave, escolhido))
                 return uso(QStringLiteral("estabelecimento inválido: ") + chave);
             estabelecimentos.append(escolhido);
+        } else if (a == u"--recibo" && temValor) {
+            recibo = args[++i];
         } else if (a == u"--parametro" && temValor) {
             const QString par = args[++i];
             const int igual = par.indexOf(u'=');
@@ -65,11 +69,17 @@ int ComandoRelatorio(const QStringList &args)
     if (resumido && nome == u"RelatorioCompleto") nome = QStringLiteral("RelatorioResumido");
     if (!RelatorioConhecido(nome)) return uso(QStringLiteral("relatório desconhecido: ") + nome);
     if (arquivo.isEmpty()) return uso(QStringLiteral("falta --pdf ARQUIVO"));
+    if (!recibo.isEmpty() && nome != u"Transmissao") return uso(QStringLiteral("--recibo só vale para Transmissao"));
 
     try {
         InstalaSeNecessario();
         TdmRaveRelatorios dm(abreSessao());
         ParametrosRelatorio p = ParametrosPadrao(nome, ordem);
+        if (!recibo.isEmpty()) {   // the receipt's fields, checked as the transmission window checks them
+            const auto campos = ParametrosDoRecibo(recibo, QString::number(AnoBaseAtual));
+            if (campos.isEmpty()) return 1;
+            for (const auto &[chave, valor] : campos) p.insert(chave, valor);
+        }
         p.insert(extras);
         for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
         dm.consulta().ordem = ordem;

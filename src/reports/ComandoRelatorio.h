@@ -1,12 +1,13 @@
 #pragma once
 // kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]
-//                     [--resumido] [--parametro NOME=VALOR]... --pdf ARQUIVO
+//                     [--resumido] [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO
 // writes one of the nine reports as a PDF file. The declaration reports take
 // the establishments named (all of the base year when none) in the order
 // chosen; --resumido turns "RelatorioCompleto" into "RelatorioResumido".
 // Parameters default to what the program's windows pass (base year, version,
 // order and report type texts); --parametro sets any of them, e.g. the fields
-// of the "Transmissao" receipt. Exit codes: 0 written, 1 write or database
+// of the "Transmissao" receipt; --recibo fills those fields from a receipt file
+// after checking its check value. Exit codes: 0 written, 1 write or database
 // failure, 2 usage error or establishment not found.
 
 #include <QStringList>

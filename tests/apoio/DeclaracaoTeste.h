@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -118,6 +119,17 @@ inline ArquivoLido leArquivo(const QString &caminho)
                && t.left(6).toInt() == a.tipo1 + a.tipo2 + 2;
     if (!a.valido) a.problema = QStringLiteral("contagens");
     return a;
+}
+
+// A copy of a written declaration with one character of its first
+// establishment record changed, as if edited by hand; its path.
+inline QString copiaEditada(const QString &original, const QString &nome)
+{
+    const QString editada = QFileInfo(original).absolutePath() + QLatin1Char('/') + nome;
+    QFile::copy(original, editada);
+    QFile f(editada);
+    if (f.open(QIODevice::ReadWrite) && f.seek(552 + 30)) f.write("X");
+    return editada;
 }
 
 inline QStringList declaracoesEm(const QString &pasta)

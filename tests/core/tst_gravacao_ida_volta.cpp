@@ -221,6 +221,14 @@ void TstGravacaoIdaVolta::comandoRetifica()
     QCOMPARE(a.linhas[0].at(222), '1');
     QCOMPARE(a.linhas[2].mid(126, 8), QByteArray("02012005"));   // the chosen admission only
     QCOMPARE(roda({QStringLiteral("analisar"), arquivo}).first, 0);
+
+    // The responsible person is checked as for an ordinary declaration.
+    executa(abreSessao(), QStringLiteral("UPDATE BD8Resp SET NoResponsavelArquivo = ''"));
+    fechaSessao();
+    const auto [recusa, relato] = roda({QStringLiteral("retificar"), QStringLiteral("--data"), QStringLiteral("20022008"),
+                                        QStringLiteral("--vinculo"), kInscricaoLimpa + QStringLiteral("/01/12123456782/02012005")});
+    QCOMPARE(recusa, 1);
+    QVERIFY2(relato.contains(QStringLiteral("registro 0")), qPrintable(relato));
 }
 
 QTEST_GUILESS_MAIN(TstGravacaoIdaVolta)

@@ -308,14 +308,7 @@ void TstTransmissao::listaDeclaracoes()
     instalaDuzedav(prog.pasta());
     QCOMPARE(TransmiteDeclaracao(boa, false), ResultadoTransmissao::Transmitido);
     // A second file, edited by hand after it was written.
-    const QString editada = PastaTransmite() + QStringLiteral("/Kova2007_editada.dec");
-    QVERIFY(QFile::copy(boa, editada));
-    {
-        QFile f(editada);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        f.seek(552 + 30);
-        f.write("X");
-    }
+    copiaEditada(boa, QStringLiteral("Kova2007_editada.dec"));
     roteiro.limpa();
 
     const QList<DeclaracaoListada> l = ListaDeclaracoes(PastaTransmite(), QStringLiteral("2007"));
@@ -368,6 +361,31 @@ void TstTransmissao::comandoTransmitir()
     QVERIFY(linhas.contains(QStringLiteral("QtdVinc: 6")));
     QVERIFY(linhas.contains(QStringLiteral("CNPJ: ") + FormataInscricao(inscricao(0), QStringLiteral("1"))));
     QVERIFY(std::any_of(linhas.cbegin(), linhas.cend(), [](const QString &l) { return l.startsWith(QStringLiteral("CREA: 5905")); }));
+
+    // The receipt report from the receipt file; a receipt edited by hand is refused.
+    const QString recibo = CaminhoRecibo(arquivo);
+    const QString pdf = prog.pasta() + QStringLiteral("/recibo.pdf");
+    auto relatorio = [&] {
+        QProcess r;
+        r.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"),
+                {QStringLiteral("relatorio"), QStringLiteral("Transmissao"), QStringLiteral("--recibo"), recibo,
+                 QStringLiteral("--pdf"), pdf});
+        r.waitForFinished(60000);
+        return std::pair(r.exitCode(), QString::fromUtf8(r.readAllStandardError()));
+    };
+    QCOMPARE(relatorio().first, 0);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QFile::remove(pdf);
+    {
+        QFile f(recibo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(40);
+        f.write("9");
+    }
+    const auto [codigo, erros] = relatorio();
+    QCOMPARE(codigo, 1);
+    QVERIFY2(erros.contains(QStringLiteral("Arquivo .rec inválido")), qPrintable(erros));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 QTEST_GUILESS_MAIN(TstTransmissao)

@@ -230,9 +230,17 @@ void TstPrincipal::comandosAindaIndisponiveis()
         QCOMPARE(modaisDurante([&] { w.findChild<QToolButton *>(QLatin1String(botao))->click(); }),
                  QStringList{QLatin1String(botao) == u"sbAnalisador" ? QStringLiteral("fmAnalis00")
                                                                      : QStringLiteral("fmImport00")});
+    // Writing, rectification and transmission open their first windows.
     auto *sbGravar = w.findChild<QToolButton *>(QStringLiteral("sbGravar"));
-    QVERIFY(!sbGravar->isEnabled());   // a declaration exists, but the window does not yet
-    QVERIFY(sbGravar->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    QVERIFY(sbGravar->isEnabled());
+    QCOMPARE(modaisDurante([&] { sbGravar->click(); }), QStringList{QStringLiteral("fmGravaDecl00")});
+    QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("Gravar &Retificação da Declaração..."))->trigger(); }),
+             (QStringList{QStringLiteral("fmRetifRegras"), QStringLiteral("fmRetifDecl01")}));
+    QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Transmitir Declaração"))->trigger(); }),
+             QStringList{QStringLiteral("fmTransmite")});
+    auto *sbExcluir = w.findChild<QToolButton *>(QStringLiteral("sbExcluir"));
+    QVERIFY(!sbExcluir->isEnabled());   // a declaration exists, but the window does not yet
+    QVERIFY(sbExcluir->toolTip().contains(QStringLiteral("ainda não está disponível")));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));
     // The layout report: without a printer, printing it is refused with its message.
     {

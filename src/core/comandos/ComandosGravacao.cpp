@@ -257,6 +257,7 @@ int Retificar(const QStringList &args)
     ProgressoTerminal progresso;
     OpcoesConsistencia oc;
     oc.tabelasTrabalho = true;
+    oc.criticaResponsavel = true;
     if (const int r = confere(db, oc, progresso); r >= 0) return r;
     OpcoesGravacao o;
     o.unidade = unidadeDe(args);
@@ -286,14 +287,10 @@ int Transmitir(const QStringList &argumentos)
         escreve(stderr, QStringLiteral("Declaração não transmitida."));
         return kErros;
     }
-    const QString linha = PrimeiraLinhaRecibo(recibo);
-    bool carregou = true;
-    if (!VerificaCRC(linha, &carregou)) {
-        if (carregou) erro(QStringLiteral("Arquivo .rec inválido"));
-        return kErros;
-    }
+    const auto parametros = ParametrosDoRecibo(recibo, QString::number(AnoBaseAtual));
+    if (parametros.isEmpty()) return kErros;
     escreve(stdout, QStringLiteral("Protocolo de entrega da declaração"));
-    for (const auto &[nome, valor] : ParametrosProtocolo(LeLinhaRecibo(linha), QString::number(AnoBaseAtual)))
+    for (const auto &[nome, valor] : parametros)
         escreve(stdout, nome + QStringLiteral(": ") + valor);
     return kCorreto;
 }

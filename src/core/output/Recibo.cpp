@@ -130,6 +130,17 @@ QList<std::pair<QString, QString>> ParametrosProtocolo(const ReciboTransmissao &
     };
 }
 
+QList<std::pair<QString, QString>> ParametrosDoRecibo(const QString &caminhoRecibo, const QString &anoBase)
+{
+    const QString linha = PrimeiraLinhaRecibo(caminhoRecibo);
+    bool carregou = true;
+    if (!VerificaCRC(linha, &carregou)) {
+        if (carregou) erro(QStringLiteral("Arquivo .rec inválido"));
+        return {};
+    }
+    return ParametrosProtocolo(LeLinhaRecibo(linha), anoBase);
+}
+
 QByteArray MontaLinhaRecibo(const ReciboTransmissao &r)
 {
     auto campo = [](const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' '), true).toLatin1(); };

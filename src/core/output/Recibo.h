@@ -48,6 +48,11 @@ QString FormataMilhar(const QString &digitos);
 // The protocol's parameters in report order ("AnoBase", "CREA", "CNPJ", ...).
 QList<std::pair<QString, QString>> ParametrosProtocolo(const ReciboTransmissao &r, const QString &anoBase);
 
+// The protocol's parameters read from a receipt file: its first line, checked
+// by VerificaCRC. Empty when the check fails ("Arquivo .rec inválido" when the
+// library loaded but the value does not match).
+QList<std::pair<QString, QString>> ParametrosDoRecibo(const QString &caminhoRecibo, const QString &anoBase);
+
 // A complete receipt line (100 characters) from positions 1-90, the check value appended.
 QByteArray MontaLinhaRecibo(const ReciboTransmissao &r);
 

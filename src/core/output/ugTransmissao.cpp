@@ -7,7 +7,9 @@
 #include "platform/Interlocutor.h"
 #include "shell/ugPrincipal.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -78,12 +80,20 @@ ResultadoTransmissao preparaTroca(const QString &caminho, std::optional<bool> ce
 
 bool ExecutorProgramas::executaEEspera(const QString &programa)
 {
+    // The wait runs the event loop, so a window stays painted while the
+    // program runs; the caller keeps its own controls disabled meanwhile.
     QProcess p;
     p.setProgram(programa);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop laco;
+    QObject::connect(&p, &QProcess::finished, &laco, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &laco, [&laco, &p](QProcess::ProcessError) {
+        if (p.state() == QProcess::NotRunning) laco.quit();
+    });
     p.start();
     if (!p.waitForStarted(-1)) return false;
-    p.waitForFinished(-1);
+    if (!QCoreApplication::instance()) p.waitForFinished(-1);   // no event loop to run
+    else if (p.state() != QProcess::NotRunning) laco.exec();
     return true;
 }
 

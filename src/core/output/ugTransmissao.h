@@ -14,7 +14,8 @@ namespace kova {
 class ExecutorProgramas {
 public:
     virtual ~ExecutorProgramas() = default;
-    // Starts `programa` without arguments and waits without limit; false when it did not start.
+    // Starts `programa` without arguments and waits without limit, events still
+    // processed (windows repaint); false when it did not start.
     virtual bool executaEEspera(const QString &programa);
 };
 ExecutorProgramas &executorProgramas();

@@ -158,7 +158,7 @@ JanelaEntrada::JanelaEntrada(QWidget *parent) : QDialog(parent) {}
 void JanelaEntrada::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!parentWidget() || !screen()) return;
+    if (!parentWidget() || !screen() || !isWindow()) return;
     const int largura = screen()->geometry().width();
     const int topo = largura >= 1024 ? 102 : largura >= 800 ? 88 : 76;
     move(screen()->geometry().left() + 1, screen()->geometry().top() + topo);

@@ -2,6 +2,10 @@
 
 #include "ufmConEmpreg.h"
 #include "ufmDadosEmpreg.h"
+#include "output/ufmGravaDecl00.h"
+#include "output/ufmRetifDecl01.h"
+#include "output/ufmRetifRegras.h"
+#include "output/ufmTransmite.h"
 
 #include "data/BancoDados.h"
 #include "entry/Contextos.h"
@@ -38,6 +42,30 @@ void AbreVinculos(QWidget *parent)
     TfmConEmpreg navegador(parent);
     navegador.definePisInicial(pis);
     navegador.exec();
+}
+
+void AbreGravacao(QWidget *parent)
+{
+    EstadoGravacao estado;
+    estado.titulo = QStringLiteral("Assistente para Gravação ");
+    TfmGravaDecl00 pagina(estado, parent);
+    pagina.exec();
+}
+
+void AbreRetificacao(QWidget *parent)
+{
+    TfmRetifRegras regras(parent);
+    regras.exec();
+    EstadoGravacao estado;
+    estado.titulo = QStringLiteral("Assistente para Retificação de Declaração");
+    TfmRetifDecl01 pagina(estado, parent);
+    if (pagina.tabelasCriadas()) pagina.exec();
+}
+
+void AbreTransmissao(QWidget *parent, bool impressaoProtocolo)
+{
+    TfmTransmite janela(impressaoProtocolo, parent);
+    janela.exec();
 }
 
 }  // namespace kova

@@ -17,4 +17,12 @@ bool &VoltaAoNavegador();
 // none, otherwise the link browser. Returns when the user leaves them.
 void AbreVinculos(QWidget *parent);
 
+// The writing wizard, and the rectification (its rules, then its wizard).
+void AbreGravacao(QWidget *parent);
+void AbreRetificacao(QWidget *parent);
+
+// The transmission window: false the "&Transmitir" mode of the main window,
+// true the protocol printing ("Imprimir Protocolo de Transmissão").
+void AbreTransmissao(QWidget *parent, bool impressaoProtocolo);
+
 }  // namespace kova

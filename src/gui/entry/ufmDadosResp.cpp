@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,12 +35,12 @@ QString mascaraQt(ApresentacaoInscricao::Mascara m)
 }
 }  // namespace
 
-TfmDadosResp::TfmDadosResp(QWidget *parent)
-    : JanelaEntrada(parent), m_dm(std::make_unique<TdmDadosResp>(sessao()))
+TfmDadosResp::TfmDadosResp(QWidget *parent, bool painel)
+    : JanelaEntrada(parent), m_dm(std::make_unique<TdmDadosResp>(sessao())), m_painel(painel)
 {
     setObjectName(QStringLiteral("fmDadosResp"));
     setWindowTitle(QStringLiteral("Informações do Responsável pela Declaração da Kova"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(m_painel ? Qt::Widget : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     montaTela();
     ligaEventos();
     instalaFiltros();
@@ -50,17 +51,21 @@ TfmDadosResp::~TfmDadosResp() = default;
 void TfmDadosResp::montaTela()
 {
     auto *raiz = new QHBoxLayout(this);
-    auto *barra = new QVBoxLayout;
-    m_bbOk = new QPushButton(QStringLiteral("&Ok"), this);
-    m_bbOk->setObjectName(QStringLiteral("bbOk"));
-    m_bbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    for (QPushButton *b : {m_bbOk, m_bbCancelar}) {
-        b->setMinimumWidth(90);
-        barra->addWidget(b);
+    if (m_painel) {   // the buttons of the window around it stand for its own
+        raiz->setContentsMargins(0, 0, 0, 0);
+    } else {
+        auto *barra = new QVBoxLayout;
+        m_bbOk = new QPushButton(QStringLiteral("&Ok"), this);
+        m_bbOk->setObjectName(QStringLiteral("bbOk"));
+        m_bbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+        m_bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+        for (QPushButton *b : {m_bbOk, m_bbCancelar}) {
+            b->setMinimumWidth(90);
+            barra->addWidget(b);
+        }
+        barra->addStretch();
+        raiz->addLayout(barra);
     }
-    barra->addStretch();
-    raiz->addLayout(barra);
 
     auto *dados = new QGroupBox(QStringLiteral("Dados do Responsável pela Declaração da Kova"), this);
     dados->setObjectName(QStringLiteral("gbDados"));
@@ -169,8 +174,10 @@ void TfmDadosResp::montaTela()
 
 void TfmDadosResp::ligaEventos()
 {
-    connect(m_bbOk, &QPushButton::clicked, this, [this] { bbOkClick(); });
-    connect(m_bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    if (m_bbOk) {
+        connect(m_bbOk, &QPushButton::clicked, this, [this] { bbOkClick(); });
+        connect(m_bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    }
     connect(grupo(QStringLiteral("dbrTipoInscr")), &GrupoRadio::escolhido, this,
             [this](const QString &v) { m_reg.insert(QStringLiteral("InInscrResponsavel"), v); });
     connect(findChild<QToolButton *>(QStringLiteral("bbCodMunicipio")), &QToolButton::clicked, this,
@@ -293,14 +300,29 @@ void TfmDadosResp::escolheMunicipio()
 void TfmDadosResp::bbOkClick()
 {
     if (QApplication::focusWidget() != m_bbOk && isActiveWindow()) return;   // a field check took the focus back
+    if (GravaResponsavel()) accept();
+}
+
+bool TfmDadosResp::GravaResponsavel()
+{
     leControles();
     ApresentacaoInscricao a;
     const Critica c = m_verifica.Gravacao(edit(QStringLiteral("mdInscricao"))->valor(), &a);
     escreveControles();
-    if (!aplica(c)) return;
+    if (!aplica(c)) return false;
     mostraInscricao(a);
     RepositorioResponsavel(m_dm->db()).grava(m_reg);
-    accept();
+    return true;
+}
+
+void TfmDadosResp::keyPressEvent(QKeyEvent *e)
+{
+    // As a panel, Escape and the default button belong to the window around it.
+    if (m_painel) {
+        e->ignore();
+        return;
+    }
+    JanelaEntrada::keyPressEvent(e);
 }
 
 }  // namespace kova

@@ -17,16 +17,22 @@ class TdmDadosResp;
 class TfmDadosResp : public JanelaEntrada {
     Q_OBJECT
 public:
-    explicit TfmDadosResp(QWidget *parent = nullptr);
+    // With `painel` the window is a panel inside another window (the writing
+    // wizard's page): no buttons of its own, saved through GravaResponsavel.
+    explicit TfmDadosResp(QWidget *parent = nullptr, bool painel = false);
     ~TfmDadosResp() override;
 
     bool PodeCriticarResp() const;
+    // The checks of the save in order; when they pass, the row is written.
+    // A failing check shows its message and takes the focus to its field.
+    bool GravaResponsavel();
     const RegistroCampos &registro() const { return m_reg; }
     QPushButton *bbOk() const { return m_bbOk; }
     QPushButton *bbCancelar() const { return m_bbCancelar; }
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void montaTela();
@@ -53,6 +59,7 @@ private:
     QPushButton *m_bbOk = nullptr;
     QPushButton *m_bbCancelar = nullptr;
     bool m_primeiraVez = true;
+    bool m_painel = false;
 };
 
 }  // namespace kova

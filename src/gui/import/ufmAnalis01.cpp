@@ -3,6 +3,7 @@
 #include "PecasAssistentes.h"
 #include "data/Auxiliares.h"
 #include "data/Mensagens.h"
+#include "output/ufmGravaDecl04.h"
 #include "output/ugDriveDisquete.h"
 #include "output/ugGravaDecl00.h"
 #include "platform/Interlocutor.h"
@@ -11,11 +12,6 @@
 #include "ufmImport00.h"
 #include "ufmImport02.h"
 #include "wizard/ProgressoJanela.h"
-
-#if __has_include("output/ufmGravaDecl04.h")
-#include "output/ufmGravaDecl04.h"
-#define KOVA_PAGINA_FECHAMENTO 1
-#endif
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -171,13 +167,8 @@ void TfmAnalis01::avancar()
         return;
     }
     estado().titulo = TfmAnalis00::Titulo() + ano;
-#ifdef KOVA_PAGINA_FECHAMENTO
     TfmGravaDecl04 fim(estado(), this);
     abre(fim);
-#else
-    informa(QStringLiteral("Arquivo gerado com SUCESSO !"));
-    cancelaAssistente();
-#endif
 }
 
 void TfmAnalis01::corrige()

@@ -4,6 +4,7 @@
 #include "Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
+#include "entry/Navegacao.h"
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
@@ -81,6 +82,10 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::ImpAnoAtual, [this] { AbreImportacao(this, false); });
     defineAcao(Comando::Analisador, [this] { AbreAnalisador(this); });
     defineAcao(Comando::VerInco, [this] { AbreVerificacao(this); });
+    defineAcao(Comando::Gravar, [this] { AbreGravacao(this); });
+    defineAcao(Comando::Retif, [this] { AbreRetificacao(this); });
+    defineAcao(Comando::Transmitir, [this] { AbreTransmissao(this, false); });
+    defineAcao(Comando::ImprimirProtocolo, [this] { AbreTransmissao(this, true); });
     defineAcao(Comando::AjudaConteudo, [] { MostraAjuda(); });
     defineAcao(Comando::InformacoesUteis, [this] { janelaDicas()->exec(); });
     defineAcao(Comando::ComoFazer, [] { MostraAjudaContexto(10); });
