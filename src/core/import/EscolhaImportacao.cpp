@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVariantMap>
 
 namespace kova {
 
@@ -65,14 +66,33 @@ OpcoesConsistencia OpcoesArquivoAnalisado()
 
 bool ImportaResponsavel(QSqlDatabase db)
 {
-    RepositorioResponsavel repositorio(db);
-    if (!repositorio.le().value(QStringLiteral("CoCgcCeiResponsavel")).trimmed().isEmpty()) return false;
+    if (!RepositorioResponsavel(db).le().value(QStringLiteral("CoCgcCeiResponsavel")).trimmed().isEmpty()) return false;
     QSqlQuery q = executa(db, QStringLiteral("SELECT * FROM Te8resp LIMIT 1"));
     if (!q.next()) return false;
-    RegistroCampos campos;
+    // Every field of the header; the program's own switches of the row (InDicas...) stay as they are.
     const QSqlRecord r = q.record();
-    for (const QString &n : RepositorioResponsavel::camposEditados()) campos.insert(n, r.value(n).toString());
-    repositorio.grava(campos);
+    QVariantMap valores;
+    QStringList nomes, marcas, atribuicoes;
+    for (int i = 0; i < r.count(); ++i) {
+        const QString n = r.fieldName(i);
+        if (n.startsWith(QLatin1String("InDicas"), Qt::CaseInsensitive)) continue;
+        valores.insert(n, r.value(i));
+        nomes << n;
+        marcas << QLatin1Char(':') + n;
+        atribuicoes << n + QStringLiteral(" = :") + n;
+    }
+    Transacao t(db);
+    if (valorUnico(db, QStringLiteral("SELECT count(*) FROM BD8Resp")).toInt() > 0)
+        executaNomeado(db,
+                       QStringLiteral("UPDATE BD8Resp SET ") + atribuicoes.join(QLatin1Char(','))
+                           + QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM BD8Resp)"),
+                       valores);
+    else
+        executaNomeado(db,
+                       QStringLiteral("INSERT INTO BD8Resp (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                           + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                       valores);
+    t.commit();
     return true;
 }
 
