@@ -360,7 +360,9 @@ void TstAssistentesImportacao::verificacaoLimpa()
             quandoAberta([&](QWidget *w3) {
                 auto *fim = qobject_cast<TfmVerInco02 *>(w3);
                 if (!fim) { w3->close(); return; }
-                ok = fim->painel(QStringLiteral("POk"))->isVisible();
+                QLabel *texto = fim->painel(QStringLiteral("POk"))->findChild<QLabel *>();
+                ok = fim->painel(QStringLiteral("POk"))->isVisible() && texto
+                     && texto->text() == QStringLiteral("As declarações selecionadas não apresentaram erros ou avisos.");
                 fim->botaoCancelar()->click();   // "&Fechar"
             }, sel);
             sel->botaoAvancar()->click();
