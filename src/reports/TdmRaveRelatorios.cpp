@@ -4,6 +4,7 @@
 #include "data/BancoDados.h"
 #include "platform/Interlocutor.h"
 #include "platform/Servicos.h"
+#include "reports/RelatorioPdf.h"
 
 #include <QPrinter>
 
@@ -56,6 +57,16 @@ bool TdmRaveRelatorios::Executa(const QString &nome)
 bool TdmRaveRelatorios::GeraPdf(const QString &nome, const QString &arquivo)
 {
     return relatorio::GravaPdf(Documento(nome), arquivo);
+}
+
+void instalaGravadorPdf()
+{
+    defineGravadorPdf([](QSqlDatabase db, const QString &nome, const ParametrosRelatorio &parametros,
+                         const QString &arquivo) {
+        TdmRaveRelatorios dm(db);
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) dm.defineParametro(it.key(), it.value());
+        return dm.GeraPdf(nome, arquivo);
+    });
 }
 
 bool ExecutaRelatorio(const QString &nome, const ParametrosRelatorio &parametros, DestinoRelatorio destino,

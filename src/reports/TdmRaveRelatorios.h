@@ -56,6 +56,9 @@ private:
     DestinoRelatorio m_destino = DestinoRelatorio::Visualizacao;
 };
 
+// Installs the PDF writer of the kova commands' "--relatorio" (RelatorioPdf.h).
+void instalaGravadorPdf();
+
 // Runs one report with its parameters to a destination (a fresh module).
 bool ExecutaRelatorio(const QString &nome, const ParametrosRelatorio &parametros, DestinoRelatorio destino,
                       const ConsultaDeclaracao &consulta = {});

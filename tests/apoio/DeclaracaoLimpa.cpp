@@ -1,8 +1,11 @@
 #include "DeclaracaoLimpa.h"
 
 #include "data/BancoDados.h"
+#include "output/ugGravaDecl00.h"
 #include "rules/TabelasReferencia.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -140,6 +143,23 @@ void gravaDeclaracaoLimpa(QSqlDatabase db, int vinculos)
     }
     t.commit();
     TabelasReferencia::invalida();
+}
+
+QString arquivoDeclaracaoLimpa(QSqlDatabase db, int vinculos, const QString &pasta, const QStringList &ajustes)
+{
+    gravaDeclaracaoLimpa(db, vinculos);
+    for (const QString &sql : ajustes) executa(db, sql);
+    OpcoesGravacao o;
+    o.lista = QStringList{LinhaSelecao(QStringLiteral("2007"), kInscricaoLimpa, QStringLiteral("01")),
+                          LinhaSelecao(QStringLiteral("2007"), kInscricaoLimpa, QStringLiteral("02"))};
+    o.dataGeracao = QStringLiteral("15012008");
+    o.horaGeracao = QStringLiteral("090000");
+    if (GravaDeclaracao(o) != GravacaoConcluida || ArquivosGravados().size() != 1) return {};
+    const QString destino = pasta + QLatin1Char('/') + QFileInfo(ArquivosGravados().first()).fileName();
+    QFile::remove(destino);
+    if (!QFile::rename(ArquivosGravados().first(), destino)) return {};
+    for (const char *t : {"BD8Vinc", "BD8Emp", "BD8Resp"}) executa(db, QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    return destino;
 }
 
 }  // namespace kova::teste

@@ -99,7 +99,7 @@ private Q_SLOTS:
     void legendaMenuEBotoes();
     void controlaBotoes_data();
     void controlaBotoes();
-    void comandosAindaIndisponiveis();
+    void comandosAbremSuasJanelas();
     void numerosDeAjuda();
     void primeiraAtivacao_data();
     void primeiraAtivacao();
@@ -204,7 +204,7 @@ void TstPrincipal::controlaBotoes()
     }
 }
 
-void TstPrincipal::comandosAindaIndisponiveis()
+void TstPrincipal::comandosAbremSuasJanelas()
 {
     ProgramaTeste p;
     GravaInDicas(p.db(), true);
@@ -221,6 +221,15 @@ void TstPrincipal::comandosAindaIndisponiveis()
              QStringList{QStringLiteral("fmDadosResp")});
     QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Abrir..."))->trigger(); }),
              QStringList{QStringLiteral("fmConEstab")});
+    // The verification, the analyser and both imports open their first pages.
+    QCOMPARE(modaisDurante([&] {
+                 acaoDe(declaracao, QStringLiteral("&Verificar Inconsistências das Declarações ..."))->trigger();
+             }),
+             QStringList{QStringLiteral("fmVerInco00")});
+    for (const char *botao : {"sbAnalisador", "sbImpAnoAtual", "sbImpAnoAnterior"})
+        QCOMPARE(modaisDurante([&] { w.findChild<QToolButton *>(QLatin1String(botao))->click(); }),
+                 QStringList{QLatin1String(botao) == u"sbAnalisador" ? QStringLiteral("fmAnalis00")
+                                                                     : QStringLiteral("fmImport00")});
     // Writing, rectification and transmission open their first windows.
     auto *sbGravar = w.findChild<QToolButton *>(QStringLiteral("sbGravar"));
     QVERIFY(sbGravar->isEnabled());
@@ -229,9 +238,16 @@ void TstPrincipal::comandosAindaIndisponiveis()
              (QStringList{QStringLiteral("fmRetifRegras"), QStringLiteral("fmRetifDecl01")}));
     QCOMPARE(modaisDurante([&] { acaoDe(declaracao, QStringLiteral("&Transmitir Declaração"))->trigger(); }),
              QStringList{QStringLiteral("fmTransmite")});
+    // Deleting opens the establishment browser (in its deletion mode).
     auto *sbExcluir = w.findChild<QToolButton *>(QStringLiteral("sbExcluir"));
-    QVERIFY(!sbExcluir->isEnabled());   // a declaration exists, but the window does not yet
-    QVERIFY(sbExcluir->toolTip().contains(QStringLiteral("ainda não está disponível")));
+    QVERIFY(sbExcluir->isEnabled());
+    QCOMPARE(modaisDurante([&] { sbExcluir->click(); }), QStringList{QStringLiteral("fmConEstab")});
+    // A command left without its handler is disabled and says why.
+    auto *sbPesquisa = w.findChild<QToolButton *>(QStringLiteral("sbPesquisa"));
+    QVERIFY(sbPesquisa->isEnabled());
+    w.defineAcao(TfmPLKOVA::Comando::Pesquisa, nullptr);
+    QVERIFY(!sbPesquisa->isEnabled());
+    QVERIFY(sbPesquisa->toolTip().contains(QStringLiteral("ainda não está disponível")));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));
     // The layout report: without a printer, printing it is refused with its message.
     {

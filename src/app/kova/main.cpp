@@ -1,6 +1,7 @@
 // kova: the command-line front of the engine. Each command lives in the
 // libraries (comandos/, ComandoRelatorio); this table only dispatches.
 #include "ComandoRelatorio.h"
+#include "TdmRaveRelatorios.h"
 #include "comandos/ComandoImportar.h"
 #include "comandos/ComandosArquivo.h"
 #include "comandos/ComandosConsistencia.h"
@@ -39,16 +40,16 @@ const std::vector<Comando> &comandos()
         {"regra", "kova regra NOME [ARG...] | --lista   resultado de uma regra ou função auxiliar",
          kova::comandos::Regra},
         {"referencias", "kova referencias importar PASTA | contar   tabelas de referência", kova::comandos::Referencias},
-        {"analisar", "kova analisar ARQUIVO [--ano-anterior]   estrutura e consistência de um arquivo",
+        {"analisar", "kova analisar ARQUIVO [--ano-anterior] [--relatorio ARQUIVO.pdf]   estrutura e consistência de um arquivo",
          kova::comandos::Analisar},
         {"consultar", "kova consultar ARQUIVO [--estabelecimento INSCRICAO/PREFIXO]   conteúdo de um arquivo gravado",
          kova::comandos::Consultar},
         {"hash", "kova hash ARQUIVO   hash de um arquivo de declaração", kova::comandos::Hash},
         {"conferir", "kova conferir ARQUIVO   confere o hash gravado no arquivo", kova::comandos::Conferir},
         {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
-        {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]...   consistência das declarações",
+        {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]   consistência das declarações",
          kova::comandos::Verificar},
-        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...   grava a declaração",
+        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]   grava a declaração",
          kova::comandos::Gravar},
         {"retificar",
          "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]... "
@@ -88,12 +89,15 @@ int main(int argc, char **argv)
 {
     // Reports draw text, which needs the font database of a (window-less) GUI application.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && qstrcmp(argv[1], "relatorio") == 0) {
+    bool desenha = argc > 1 && qstrcmp(argv[1], "relatorio") == 0;
+    for (int i = 2; i < argc; ++i) desenha = desenha || qstrcmp(argv[i], "--relatorio") == 0;
+    if (desenha) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    kova::instalaGravadorPdf();
     const QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) return uso();
     const QString ajuda = QStringLiteral("--ajuda");

@@ -8,9 +8,11 @@
 #include "data/Instalacao.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
+#include "import/EscolhaImportacao.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "import/ugImportacao.h"
 #include "platform/Interlocutor.h"
+#include "reports/RelatorioPdf.h"
 #include "rules/Inscricoes.h"
 
 #include <QFileInfo>
@@ -25,6 +27,8 @@ struct Opcoes {
     QString arquivo;
     bool anoAnterior = false;
     bool todos = false;
+    bool responsavel = false;
+    QString relatorio;              // PDF of the import report (or of the structure errors)
     QStringList estabelecimentos;   // "INSCRICAO/PREFIXO" as typed
 };
 
@@ -36,6 +40,11 @@ bool leOpcoes(const QStringList &args, Opcoes &o)
             o.anoAnterior = true;
         } else if (a == QLatin1String("--todos")) {
             o.todos = true;
+        } else if (a == QLatin1String("--responsavel")) {
+            o.responsavel = true;
+        } else if (a == QLatin1String("--relatorio")) {
+            if (++i >= args.size()) return false;
+            o.relatorio = args.at(i);
         } else if (a == QLatin1String("--estabelecimento")) {
             if (++i >= args.size()) return false;
             o.estabelecimentos << args.at(i);
@@ -93,7 +102,11 @@ int importa(const Opcoes &o, QTextStream &out)
                    "ano-base.\n";
             out.flush();
             ImprimeErrosEstrutura(db, analise.UltimaMensagem());
-            apagaTabelasImportacao(db);
+            if (!o.relatorio.isEmpty())
+                GravaRelatorioPdf(db, QStringLiteral("rptErrosEstrutura"),
+                                  {{QStringLiteral("anobase"), TextoAnoImportacao(o.anoAnterior, AnoBaseAtual)}},
+                                  o.relatorio);
+            ApagaTabelasImportacao(db);
             return kSaidaErros;
         }
     }
@@ -125,14 +138,14 @@ int importa(const Opcoes &o, QTextStream &out)
         EstabelecimentoEscolhido e;
         if (!LeEstabelecimentoEscolhido(texto, e)) {
             std::fprintf(stderr, "Estabelecimento inválido: %s (use INSCRICAO/PREFIXO)\n", qUtf8Printable(texto));
-            apagaTabelasImportacao(db);
+            ApagaTabelasImportacao(db);
             return kSaidaUso;
         }
         escolhe(e);
     }
     if (escolhidos.isEmpty()) {
         if (!recusou) MostraMensagem(kMsgNenhumSelecionado);
-        apagaTabelasImportacao(db);
+        ApagaTabelasImportacao(db);
         return kSaidaErros;
     }
 
@@ -147,6 +160,9 @@ int importa(const Opcoes &o, QTextStream &out)
         importacao.Importa(progresso);
     }
 
+    // A batch user has no window to type the responsible person in.
+    if (o.responsavel && ImportaResponsavel(db))
+        out << "Responsável pela declaração gravado a partir do cabeçalho do arquivo.\n";
     int importados = 0;
     for (const ResumoImportacao &r : importacao.resumo()) {
         escreveResumo(r, out);
@@ -155,7 +171,12 @@ int importa(const Opcoes &o, QTextStream &out)
     }
     out << "Estabelecimentos importados: " << importados << " de " << importacao.resumo().size() + ausentes.size()
         << ".\n";
-    apagaTabelasImportacao(db);
+    out.flush();
+    if (!o.relatorio.isEmpty()
+        && !GravaRelatorioPdf(db, QStringLiteral("rptImportacao"), {{QStringLiteral("anobase"), QString::number(anoImportacao)}},
+                              o.relatorio))
+        recusou = true;
+    ApagaTabelasImportacao(db);
     return recusou ? kSaidaErros : kSaidaCorreta;
 }
 

@@ -9,9 +9,11 @@
 #include "data/FalhaAmbiente.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
+#include "import/EscolhaImportacao.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "data/EstabelecimentoEscolhido.h"
 #include "output/ugConsultaArquivo.h"
+#include "reports/RelatorioPdf.h"
 #include "output/ugHashCompara.h"
 #include "platform/Progresso.h"
 #include "shell/ugExcecao.h"
@@ -86,9 +88,15 @@ void ImprimeErrosEstrutura(QSqlDatabase db, int mensagem)
 
 int Analisar(const QStringList &argumentos)
 {
-    static const char kUso[] = "analisar ARQUIVO [--ano-anterior]";
+    static const char kUso[] = "analisar ARQUIVO [--ano-anterior] [--relatorio ARQUIVO.pdf]";
     QStringList args = argumentos;
     const bool anoAnterior = args.removeAll(QStringLiteral("--ano-anterior")) > 0;
+    QString relatorio;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--relatorio")); i >= 0) {
+        if (i + 1 >= args.size()) return uso(kUso);
+        relatorio = args.takeAt(i + 1);
+        args.removeAt(i);
+    }
     int saida = 0;
     const QString arquivo = arquivoDe(args, kUso, saida);
     if (arquivo.isEmpty()) return saida;
@@ -103,6 +111,7 @@ int Analisar(const QStringList &argumentos)
                                           estabelecimentos, vinculos);
     if (r & TAnaliseEstrutura::ErroEstrutura) {
         ImprimeErrosEstrutura(db, analise.UltimaMensagem());
+        if (!relatorio.isEmpty()) GravaRelatorioPdf(db, QStringLiteral("rptErrosEstrutura"), {}, relatorio);
         saida = kSaidaErros;
     } else if (analise.FalhaCopia() != CausaAmbiente::Nenhuma) {
         saida = kSaidaAmbiente;   // the warning with its cause was shown
@@ -114,7 +123,7 @@ int Analisar(const QStringList &argumentos)
         escreve(stdout, QStringLiteral("Estabelecimentos: ") + QString::number(estabelecimentos));
         escreve(stdout, QStringLiteral("Vínculos: ") + QString::number(vinculos));
         if (r & TAnaliseEstrutura::ArquivoRetificacao) escreve(stdout, QStringLiteral("Declaração retificadora."));
-        saida = ConsisteArquivoAnalisado(db, progresso);
+        saida = ConsisteArquivoAnalisado(db, progresso, relatorio);
     }
     // The command keeps nothing: staging and error tables go with it.
     ApagaTabelasTrabalho(db);

@@ -4,7 +4,9 @@
 //   analisar ARQUIVO [--ano-anterior]  structure analysis, then the whole-declaration
 //                                      check of a sound file: 0 clean, 1 structure
 //                                      errors, 2 usage error, 3 warnings only,
-//                                      4 errors, 5 interrupted
+//                                      4 errors, 5 interrupted; --relatorio ARQUIVO.pdf
+//                                      also writes the structure-error report, or
+//                                      the error and warning report, as PDF
 //   consultar ARQUIVO [--estabelecimento INSCRICAO/PREFIXO]
 //                                      the readable view of a written file (responsible
 //                                      person, establishments, links); 0 shown, 1 refused

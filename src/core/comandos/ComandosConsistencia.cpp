@@ -8,7 +8,9 @@
 #include "data/Instalacao.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
+#include "import/EscolhaImportacao.h"
 #include "output/ugConsistencia.h"
+#include "reports/RelatorioPdf.h"
 #include "rules/Inscricoes.h"
 
 #include <cstdio>
@@ -61,20 +63,23 @@ int listaOcorrencias(QSqlDatabase db, int resultado)
 
 int uso()
 {
-    std::fprintf(stderr, "Uso: kova verificar [--estabelecimento INSCRICAO/PREFIXO]...\n");
+    std::fprintf(stderr, "Uso: kova verificar [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]\n");
     return kSaidaUso;
+}
+
+// The error and warning report of the run as PDF, when asked for and the run was not stopped.
+int comRelatorio(QSqlDatabase db, int saida, const QString &relatorio)
+{
+    if (relatorio.isEmpty() || saida == kSaidaInterrompida) return saida;
+    return GravaRelatorioPdf(db, QStringLiteral("rptErros"), {}, relatorio) ? saida : kSaidaErros;
 }
 
 }  // namespace
 
-int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso)
+int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso, const QString &relatorio)
 {
-    OpcoesConsistencia o;
-    o.tabelasTrabalho = true;
-    o.criticaResponsavel = true;
-    o.modoArquivo = true;
-    const int r = ConsisteDeclaracao(db, o, progresso);
-    const int saida = listaOcorrencias(db, r);
+    const int r = ConsisteDeclaracao(db, OpcoesArquivoAnalisado(), progresso);
+    const int saida = comRelatorio(db, listaOcorrencias(db, r), relatorio);
     ApagaTabela(db, QStringLiteral("Te8ErrWa"));
     return saida;
 }
@@ -82,7 +87,12 @@ int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso)
 int Verificar(const QStringList &args)
 {
     QList<EstabelecimentoEscolhido> chaves;
+    QString relatorio;
     for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--relatorio") && i + 1 < args.size()) {
+            relatorio = args[++i];
+            continue;
+        }
         if (args[i] != QLatin1String("--estabelecimento") || i + 1 >= args.size()) return uso();
         EstabelecimentoEscolhido escolhido;
         if (!LeEstabelecimentoEscolhido(args[++i], escolhido)) return uso();
@@ -105,7 +115,7 @@ int Verificar(const QStringList &args)
     }
     ProgressoTerminal progresso;
     const int r = ConsisteDeclaracao(db, o, progresso);
-    const int saida = listaOcorrencias(db, r);
+    const int saida = comRelatorio(db, listaOcorrencias(db, r), relatorio);
     ApagaTabela(db, QStringLiteral("Te8ErrWa"));
     return saida;
 }

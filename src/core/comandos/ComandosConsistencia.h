@@ -1,7 +1,9 @@
 #pragma once
 // Commands of the `kova` tool that run the whole-declaration check:
-//   verificar [--estabelecimento INSCRICAO/PREFIXO]...  checks the stored
-//       declarations of the base year (all, or the establishments named);
+//   verificar [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]
+//       checks the stored declarations of the base year (all, or the
+//       establishments named); with --relatorio the error and warning report
+//       is also written as PDF;
 //   analisar ARQUIVO (see ComandosArquivo.h) checks a staged file once its
 //       structure is sound.
 // Findings are listed on standard output, one per line:
@@ -23,7 +25,8 @@ inline constexpr int kSaidaErrosConsistencia = 4;
 int Verificar(const QStringList &args);
 
 // Checks the staged file (work tables, responsible person, file mode), lists
-// the findings and answers the exit code.
-int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso);
+// the findings (and writes the report to `relatorio` when given) and answers
+// the exit code.
+int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso, const QString &relatorio = {});
 
 }  // namespace kova::comandos

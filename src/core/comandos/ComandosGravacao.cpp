@@ -14,6 +14,7 @@
 #include "output/ugTransmissao.h"
 #include "platform/Interlocutor.h"
 #include "platform/Servicos.h"
+#include "reports/RelatorioPdf.h"
 #include "rules/RegrasResponsavel.h"
 #include "shell/ugPrincipal.h"
 
@@ -80,7 +81,8 @@ void listaOcorrencias(QSqlDatabase db, const QString &tipo, const QString &titul
 }
 
 // The whole check; the exit code when it stops the command, or -1 to go on.
-int confere(QSqlDatabase db, const OpcoesConsistencia &o, ProgressoTerminal &progresso)
+// When it refuses and `relatorio` names a file, the error report goes there as PDF.
+int confere(QSqlDatabase db, const OpcoesConsistencia &o, ProgressoTerminal &progresso, const QString &relatorio = {})
 {
     const int r = ConsisteDeclaracao(db, o, progresso);
     if (r & ConsistenciaInterrompida) {
@@ -90,6 +92,7 @@ int confere(QSqlDatabase db, const OpcoesConsistencia &o, ProgressoTerminal &pro
     if (r & ConsistenciaErros) {
         listaOcorrencias(db, QStringLiteral("err"), QStringLiteral("Erros (impedem a gravação):"));
         listaOcorrencias(db, QStringLiteral("war"), QStringLiteral("Avisos:"));
+        if (!relatorio.isEmpty()) GravaRelatorioPdf(db, QStringLiteral("rptErros"), {}, relatorio);
         return kErros;
     }
     if (r & ConsistenciaAvisos) listaOcorrencias(db, QStringLiteral("war"), QStringLiteral("Avisos:"));
@@ -124,9 +127,13 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
 
 int Gravar(const QStringList &args)
 {
-    static const char kUsoGravar[] = "gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]...";
-    if (!argumentosConhecidos(args, {QStringLiteral("--unidade"), QStringLiteral("--data"), QStringLiteral("--estabelecimento")}))
+    static const char kUsoGravar[] =
+        "gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]";
+    if (!argumentosConhecidos(args, {QStringLiteral("--unidade"), QStringLiteral("--data"), QStringLiteral("--estabelecimento"),
+                                     QStringLiteral("--relatorio")}))
         return uso(kUsoGravar);
+    const QStringList relatorios = valores(args, QStringLiteral("--relatorio"));
+    if (relatorios.size() > 1) return uso(kUsoGravar);
     const QStringList datas = valores(args, QStringLiteral("--data"));
     const QString unidade = unidadeDe(args);
     if (datas.size() != 1 || !QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}.contains(unidade))
@@ -166,7 +173,7 @@ int Gravar(const QStringList &args)
     }
 
     ProgressoTerminal progresso;
-    if (const int r = confere(db, oc, progresso); r >= 0) return r;
+    if (const int r = confere(db, oc, progresso, relatorios.value(0)); r >= 0) return r;
     OpcoesGravacao o;
     o.lista = lista;
     o.unidade = unidade;

@@ -63,6 +63,24 @@ QStringList ListaEstabelecimentos(const QString &anoBase, QChar filtro, const QS
     return textos(linhasEstabelecimentos(executaNomeado(sessao(), sql, {{QStringLiteral("anobase"), anoBase}})));
 }
 
+EstabelecimentoEscolhido EscolhaDaLinhaEstabelecimento(const QString &linha)
+{
+    // Positions (1-based) of the digits in the formatted number.
+    auto junta = [&linha](std::initializer_list<std::pair<int, int>> partes) {
+        QString r;
+        for (const auto &[inicio, tamanho] : partes) r += linha.mid(inicio - 1, tamanho);
+        return r;
+    };
+    QString numero;
+    if (linha.mid(2, 1) == u".")
+        numero = junta({{1, 2}, {4, 3}, {8, 3}, {12, 4}, {17, 2}});
+    else if (linha.mid(2, 1) == u"-")
+        numero = QStringLiteral("00") + junta({{1, 2}, {4, 3}, {8, 2}, {11, 3}, {15, 1}, {17, 1}});
+    else
+        numero = linha.left(14);
+    return {numero, linha.mid(20, 2)};
+}
+
 QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,
                           const QString &prefixo)
 {

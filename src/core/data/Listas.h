@@ -3,6 +3,8 @@
 // windows show in combo and check-list boxes. The window empties its box and
 // adds these lines in order; the key of a line is read back from its text.
 
+#include "EstabelecimentoEscolhido.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,10 @@ namespace kova {
 QStringList ListaEstabelecimentosCombo(const QString &anoBase, QChar filtro);
 // As above, ordered by number and prefix (ordem "0") or by name.
 QStringList ListaEstabelecimentos(const QString &anoBase, QChar filtro, const QString &ordem);
+// The key of a line of those lists: the fourteen digits taken back out of the
+// formatted number (a CEI, "99-999-99.999-9/9", gets "00" in front; an
+// unformatted number is its first 14 characters) and the prefix at 21-22.
+EstabelecimentoEscolhido EscolhaDaLinhaEstabelecimento(const QString &linha);
 // The links of one establishment: ordem "0" by PIS ("PIS  admission  name"),
 // otherwise by name ("name(52)  PIS  admission"), PIS and dates formatted.
 QStringList ListaVinculos(const QString &anoBase, const QString &inscricao, const QString &ordem,

@@ -10,6 +10,7 @@
 #include "entry/ufmNovaDecl.h"
 #include "output/ufmConsultaDisquete.h"
 #include "reports/AssistenteRelatorio.h"
+#include "import/Assistentes.h"
 #include "platform/Servicos.h"
 #include "TdmRaveRelatorios.h"
 #include "ufmInicioRegras.h"
@@ -89,6 +90,10 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::Restore, [this] { AbreRestauracao(this); });
     defineAcao(Comando::Indexar, [this] { AbreIndexacao(this); });
     defineAcao(Comando::Pesquisa, [this] { AbrePesquisa(this); });
+    defineAcao(Comando::ImpAnoAnterior, [this] { AbreImportacao(this, true); });
+    defineAcao(Comando::ImpAnoAtual, [this] { AbreImportacao(this, false); });
+    defineAcao(Comando::Analisador, [this] { AbreAnalisador(this); });
+    defineAcao(Comando::VerInco, [this] { AbreVerificacao(this); });
     defineAcao(Comando::Gravar, [this] { AbreGravacao(this); });
     defineAcao(Comando::Retif, [this] { AbreRetificacao(this); });
     defineAcao(Comando::Transmitir, [this] { AbreTransmissao(this, false); });

@@ -1,0 +1,67 @@
+#include "PecasAssistentes.h"
+
+#include "output/ugDriveDisquete.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kova {
+
+EscolhaArquivo::EscolhaArquivo(const QString &tituloDialogo, const QString &filtros, QWidget *parent)
+    : QWidget(parent), m_titulo(tituloDialogo), m_filtros(filtros)
+{
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    m_arquivo = new QLineEdit(this);
+    m_arquivo->setObjectName(QStringLiteral("arquivo"));
+    m_localizar = new QPushButton(QStringLiteral("&Localizar"), this);
+    m_localizar->setObjectName(QStringLiteral("bbLocalizar"));
+    m_localizar->setAutoDefault(false);
+    l->addWidget(m_arquivo, 1);
+    l->addWidget(m_localizar);
+    connect(m_arquivo, &QLineEdit::textChanged, this, &EscolhaArquivo::alterado);
+    connect(m_localizar, &QPushButton::clicked, this, &EscolhaArquivo::localiza);
+}
+
+QString EscolhaArquivo::caminho() const { return m_arquivo->text().trimmed(); }
+
+QString EscolhaArquivo::pastaInicial()
+{
+    if (ListaUnidades().contains(QStringLiteral("A")) && UnidadePronta(QStringLiteral("A")))
+        return PastaUnidade(QStringLiteral("A"));
+    return QDir::homePath();
+}
+
+void EscolhaArquivo::localiza()
+{
+    QFileDialog dialogo(window(), m_titulo, pastaInicial());
+    dialogo.setObjectName(QStringLiteral("dlgAbrir"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilters(m_filtros.split(QStringLiteral(";;")));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    m_arquivo->setText(QDir::toNativeSeparators(dialogo.selectedFiles().first()));
+    m_arquivo->setFocus();
+}
+
+QPushButton *BotaoRelatorio(QWidget *pai, const QString &texto, const QString &objeto, const QString &nome,
+                            DestinoRelatorio destino, const ParametrosRelatorio &extras)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(objeto);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, b, [b, nome, destino, extras] {
+        ParametrosRelatorio p = ParametrosPadrao(nome);
+        p.insert(extras);
+        b->setEnabled(false);
+        ExecutaRelatorio(nome, p, destino);
+        b->setEnabled(true);
+    });
+    return b;
+}
+
+}  // namespace kova
