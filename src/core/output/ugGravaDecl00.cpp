@@ -1,5 +1,6 @@
 #include "ugGravaDecl00.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
@@ -73,6 +74,9 @@ private:
     bool temVinculos(const QSqlRecord &e) const { return valor(e, "InKovaNegEstabelecimento") == QLatin1String("0"); }
 
     bool verificaInterrupcao();
+    // Sets the capacity of the drive; false (after saying so) when the run would
+    // need more files than the protocol numbers.
+    bool cabeNaUnidade(const QList<EstabelecimentoPlano> &plano);
     bool abreProximoArquivo(const QSqlRecord &proximo);
     bool escreve(const QByteArray &registro);
     bool gravaTipoUm(const QSqlRecord &e);
@@ -362,6 +366,17 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
     return true;
 }
 
+bool Gravador::cabeNaUnidade(const QList<EstabelecimentoPlano> &plano)
+{
+    m_capacidade = m_letra == QLatin1String("C") ? kCapacidadeDiscoRigido : TamanhoUnidade(m_letra);
+    if (m_capacidade < kCapacidadeMinima) return true;   // refused when the first file opens
+    const PlanoArquivos p = PlanejaArquivos(plano, m_capacidade);
+    if (p.arquivos <= kMaximoArquivos) return true;
+    // Refused before any file is opened: the files could not all be numbered.
+    erro(TextoExcessoArquivos(m_letra, p));
+    return false;
+}
+
 int Gravador::executa()
 {
     m_p.inicio(QStringLiteral("Gravando declaração."), 0);
@@ -391,15 +406,21 @@ int Gravador::executa()
         }
         // Progress maximum: one per establishment, plus its links when it declares them.
         qint64 maximo = 0;
+        QList<EstabelecimentoPlano> plano;
         for (int i = 0; i < quantidadeEstabelecimentos(); ++i) {
-            if (const auto e = estabelecimento(i)) maximo += 1 + (temVinculos(*e) ? contaVinculos(*e) : 0);
+            if (const auto e = estabelecimento(i)) {
+                const EstabelecimentoPlano p{temVinculos(*e), temVinculos(*e) ? contaVinculos(*e) : 0};
+                maximo += 1 + p.vinculos;
+                plano << p;
+            }
         }
         m_p.inicio(QStringLiteral("Gravando declaração."), maximo);
 
         if (!AguardaUnidade(m_letra)) {
             m_parado = true;
+        } else if (!cabeNaUnidade(plano)) {
+            m_erroES = true;
         } else {
-            m_capacidade = m_letra == QLatin1String("C") ? kCapacidadeDiscoRigido : TamanhoUnidade(m_letra);
             m_usados = m_capacidade - kReservaArquivo;
             bool fim = true;
             const QString sqlVinculos = QStringLiteral("SELECT * FROM \"") + m_tVinc
@@ -416,8 +437,7 @@ int Gravador::executa()
                     break;
                 }
                 const bool comVinculos = temVinculos(*e);
-                if (m_usados >= m_capacidade - kReservaArquivo
-                    || (m_usados >= m_capacidade - kReservaComVinculo && comVinculos)) {
+                if (AbreArquivoAntesDoEstabelecimento(m_usados, m_capacidade, comVinculos)) {
                     if (!abreProximoArquivo(*e)) {
                         fim = false;
                         break;
@@ -434,7 +454,7 @@ int Gravador::executa()
                                   {valor(*e, "AnBase"), valor(*e, "CoCgcCeiEstabelecimento"),
                                    valor(*e, "NuPrefixoEstabelecimento")});
                 while (v.next()) {
-                    if (m_usados >= m_capacidade - kReservaArquivo) {
+                    if (AbreArquivoAntesDoVinculo(m_usados, m_capacidade)) {
                         if (!abreProximoArquivo(*e) || !gravaTipoUm(*e)) {
                             fim = false;
                             break;
@@ -467,6 +487,59 @@ int Gravador::executa()
 }
 
 }  // namespace
+
+qint64 CapacidadeArquivo(qint64 capacidadeUnidade)
+{
+    return std::min(capacidadeUnidade, kReservaArquivo + kMaximoRegistrosArquivo * kTamanhoLinha);
+}
+
+bool AbreArquivoAntesDoEstabelecimento(qint64 usados, qint64 capacidadeUnidade, bool comVinculos)
+{
+    const qint64 c = CapacidadeArquivo(capacidadeUnidade);
+    return usados >= c - kReservaArquivo || (comVinculos && usados >= c - kReservaComVinculo);
+}
+
+bool AbreArquivoAntesDoVinculo(qint64 usados, qint64 capacidadeUnidade)
+{
+    return usados >= CapacidadeArquivo(capacidadeUnidade) - kReservaArquivo;
+}
+
+PlanoArquivos PlanejaArquivos(const QList<EstabelecimentoPlano> &estabelecimentos, qint64 capacidadeUnidade)
+{
+    // The writer's loop, counting instead of writing.
+    PlanoArquivos p;
+    qint64 usados = CapacidadeArquivo(capacidadeUnidade) - kReservaArquivo;
+    auto abre = [&] {
+        ++p.arquivos;
+        usados = 0;
+    };
+    for (const EstabelecimentoPlano &e : estabelecimentos) {
+        if (AbreArquivoAntesDoEstabelecimento(usados, capacidadeUnidade, e.comVinculos)) abre();
+        usados += kTamanhoLinha;
+        if (!e.comVinculos) continue;
+        p.vinculos += e.vinculos;
+        for (qint64 v = 0; v < e.vinculos; ++v) {
+            if (AbreArquivoAntesDoVinculo(usados, capacidadeUnidade)) {
+                abre();
+                usados += kTamanhoLinha;   // the establishment again
+            }
+            usados += kTamanhoLinha;
+            if (p.arquivos <= kMaximoArquivos) ++p.vinculosQueCabem;
+        }
+    }
+    return p;
+}
+
+QString TextoExcessoArquivos(const QString &unidade, const PlanoArquivos &plano)
+{
+    auto milhar = [](qint64 n) { return FormataCentavos(n * 100).chopped(3); };
+    return QStringLiteral("A declaração não cabe numa gravação na unidade ") + unidade + QStringLiteral(": seriam ")
+           + milhar(plano.arquivos) + QStringLiteral(" arquivos e o protocolo numera no máximo ")
+           + QString::number(kMaximoArquivos) + QStringLiteral(".") + CR + QStringLiteral("Cabem ")
+           + milhar(plano.vinculosQueCabem) + QStringLiteral(" dos ") + milhar(plano.vinculos)
+           + QStringLiteral(" vínculos escolhidos. Grave os estabelecimentos em partes ou utilize outra unidade.")
+           + CR + QStringLiteral("Nenhum arquivo foi gravado.");
+}
 
 int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso)
 {
