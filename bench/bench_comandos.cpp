@@ -319,8 +319,14 @@ void mostra(const char *nome, const Medida &m, double ancora, const char *nomeAn
 
 void mede(qint64 vinculos)
 {
+    // BENCH_PASTA keeps the program folder for a look afterwards (profiling a command).
     QTemporaryDir dir;
-    const QString pasta = dir.path();
+    QString pasta = dir.path();
+    if (const QString manter = qEnvironmentVariable("BENCH_PASTA"); !manter.isEmpty()) {
+        pasta = manter + QStringLiteral("/") + QString::number(vinculos);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+    }
     qputenv("KOVA_HOME", pasta.toUtf8());
     InstalaSeNecessario();
     const QString kova = QStringLiteral(KOVA_BIN_DIR "/kova");
@@ -354,6 +360,7 @@ void mede(qint64 vinculos)
                               nulo, erros);
     QFile::remove(ancora);
     QFile::remove(d.csv);
+    if (qEnvironmentVariableIsSet("BENCH_SO_GERA")) return;
 
     Medida analisar, importar;
     for (const QString &a : d.arquivos) analisar += roda(kova, {QStringLiteral("analisar"), a}, nulo, erros);

@@ -32,12 +32,12 @@ QString textoOuNumero(const QString &numero)
     return t.isEmpty() ? QStringLiteral("mensagem ") + numero : t;
 }
 
-// Lists the rows of Te8ErrWa and answers the exit code of the result bits.
-int listaOcorrencias(QSqlDatabase db, int resultado)
-{
-    int erros = 0, avisos = 0;
-    for (const Ocorrencia &o : LeOcorrencias(db)) {
-        (o.errwar == QLatin1String("err") ? erros : avisos)++;
+// Lists the findings as the check records them, one line each, and counts them.
+class ListaOcorrencias {
+public:
+    void operator()(const Ocorrencia &o)
+    {
+        (o.errwar == QLatin1String("err") ? m_erros : m_avisos)++;
         QStringList partes;
         partes << o.errwar << registro(o.tiporegistro);
         if (!o.inscricao.isEmpty())
@@ -49,14 +49,32 @@ int listaOcorrencias(QSqlDatabase db, int resultado)
         partes << o.retorno + QLatin1Char(' ') + textoOuNumero(o.retorno);
         escreve(stdout, partes.join(QStringLiteral(" | ")));
     }
-    if (resultado & ConsistenciaInterrompida) {
-        escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
-        return kSaidaInterrompida;
+
+    // The closing line and the exit code of the result bits.
+    int fim(int resultado) const
+    {
+        if (resultado & ConsistenciaInterrompida) {
+            escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
+            return kSaidaInterrompida;
+        }
+        escreve(stdout, QStringLiteral("Erros: %1. Avisos: %2.").arg(m_erros).arg(m_avisos));
+        if (resultado & ConsistenciaErros) return kSaidaErrosConsistencia;
+        if (resultado & ConsistenciaAvisos) return kSaidaAvisos;
+        return kSaidaCorreta;
     }
-    escreve(stdout, QStringLiteral("Erros: %1. Avisos: %2.").arg(erros).arg(avisos));
-    if (resultado & ConsistenciaErros) return kSaidaErrosConsistencia;
-    if (resultado & ConsistenciaAvisos) return kSaidaAvisos;
-    return kSaidaCorreta;
+
+private:
+    qint64 m_erros = 0, m_avisos = 0;
+};
+
+// Runs the check listing its findings as they come; the exit code.
+int consisteListando(QSqlDatabase db, OpcoesConsistencia o, Progresso &progresso)
+{
+    ListaOcorrencias lista;
+    o.aoRegistrar = std::ref(lista);
+    const int r = ConsisteDeclaracao(db, o, progresso);
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+    return lista.fim(r);
 }
 
 int uso()
@@ -73,10 +91,7 @@ int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso)
     o.tabelasTrabalho = true;
     o.criticaResponsavel = true;
     o.modoArquivo = true;
-    const int r = ConsisteDeclaracao(db, o, progresso);
-    const int saida = listaOcorrencias(db, r);
-    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
-    return saida;
+    return consisteListando(db, o, progresso);
 }
 
 int Verificar(const QStringList &args)
@@ -104,10 +119,7 @@ int Verificar(const QStringList &args)
         }
     }
     ProgressoTerminal progresso;
-    const int r = ConsisteDeclaracao(db, o, progresso);
-    const int saida = listaOcorrencias(db, r);
-    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
-    return saida;
+    return consisteListando(db, o, progresso);
 }
 
 }  // namespace kova::comandos
