@@ -2,6 +2,7 @@
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "platform/Interlocutor.h"
@@ -80,7 +81,7 @@ private:
     bool abreProximoArquivo(const QSqlRecord &proximo);
     bool escreve(const QByteArray &registro);
     bool gravaTipoUm(const QSqlRecord &e);
-    bool gravaTipoDois(const QSqlRecord &v);
+    bool gravaTipoDois(const CursorLeitura &v, const MapaColunas &mapa);
     bool gravaTrailer();
     bool fechaArquivoCompleto();
     void descartaArquivo();
@@ -215,11 +216,11 @@ bool Gravador::gravaTipoUm(const QSqlRecord &e)
     return true;
 }
 
-bool Gravador::gravaTipoDois(const QSqlRecord &v)
+bool Gravador::gravaTipoDois(const CursorLeitura &v, const MapaColunas &mapa)
 {
     if (verificaInterrupcao()) return false;
     ContadoresArquivo c = m_cont;
-    if (!escreve(MontaRegistroTipoDois(v, c))) return false;
+    if (!escreve(MontaRegistroTipoDois(v, mapa, c))) return false;
     if (verificaInterrupcao()) return false;   // written but not counted: the file stays incomplete
     m_cont = c;
     return true;
@@ -423,10 +424,13 @@ int Gravador::executa()
         } else {
             m_usados = m_capacidade - kReservaArquivo;
             bool fim = true;
-            const QString sqlVinculos = QStringLiteral("SELECT * FROM \"") + m_tVinc
-                                        + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
-                                                         "NuPrefixoEstabelecimento = ? ORDER BY CoPisPasepEmpregado, "
-                                                         "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro");
+            // One forward-only reading of the links, prepared once; its columns are
+            // mapped once to the record's descriptors.
+            CursorLeitura v(m_db, QStringLiteral("SELECT * FROM \"") + m_tVinc
+                                      + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                                       "NuPrefixoEstabelecimento = ? ORDER BY CoPisPasepEmpregado, "
+                                                       "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro"));
+            const MapaColunas mapa('2', v.nomesColunas());
             for (int i = 0; i < quantidadeEstabelecimentos() && fim; ++i) {
                 const auto e = estabelecimento(i);
                 if (!e) {
@@ -450,10 +454,8 @@ int Gravador::executa()
                 m_usados += kTamanhoLinha;
                 passo();
                 if (!comVinculos) continue;
-                QSqlQuery v = kova::executa(m_db, sqlVinculos,
-                                  {valor(*e, "AnBase"), valor(*e, "CoCgcCeiEstabelecimento"),
-                                   valor(*e, "NuPrefixoEstabelecimento")});
-                while (v.next()) {
+                v.executa({valor(*e, "AnBase"), valor(*e, "CoCgcCeiEstabelecimento"), valor(*e, "NuPrefixoEstabelecimento")});
+                while (v.proxima()) {
                     if (AbreArquivoAntesDoVinculo(m_usados, m_capacidade)) {
                         if (!abreProximoArquivo(*e) || !gravaTipoUm(*e)) {
                             fim = false;
@@ -461,7 +463,7 @@ int Gravador::executa()
                         }
                         m_usados += kTamanhoLinha;
                     }
-                    if (!gravaTipoDois(v.record())) {
+                    if (!gravaTipoDois(v, mapa)) {
                         fim = false;
                         break;
                     }
