@@ -49,8 +49,31 @@ void InsercaoPreparada::texto(int i, const QString &valor)
     } else if (valor.isNull()) {
         sqlite3_bind_null(m_stmt, i + 1);
     } else {
-        sqlite3_bind_text16(m_stmt, i + 1, valor.utf16(), int(valor.size() * 2), SQLITE_TRANSIENT);
+        // The database keeps UTF-8: short ASCII text (nearly every field) is
+        // narrowed here without an allocation, anything else converted once.
+        constexpr qsizetype kCurto = 256;
+        const qsizetype n = valor.size();
+        if (n <= kCurto) {
+            char curto[kCurto];
+            const ushort *p = valor.utf16();
+            qsizetype k = 0;
+            for (; k < n && p[k] < 0x80; ++k) curto[k] = char(p[k]);
+            if (k == n) {
+                sqlite3_bind_text(m_stmt, i + 1, curto, int(n), SQLITE_TRANSIENT);
+                return;
+            }
+        }
+        const QByteArray utf8 = valor.toUtf8();
+        sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
+}
+
+void InsercaoPreparada::utf8(int i, QByteArrayView valor)
+{
+    if (m_stmt)
+        sqlite3_bind_text(m_stmt, i + 1, valor.isNull() ? "" : valor.data(), int(valor.size()), SQLITE_STATIC);
+    else
+        m_query.bindValue(i, QString::fromUtf8(valor.isNull() ? QByteArrayView("") : valor));
 }
 
 void InsercaoPreparada::inteiro(int i, qint64 valor)

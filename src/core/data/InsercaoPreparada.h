@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringView>
+#include <QByteArrayView>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -23,6 +24,9 @@ public:
 
     // Binds parameter `i` (0-based): a null QString binds NULL.
     void texto(int i, const QString &valor);
+    // Binds UTF-8 text without a copy: the bytes must stay valid until
+    // executa(). Empty binds an empty text, not NULL.
+    void utf8(int i, QByteArrayView valor);
     void inteiro(int i, qint64 valor);
     void nulo(int i);
     // Runs the statement with the values bound; throws ErroBanco on failure.
