@@ -469,6 +469,7 @@ void mede(qint64 vinculos)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each figure as soon as it is known
     QList<qint64> tamanhos;
     for (int i = 1; i < argc; ++i) tamanhos << QByteArray(argv[i]).toLongLong();
     if (tamanhos.isEmpty()) tamanhos << 100000;

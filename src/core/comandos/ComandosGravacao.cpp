@@ -192,11 +192,12 @@ int Gravar(const QStringList &args)
         return kErros;
     }
 
-    ProgressoTerminal progresso;
-    if (const int r = confere(db, oc, progresso); r >= 0) return r;
     OpcoesGravacao o;
     o.lista = lista;
     o.unidade = unidade;
+    if (!CabeNaUnidade(o)) return kErros;   // refused before the check
+    ProgressoTerminal progresso;
+    if (const int r = confere(db, oc, progresso); r >= 0) return r;
     return grava(o, datas.first(), progresso);
 }
 

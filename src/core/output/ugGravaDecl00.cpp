@@ -75,9 +75,14 @@ private:
     bool temVinculos(const QSqlRecord &e) const { return valor(e, "InKovaNegEstabelecimento") == QLatin1String("0"); }
 
     bool verificaInterrupcao();
+public:
+    // The establishments to write with their link counts, in writing order.
+    QList<EstabelecimentoPlano> planoEstabelecimentos();
     // Sets the capacity of the drive; false (after saying so) when the run would
     // need more files than the protocol numbers.
     bool cabeNaUnidade(const QList<EstabelecimentoPlano> &plano);
+
+private:
     bool abreProximoArquivo(const QSqlRecord &proximo);
     bool escreve(const QByteArray &registro);
     bool gravaTipoUm(const QSqlRecord &e);
@@ -367,6 +372,21 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
     return true;
 }
 
+QList<EstabelecimentoPlano> Gravador::planoEstabelecimentos()
+{
+    if (!m_o.lista && m_o.tabelasTrabalho && m_todos.isEmpty()) {
+        QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tEmp
+                                              + QStringLiteral("\" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
+                                                               "NuPrefixoEstabelecimento"));
+        while (q.next()) m_todos << q.record();
+    }
+    QList<EstabelecimentoPlano> plano;
+    for (int i = 0; i < quantidadeEstabelecimentos(); ++i) {
+        if (const auto e = estabelecimento(i)) plano << EstabelecimentoPlano{temVinculos(*e), temVinculos(*e) ? contaVinculos(*e) : 0};
+    }
+    return plano;
+}
+
 bool Gravador::cabeNaUnidade(const QList<EstabelecimentoPlano> &plano)
 {
     m_capacidade = m_letra == QLatin1String("C") ? kCapacidadeDiscoRigido : TamanhoUnidade(m_letra);
@@ -399,22 +419,10 @@ int Gravador::executa()
             q.next();
             m_resp = q.record();   // an empty row when there is none: the header then carries spaces
         }
-        if (!m_o.lista && m_o.tabelasTrabalho) {
-            QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tEmp
-                                                  + QStringLiteral("\" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
-                                                                   "NuPrefixoEstabelecimento"));
-            while (q.next()) m_todos << q.record();
-        }
         // Progress maximum: one per establishment, plus its links when it declares them.
         qint64 maximo = 0;
-        QList<EstabelecimentoPlano> plano;
-        for (int i = 0; i < quantidadeEstabelecimentos(); ++i) {
-            if (const auto e = estabelecimento(i)) {
-                const EstabelecimentoPlano p{temVinculos(*e), temVinculos(*e) ? contaVinculos(*e) : 0};
-                maximo += 1 + p.vinculos;
-                plano << p;
-            }
-        }
+        const QList<EstabelecimentoPlano> plano = planoEstabelecimentos();
+        for (const EstabelecimentoPlano &p : plano) maximo += 1 + p.vinculos;
         m_p.inicio(QStringLiteral("Gravando declaração."), maximo);
 
         if (!AguardaUnidade(m_letra)) {
@@ -547,6 +555,13 @@ int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso)
 {
     Gravador g(opcoes, progresso);
     return g.executa();
+}
+
+bool CabeNaUnidade(const OpcoesGravacao &opcoes)
+{
+    if (opcoes.unidade.trimmed().toUpper() != QLatin1String("C")) return true;
+    Gravador g(opcoes, semProgresso());
+    return g.cabeNaUnidade(g.planoEstabelecimentos());
 }
 
 void InterrompeGravacao() { gPedidoInterrupcao = true; }

@@ -70,6 +70,12 @@ struct OpcoesGravacao {
 // left in fatosPrograma() (ArquivoGravado, QuantidadeArquivos, VariosArquivos).
 int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso = semProgresso());
 
+// Whether a run on drive C: fits the protocol's numbering of files; when it
+// does not, says so as GravaDeclaracao would (which refuses it too). Lets a
+// caller refuse before its whole-declaration check. Other drives: true (their
+// size is known once the medium is in).
+bool CabeNaUnidade(const OpcoesGravacao &opcoes);
+
 // The complete files of the last run, in the order written.
 const QStringList &ArquivosGravados();
 
