@@ -24,8 +24,7 @@ public:
 
     // Binds parameter `i` (0-based): a null QString binds NULL.
     void texto(int i, const QString &valor);
-    // Binds UTF-8 text without a copy: the bytes must stay valid until
-    // executa(). Empty binds an empty text, not NULL.
+    // Binds UTF-8 text; empty binds an empty text, not NULL.
     void utf8(int i, QByteArrayView valor);
     void inteiro(int i, qint64 valor);
     void nulo(int i);
@@ -33,7 +32,11 @@ public:
     void executa();
 
 private:
+    char *reserva(qsizetype n);   // n bytes and a NUL in the row's area; nullptr when full
+
     QString m_sql;
+    char m_area[16384];
+    qsizetype m_usado = 0;
     sqlite3_stmt *m_stmt = nullptr;
     QSqlQuery m_query;   // other drivers
 };
