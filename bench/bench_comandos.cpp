@@ -457,9 +457,10 @@ void mede(qint64 vinculos)
                     recusa.cpu, recusa.parede, recusa.saida, gravados);
     const QByteArray nomeGravar = QStringLiteral("kova gravar --unidade C (%1 parte%2)")
                                       .arg(partes).arg(partes > 1 ? QStringLiteral("s") : QString()).toUtf8();
-    mostra(nomeGravar.constData(), gravacao, select.cpu, "SELECT", 2.0 + (select.cpu > 0 ? verificar.cpu * partes / select.cpu : 0));
-    std::printf("  gravar: %d arquivos; (gravar - %d verificações) / SELECT = %.2f (meta: até 2)\n", arquivosC, partes,
-                select.cpu > 0 ? (gravacao.cpu - verificar.cpu * partes) / select.cpu : 0.0);
+    mostra(nomeGravar.constData(), gravacao, select.cpu, "SELECT", 2.0 + (select.cpu > 0 ? verificar.cpu / select.cpu : 0));
+    // The parts check their own establishments: together, the declaration once.
+    std::printf("  gravar: %d arquivos; (gravar - verificar) / SELECT = %.2f (meta: até 2)\n", arquivosC,
+                select.cpu > 0 ? (gravacao.cpu - verificar.cpu) / select.cpu : 0.0);
     const double cadeia = analisar.parede + importar.parede + verificar.parede + gravacao.parede + recusa.parede;
     std::printf("  cadeia analisar + importar + verificar + gravar: %.0f s de relógio (meta: menos de 240 s)\n", cadeia);
 }

@@ -329,15 +329,21 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
     if (m_opcoes.anoBase) qv.executa({ano.toString()});
     else qv.executa();
 
+    // A link is read whole only when its establishment is checked: the links
+    // of establishments left out of the selection pass by their key alone.
     LinhaVinculo atual;
     ChaveOrdenada chaveAtual;
-    bool temVinculo = false;
+    bool temVinculo = false, lido = false;
     auto proximo = [&] {
         temVinculo = qv.proxima();
-        if (temVinculo) {
-            leLinha(qv, atual);
-            chaveAtual = chaveDe(atual);
-        }
+        lido = false;
+        if (temVinculo)
+            chaveAtual = {qv.utf8(0).toByteArray(), qv.utf8(1).toByteArray(), qv.utf8(2).toByteArray()};
+    };
+    auto le = [&]() -> const LinhaVinculo & {
+        if (!lido) leLinha(qv, atual);
+        lido = true;
+        return atual;
     };
     proximo();
 
@@ -359,10 +365,10 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
         qint64 vinculos = 0;
         while (temVinculo && chaveAtual == chave) {
             grupo.clear();
-            grupo.append(atual);
+            grupo.append(le());
             proximo();
             while (temVinculo && chaveAtual == chave
-                   && atual.CoPisPasepEmpregado == grupo.constFirst().CoPisPasepEmpregado) {
+                   && le().CoPisPasepEmpregado == grupo.constFirst().CoPisPasepEmpregado) {
                 grupo.append(atual);
                 proximo();
             }
