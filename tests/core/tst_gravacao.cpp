@@ -123,6 +123,9 @@ private Q_SLOTS:
     void falhasDaUnidade_data();
     void falhasDaUnidade();
     void estabelecimentoAusente();
+    void planoDeArquivos_data();
+    void planoDeArquivos();
+    void alemDoLimiteDeArquivos();
     void horaGeracao();
 };
 
@@ -457,6 +460,57 @@ void TstGravacao::estabelecimentoAusente()
     QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("Erro na leitura dos dados para gravação do arquivo Kova2007!")});
     QCOMPARE(roteiro.caixas[0].icone, Icone::Erro);
     QVERIFY(QDir(PastaTransmite()).entryList(QDir::Files).isEmpty());
+}
+
+void TstGravacao::planoDeArquivos_data()
+{
+    QTest::addColumn<QList<qint64>>("vinculos");   // per establishment
+    QTest::addColumn<qint64>("capacidade");
+    QTest::addColumn<int>("arquivos");
+    QTest::addColumn<qint64>("cabem");
+    // Drive C: 4,994 records a file, the establishment repeated in each.
+    QTest::newRow("C: 99 arquivos cheios") << QList<qint64>{99 * 4993} << kCapacidadeDiscoRigido << 99 << qint64(99 * 4993);
+    QTest::newRow("C: um vínculo a mais") << QList<qint64>{99 * 4993 + 1} << kCapacidadeDiscoRigido << 100
+                                         << qint64(99 * 4993);
+    QTest::newRow("C: um milhão de vínculos") << QList<qint64>(10, 100000) << kCapacidadeDiscoRigido << 201
+                                             << qint64(99 * 4994 - 99 - 4);
+    // Without a drive limit a file still holds at most 999,997 records.
+    QTest::newRow("pasta grande") << QList<qint64>{999996, 5} << (qint64(1) << 40) << 2 << qint64(1000001);
+}
+
+void TstGravacao::planoDeArquivos()
+{
+    QFETCH(QList<qint64>, vinculos);
+    QFETCH(qint64, capacidade);
+    QFETCH(int, arquivos);
+    QFETCH(qint64, cabem);
+    QList<EstabelecimentoPlano> plano;
+    for (qint64 v : vinculos) plano << EstabelecimentoPlano{true, v};
+    const PlanoArquivos p = PlanejaArquivos(plano, capacidade);
+    QCOMPARE(p.arquivos, arquivos);
+    QCOMPARE(p.vinculosQueCabem, cabem);
+}
+
+void TstGravacao::alemDoLimiteDeArquivos()
+{
+    // A drive of 5,000 bytes holds three records a file: 99 files take 198 links.
+    ProgramaTeste prog;
+    InterlocutorRoteiro roteiro;
+    const QString pasta = prog.pasta() + QStringLiteral("/midia");
+    QDir().mkpath(pasta);
+    Configuracao::atual().defineUnidade(QLatin1Char('A'), {pasta, 5000});
+    const QStringList lista = declara(prog.db(), {120, 80});
+    QCOMPARE(GravaDeclaracao(opcoes(lista, QStringLiteral("A"))), int(GravacaoComErro));
+    QCOMPARE(roteiro.caixas.size(), 1);   // refused before the first diskette is asked for
+    QCOMPARE(roteiro.caixas[0].icone, Icone::Erro);
+    QVERIFY2(roteiro.caixas[0].texto.contains(QStringLiteral("Cabem 198 dos 200 vínculos")), qPrintable(roteiro.caixas[0].texto));
+    QVERIFY(roteiro.caixas[0].texto.contains(QStringLiteral("seriam 100 arquivos")));
+    QVERIFY(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(!existeTabela(prog.db(), QStringLiteral("te8ProID")));
+    QVERIFY(!existeTabela(prog.db(), QStringLiteral("te8ProES")));
+
+    // The 198 links that fit take the 99 files.
+    QCOMPARE(PlanejaArquivos({{true, 120}, {true, 78}}, 5000).arquivos, 99);
 }
 
 void TstGravacao::horaGeracao() { QCOMPARE(HoraGeracao(QTime(9, 5, 3)), QStringLiteral("090503")); }

@@ -34,12 +34,12 @@ QString textoOuNumero(const QString &numero)
     return t.isEmpty() ? QStringLiteral("mensagem ") + numero : t;
 }
 
-// Lists the rows of Te8ErrWa and answers the exit code of the result bits.
-int listaOcorrencias(QSqlDatabase db, int resultado)
-{
-    int erros = 0, avisos = 0;
-    for (const Ocorrencia &o : LeOcorrencias(db)) {
-        (o.errwar == QLatin1String("err") ? erros : avisos)++;
+// Lists the findings as the check records them, one line each, and counts them.
+class ListaOcorrencias {
+public:
+    void operator()(const Ocorrencia &o)
+    {
+        (o.errwar == QLatin1String("err") ? m_erros : m_avisos)++;
         QStringList partes;
         partes << o.errwar << registro(o.tiporegistro);
         if (!o.inscricao.isEmpty())
@@ -51,21 +51,23 @@ int listaOcorrencias(QSqlDatabase db, int resultado)
         partes << o.retorno + QLatin1Char(' ') + textoOuNumero(o.retorno);
         escreve(stdout, partes.join(QStringLiteral(" | ")));
     }
-    if (resultado & ConsistenciaInterrompida) {
-        escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
-        return kSaidaInterrompida;
-    }
-    escreve(stdout, QStringLiteral("Erros: %1. Avisos: %2.").arg(erros).arg(avisos));
-    if (resultado & ConsistenciaErros) return kSaidaErrosConsistencia;
-    if (resultado & ConsistenciaAvisos) return kSaidaAvisos;
-    return kSaidaCorreta;
-}
 
-int uso()
-{
-    std::fprintf(stderr, "Uso: kova verificar [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]\n");
-    return kSaidaUso;
-}
+    // The closing line and the exit code of the result bits.
+    int fim(int resultado) const
+    {
+        if (resultado & ConsistenciaInterrompida) {
+            escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
+            return kSaidaInterrompida;
+        }
+        escreve(stdout, QStringLiteral("Erros: %1. Avisos: %2.").arg(m_erros).arg(m_avisos));
+        if (resultado & ConsistenciaErros) return kSaidaErrosConsistencia;
+        if (resultado & ConsistenciaAvisos) return kSaidaAvisos;
+        return kSaidaCorreta;
+    }
+
+private:
+    qint64 m_erros = 0, m_avisos = 0;
+};
 
 // The error and warning report of the run as PDF, when asked for and the run was not stopped.
 int comRelatorio(QSqlDatabase db, int saida, const QString &relatorio)
@@ -74,14 +76,29 @@ int comRelatorio(QSqlDatabase db, int saida, const QString &relatorio)
     return GravaRelatorioPdf(db, QStringLiteral("rptErros"), {}, relatorio) ? saida : kSaidaErros;
 }
 
+// Runs the check listing its findings as they come (and writing the report
+// when asked for); the exit code.
+int consisteListando(QSqlDatabase db, OpcoesConsistencia o, Progresso &progresso, const QString &relatorio)
+{
+    ListaOcorrencias lista;
+    o.aoRegistrar = std::ref(lista);
+    const int r = ConsisteDeclaracao(db, o, progresso);
+    const int saida = comRelatorio(db, lista.fim(r), relatorio);
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+    return saida;
+}
+
+int uso()
+{
+    std::fprintf(stderr, "Uso: kova verificar [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]\n");
+    return kSaidaUso;
+}
+
 }  // namespace
 
 int ConsisteArquivoAnalisado(QSqlDatabase db, Progresso &progresso, const QString &relatorio)
 {
-    const int r = ConsisteDeclaracao(db, OpcoesArquivoAnalisado(), progresso);
-    const int saida = comRelatorio(db, listaOcorrencias(db, r), relatorio);
-    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
-    return saida;
+    return consisteListando(db, OpcoesArquivoAnalisado(), progresso, relatorio);
 }
 
 int Verificar(const QStringList &args)
@@ -114,10 +131,7 @@ int Verificar(const QStringList &args)
         }
     }
     ProgressoTerminal progresso;
-    const int r = ConsisteDeclaracao(db, o, progresso);
-    const int saida = comRelatorio(db, listaOcorrencias(db, r), relatorio);
-    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
-    return saida;
+    return consisteListando(db, o, progresso, relatorio);
 }
 
 }  // namespace kova::comandos

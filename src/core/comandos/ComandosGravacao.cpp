@@ -62,22 +62,29 @@ QString unidadeDe(const QStringList &args)
     return u.isEmpty() ? QStringLiteral("C") : u.last().toUpper();
 }
 
-void listaOcorrencias(QSqlDatabase db, const QString &tipo, const QString &titulo)
+// The findings of the check in one pass: the errors first (when there are any),
+// then the warnings, each group under its title.
+void listaOcorrencias(QSqlDatabase db, bool comErros)
 {
-    const QList<Ocorrencia> l = LeOcorrencias(db);
-    bool cabecalho = false;
-    for (const Ocorrencia &o : l) {
-        if (o.errwar.trimmed().toLower() != tipo) continue;
-        if (!cabecalho) escreve(stdout, titulo);
-        cabecalho = true;
-        QString linha = QStringLiteral("  ") + o.inscricao + QLatin1Char('/') + o.prefixo + QStringLiteral(" registro ")
-                        + o.tiporegistro;
-        if (!o.copispasep.trimmed().isEmpty()) linha += QStringLiteral(" PIS ") + o.copispasep;
-        linha += QStringLiteral(" [") + o.lbl.trimmed() + QStringLiteral("] ") + o.retorno + QStringLiteral(": ")
-                 + TextoMensagem(o.retorno);
-        if (!o.Conteudo.trimmed().isEmpty()) linha += QStringLiteral(" (") + o.Conteudo.trimmed() + QLatin1Char(')');
-        escreve(stdout, linha);
-    }
+    QString grupo;
+    PercorreOcorrencias(
+        db,
+        [&](const Ocorrencia &o) {
+            const QString tipo = o.errwar.trimmed().toLower();
+            if (tipo != grupo) {
+                grupo = tipo;
+                escreve(stdout, tipo == QLatin1String("err") ? QStringLiteral("Erros (impedem a gravação):")
+                                                             : QStringLiteral("Avisos:"));
+            }
+            QString linha = QStringLiteral("  ") + o.inscricao + QLatin1Char('/') + o.prefixo
+                            + QStringLiteral(" registro ") + o.tiporegistro;
+            if (!o.copispasep.trimmed().isEmpty()) linha += QStringLiteral(" PIS ") + o.copispasep;
+            linha += QStringLiteral(" [") + o.lbl.trimmed() + QStringLiteral("] ") + o.retorno + QStringLiteral(": ")
+                     + TextoMensagem(o.retorno);
+            if (!o.Conteudo.trimmed().isEmpty()) linha += QStringLiteral(" (") + o.Conteudo.trimmed() + QLatin1Char(')');
+            escreve(stdout, linha);
+        },
+        comErros);
 }
 
 // The whole check; the exit code when it stops the command, or -1 to go on.
@@ -89,14 +96,10 @@ int confere(QSqlDatabase db, const OpcoesConsistencia &o, ProgressoTerminal &pro
         escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
         return kInterrompido;
     }
-    if (r & ConsistenciaErros) {
-        listaOcorrencias(db, QStringLiteral("err"), QStringLiteral("Erros (impedem a gravação):"));
-        listaOcorrencias(db, QStringLiteral("war"), QStringLiteral("Avisos:"));
-        if (!relatorio.isEmpty()) GravaRelatorioPdf(db, QStringLiteral("rptErros"), {}, relatorio);
-        return kErros;
-    }
-    if (r & ConsistenciaAvisos) listaOcorrencias(db, QStringLiteral("war"), QStringLiteral("Avisos:"));
-    return -1;
+    if (r & (ConsistenciaErros | ConsistenciaAvisos)) listaOcorrencias(db, r & ConsistenciaErros);
+    if (!(r & ConsistenciaErros)) return -1;
+    if (!relatorio.isEmpty()) GravaRelatorioPdf(db, QStringLiteral("rptErros"), {}, relatorio);
+    return kErros;
 }
 
 QString horaAgora() { return HoraGeracao(relogio().agora().time()); }
@@ -172,11 +175,12 @@ int Gravar(const QStringList &args)
         return kErros;
     }
 
-    ProgressoTerminal progresso;
-    if (const int r = confere(db, oc, progresso, relatorios.value(0)); r >= 0) return r;
     OpcoesGravacao o;
     o.lista = lista;
     o.unidade = unidade;
+    if (!CabeNaUnidade(o)) return kErros;   // refused before the check
+    ProgressoTerminal progresso;
+    if (const int r = confere(db, oc, progresso, relatorios.value(0)); r >= 0) return r;
     return grava(o, datas.first(), progresso);
 }
 

@@ -131,9 +131,15 @@ std::optional<qint64> LeValor(const QString &texto)
 
 std::optional<qint64> LeValorArmazenado(const QString &digitos)
 {
-    const QString s = digitos.trimmed();
-    if (s.isEmpty() || s.size() > 17 || !SoDigitos(s)) return std::nullopt;
-    return s.toLongLong();
+    // Read in place: the checks call this for every value of every link.
+    const QStringView s = QStringView(digitos).trimmed();
+    if (s.isEmpty() || s.size() > 17) return std::nullopt;
+    qint64 v = 0;
+    for (QChar c : s) {
+        if (!ehDigito(c)) return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
 }
 
 QString FormataCentavos(qint64 centavos)

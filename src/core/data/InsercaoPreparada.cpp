@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace kova {
 
 namespace {
@@ -42,6 +44,18 @@ InsercaoPreparada::~InsercaoPreparada()
     if (m_stmt) sqlite3_finalize(m_stmt);
 }
 
+// Text of the row being bound is kept, NUL-terminated, in one area that lives
+// until the row is run: the engine then neither copies it nor, for the width
+// checks of the table, copies it again to terminate it.
+char *InsercaoPreparada::reserva(qsizetype n)
+{
+    if (m_usado + n + 1 > qsizetype(sizeof m_area)) return nullptr;
+    char *p = m_area + m_usado;
+    m_usado += n + 1;
+    p[n] = '\0';
+    return p;
+}
+
 void InsercaoPreparada::texto(int i, const QString &valor)
 {
     if (!m_stmt) {
@@ -49,7 +63,33 @@ void InsercaoPreparada::texto(int i, const QString &valor)
     } else if (valor.isNull()) {
         sqlite3_bind_null(m_stmt, i + 1);
     } else {
-        sqlite3_bind_text16(m_stmt, i + 1, valor.utf16(), int(valor.size() * 2), SQLITE_TRANSIENT);
+        // The database keeps UTF-8: ASCII text (nearly every field) is narrowed
+        // here, anything else converted once.
+        const qsizetype n = valor.size();
+        const ushort *p = valor.utf16();
+        qsizetype k = 0;
+        while (k < n && p[k] < 0x80) ++k;
+        if (k == n) {
+            if (char *d = reserva(n)) {
+                for (k = 0; k < n; ++k) d[k] = char(p[k]);
+                sqlite3_bind_text(m_stmt, i + 1, d, -1, SQLITE_STATIC);
+                return;
+            }
+        }
+        const QByteArray utf8 = valor.toUtf8();
+        sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void InsercaoPreparada::utf8(int i, QByteArrayView valor)
+{
+    if (!m_stmt) {
+        m_query.bindValue(i, QString::fromUtf8(valor.isNull() ? QByteArrayView("") : valor));
+    } else if (char *d = reserva(valor.size())) {
+        if (!valor.isEmpty()) std::memcpy(d, valor.data(), size_t(valor.size()));
+        sqlite3_bind_text(m_stmt, i + 1, d, -1, SQLITE_STATIC);
+    } else {
+        sqlite3_bind_text(m_stmt, i + 1, valor.isNull() ? "" : valor.data(), int(valor.size()), SQLITE_TRANSIENT);
     }
 }
 
@@ -76,12 +116,15 @@ void InsercaoPreparada::executa()
         return;
     }
     const int r = sqlite3_step(m_stmt);
+    m_usado = 0;
     if (r != SQLITE_DONE) {
         const ErroBanco e({{r, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)))}}, m_sql);
         sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
         throw e;
     }
     sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);   // nothing may point into the area once it is reused
 }
 
 }  // namespace kova

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringView>
+#include <QByteArrayView>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -23,13 +24,19 @@ public:
 
     // Binds parameter `i` (0-based): a null QString binds NULL.
     void texto(int i, const QString &valor);
+    // Binds UTF-8 text; empty binds an empty text, not NULL.
+    void utf8(int i, QByteArrayView valor);
     void inteiro(int i, qint64 valor);
     void nulo(int i);
     // Runs the statement with the values bound; throws ErroBanco on failure.
     void executa();
 
 private:
+    char *reserva(qsizetype n);   // n bytes and a NUL in the row's area; nullptr when full
+
     QString m_sql;
+    char m_area[16384];
+    qsizetype m_usado = 0;
     sqlite3_stmt *m_stmt = nullptr;
     QSqlQuery m_query;   // other drivers
 };

@@ -185,9 +185,54 @@ void CargaEstrutura::InsereEstabelecimento(QByteArrayView r, const QString &anoA
     executa(*m_insEmp);
 }
 
+namespace {
+
+// A field's bytes when they can be stored as they stand (ASCII), the name
+// without surrounding blanks; false for the rest (decoded from the code page).
+bool bytesAscii(QByteArrayView &v, bool aparar)
+{
+    for (char c : v)
+        if (uchar(c) >= 0x80) return false;
+    if (aparar) {
+        qsizetype i = 0, f = v.size();
+        while (i < f && v[i] == ' ') ++i;
+        while (f > i && v[f - 1] == ' ') --f;
+        v = v.sliced(i, f - i);
+    }
+    return true;
+}
+
+}  // namespace
+
 void CargaEstrutura::InsereVinculo(QByteArrayView r, const QString &anoArquivo, bool zeraValores)
 {
     using T = TArquivoKovaTipoDois;
+    if (!zeraValores) {
+        // The common case, record bytes straight into the row.
+        int i = 0;
+        for (int d : {int(T::Sequencial), -1, int(T::Inscricao), int(T::Prefixo)}) {
+            if (d < 0) {
+                m_insVinc->texto(i++, anoArquivo);
+                continue;
+            }
+            QByteArrayView b = m_t2[d].Bytes(r);
+            if (bytesAscii(b, false)) m_insVinc->utf8(i++, b);
+            else m_insVinc->texto(i++, TextoCampo(m_t2[d], r));
+        }
+        for (int d = 0; d < m_t2.Quantidade(); ++d) {
+            const TArquivo &a = m_t2[d];
+            if (a.Campo.isEmpty()) continue;
+            if (!a.Usado()) {
+                m_insVinc->nulo(i++);
+                continue;
+            }
+            QByteArrayView b = a.Bytes(r);
+            if (bytesAscii(b, d == T::Nome)) m_insVinc->utf8(i++, b);
+            else m_insVinc->texto(i++, d == T::Nome ? semBrancos(TextoCampo(a, r)) : TextoCampo(a, r));
+        }
+        executa(*m_insVinc);
+        return;
+    }
     std::vector<QString> v = valores(m_t2, r, {T::Nome});
     if (zeraValores) {
         for (int d = T::Janeiro; d < T::Janeiro + 12; ++d) v[size_t(d)] = zeros(9);

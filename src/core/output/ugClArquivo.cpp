@@ -1,11 +1,10 @@
 #include "ugClArquivo.h"
 
+#include "data/CursorLeitura.h"
 #include "data/Esquema.h"
 #include "ugCodificacao.h"
 
-#include <QHash>
 #include <QIODevice>
-#include <QSqlField>
 
 #include <array>
 #include <cstring>
@@ -370,71 +369,70 @@ public:
         std::memset(m_bytes.data() + inicio - 1 + n, ' ', size_t(tamanho - n));
     }
     void coloca(const TArquivo &d, const QString &texto) { coloca(d.Inicio, d.Tamanho, texto); }
-    // Every descriptor with a table field, from `linha` or its default.
-    void colocaCampos(const TConjuntoArquivo &conjunto, const QSqlRecord &linha);
+    // A table field's stored text (UTF-8) at its descriptor: the letters a to z
+    // upper-cased, padded with spaces; the descriptor's default when blank.
+    void colocaCampo(const TArquivo &d, QByteArrayView utf8);
+    // Every descriptor with a table field, from the mapped columns of one row.
+    template <typename Linha>
+    void colocaCampos(const TConjuntoArquivo &conjunto, const MapaColunas &mapa, const Linha &linha)
+    {
+        for (int i = 0; i < conjunto.Quantidade(); ++i) {
+            const TArquivo &d = conjunto[i];
+            if (!d.Usado() || d.Campo.isEmpty()) continue;
+            const int coluna = mapa.coluna(i);
+            colocaCampo(d, coluna < 0 ? QByteArrayView() : linha.utf8(coluna));
+        }
+    }
     QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
 };
 
-// Per record type of the current layout: the table width of each
-// descriptor's field, and the descriptor of each field name (lower case).
-struct MapaCampos {
-    std::vector<int> largura;
-    QHash<QString, int> descritor;
+void Registro::colocaCampo(const TArquivo &d, QByteArrayView v)
+{
+    bool branco = true, ascii = true;
+    for (char c : v) {
+        const uchar b = uchar(c);
+        if (b >= 0x80) ascii = false;
+        if (b != ' ' && (b < '\t' || b > '\r')) branco = false;
+    }
+    if (!ascii) {
+        const QString texto = QString::fromUtf8(v);
+        coloca(d, !d.Padrao.isEmpty() && texto.trimmed().isEmpty() ? d.Padrao : maiusculasAZ(texto));
+    } else if (branco && !d.Padrao.isEmpty()) {
+        coloca(d, d.Padrao);
+    } else {
+        char *p = m_bytes.data() + d.Inicio - 1;
+        const int n = int(std::min<qsizetype>(v.size(), d.Tamanho));
+        for (int i = 0; i < n; ++i) {
+            const char c = v[i];
+            p[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        }
+        std::memset(p + n, ' ', size_t(d.Tamanho - n));
+    }
+}
+
+// A record (QSqlRecord) read as the column reader of colocaCampos.
+class LinhaRegistro {
+public:
+    explicit LinhaRegistro(const QSqlRecord &r) : m_r(r) {}
+    QByteArrayView utf8(int i) const
+    {
+        m_bytes = m_r.value(i).toString().toUtf8();
+        return m_bytes;
+    }
+
+private:
+    const QSqlRecord &m_r;
+    mutable QByteArray m_bytes;
 };
 
-MapaCampos montaMapa(char tipo, const char *tabela)
+QStringList nomesDe(const QSqlRecord &r)
 {
-    const TConjuntoArquivo &c = *LayoutRegistro(LayoutArquivo::Atual, tipo);
-    const Tabela &t = *tabelaPorNome(QLatin1String(tabela));
-    MapaCampos m;
-    m.largura.assign(size_t(c.Quantidade()), 0);
-    for (int i = 0; i < c.Quantidade(); ++i) {
-        if (c[i].Campo.isEmpty()) continue;
-        const int k = t.indiceCampo(c[i].Campo);
-        m.largura[size_t(i)] = k < 0 ? 0 : t.campos[size_t(k)].tamanho;
-        m.descritor.insert(c[i].Campo.toLower(), i);
-    }
-    return m;
-}
-
-// The source tables: BD8Resp (types 0 and 9), BD8Emp (1), BD8Vinc (2); their
-// work copies have the same fields.
-const MapaCampos &mapaCampos(char tipo)
-{
-    static const MapaCampos m0 = montaMapa('0', "BD8Resp"), m1 = montaMapa('1', "BD8Emp"),
-                            m2 = montaMapa('2', "BD8Vinc"), m9 = montaMapa('9', "BD8Resp");
-    switch (tipo) {
-    case '0': return m0;
-    case '1': return m1;
-    case '2': return m2;
-    default: return m9;
-    }
-}
-
-void Registro::colocaCampos(const TConjuntoArquivo &conjunto, const QSqlRecord &linha)
-{
-    const MapaCampos &m = mapaCampos(conjunto.TipoRegistro());
-    std::vector<QString> valores(size_t(conjunto.Quantidade()));
-    for (int i = 0; i < linha.count(); ++i) {
-        const QSqlField f = linha.field(i);
-        const auto it = m.descritor.constFind(f.name().toLower());
-        if (it != m.descritor.cend()) valores[size_t(*it)] = f.value().toString();
-    }
-    for (int i = 0; i < conjunto.Quantidade(); ++i) {
-        const TArquivo &d = conjunto[i];
-        if (!d.Usado() || d.Campo.isEmpty()) continue;
-        const QString &v = valores[size_t(i)];
-        if (!d.Padrao.isEmpty() && v.trimmed().isEmpty()) {
-            coloca(d, d.Padrao);
-        } else {
-            const QString texto = maiusculasAZ(v);
-            const int largura = m.largura[size_t(i)];
-            coloca(d, texto.size() >= largura ? texto : AjustaDireita(texto, largura));
-        }
-    }
+    QStringList n;
+    for (int i = 0; i < r.count(); ++i) n << r.fieldName(i);
+    return n;
 }
 
 QString seis(int n) { return AjustaZeros(QString::number(n), 6); }
@@ -447,6 +445,21 @@ bool grava(QIODevice &arquivo, const QByteArray &registro)
 }
 
 }  // namespace
+
+MapaColunas::MapaColunas(char tipo, const QStringList &colunas)
+{
+    const TConjuntoArquivo &c = *LayoutRegistro(LayoutArquivo::Atual, tipo);
+    m_coluna.assign(size_t(c.Quantidade()), -1);
+    for (int i = 0; i < c.Quantidade(); ++i) {
+        if (c[i].Campo.isEmpty()) continue;
+        for (int k = 0; k < colunas.size(); ++k) {
+            if (colunas[k].compare(c[i].Campo, Qt::CaseInsensitive) == 0) {
+                m_coluna[size_t(i)] = k;
+                break;
+            }
+        }
+    }
+}
 
 QString FormataCampo(const Tabela &tabela, const QSqlRecord &linha, const QString &campo)
 {
@@ -465,7 +478,7 @@ QByteArray MontaRegistroTipoZero(const QSqlRecord &resp, const QString &inscrica
     Registro r;
     c = ContadoresArquivo{};
     c.Sequencia = 1;
-    r.colocaCampos(l, resp);
+    r.colocaCampos(l, MapaColunas('0', nomesDe(resp)), LinhaRegistro(resp));
     r.coloca(l[T::Sequencial], QStringLiteral("000001"));
     r.coloca(l[T::Inscricao], inscricao);
     r.coloca(l[T::Prefixo], prefixo);
@@ -499,7 +512,7 @@ QByteArray MontaRegistroTipoUm(const QSqlRecord &emp, const ParametrosArquivo &p
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '1');
     const Tabela &t = tabela("BD8Emp");
     Registro r;
-    r.colocaCampos(l, emp);
+    r.colocaCampos(l, MapaColunas('1', nomesDe(emp)), LinhaRegistro(emp));
     c.Sequencia += 1;
     c.TotalTipo1 += 1;
     c.Inscricao = FormataCampo(t, emp, QStringLiteral("CoCgcCeiEstabelecimento")).left(14);
@@ -516,12 +529,15 @@ QByteArray MontaRegistroTipoUm(const QSqlRecord &emp, const ParametrosArquivo &p
     return r.bytes();
 }
 
-QByteArray MontaRegistroTipoDois(const QSqlRecord &vinc, ContadoresArquivo &c)
+namespace {
+
+template <typename Linha>
+QByteArray montaTipoDois(const MapaColunas &mapa, const Linha &vinc, ContadoresArquivo &c)
 {
     using T = TArquivoKovaTipoDois;
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '2');
     Registro r;
-    r.colocaCampos(l, vinc);
+    r.colocaCampos(l, mapa, vinc);
     c.Sequencia += 1;
     c.TotalTipo2 += 1;
     r.coloca(l[T::Sequencial], seis(c.Sequencia));
@@ -531,12 +547,24 @@ QByteArray MontaRegistroTipoDois(const QSqlRecord &vinc, ContadoresArquivo &c)
     return r.bytes();
 }
 
+}  // namespace
+
+QByteArray MontaRegistroTipoDois(const QSqlRecord &vinc, ContadoresArquivo &c)
+{
+    return montaTipoDois(MapaColunas('2', nomesDe(vinc)), LinhaRegistro(vinc), c);
+}
+
+QByteArray MontaRegistroTipoDois(const CursorLeitura &vinc, const MapaColunas &mapa, ContadoresArquivo &c)
+{
+    return montaTipoDois(mapa, vinc, c);
+}
+
 QByteArray MontaRegistroTipoNove(const QSqlRecord &resp, const ParametrosArquivo &p, ContadoresArquivo &c)
 {
     using T = TArquivoKovaTipoNove;
     const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '9');
     Registro r;
-    r.colocaCampos(l, resp);
+    r.colocaCampos(l, MapaColunas('9', nomesDe(resp)), LinhaRegistro(resp));
     r.coloca(l[T::Sequencial], seis(c.Sequencia + 1));
     r.coloca(l[T::Inscricao], c.Inscricao);
     r.coloca(l[T::Prefixo], c.Prefixo);

@@ -19,12 +19,14 @@
 #include <QByteArrayView>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QIODevice;
 
 namespace kova {
 
+class CursorLeitura;
 struct Tabela;
 
 enum class LayoutArquivo { Atual, AnoAnterior };
@@ -177,6 +179,20 @@ QByteArray MontaRegistroTipoZero(const QSqlRecord &resp, const QString &inscrica
                                  const ParametrosArquivo &p, ContadoresArquivo &c);
 QByteArray MontaRegistroTipoUm(const QSqlRecord &emp, const ParametrosArquivo &p, ContadoresArquivo &c);
 QByteArray MontaRegistroTipoDois(const QSqlRecord &vinc, ContadoresArquivo &c);
+
+// The columns of a query mapped once to the descriptors of a record type
+// ('0', '1', '2' or '9'), by field name; the builders then read each row's
+// columns by index.
+class MapaColunas {
+public:
+    MapaColunas(char tipo, const QStringList &colunas);
+    int coluna(int descritor) const { return m_coluna[size_t(descritor)]; }   // -1: none
+
+private:
+    std::vector<int> m_coluna;
+};
+// The link record from the current row of a forward-only reading.
+QByteArray MontaRegistroTipoDois(const CursorLeitura &vinc, const MapaColunas &mapa, ContadoresArquivo &c);
 QByteArray MontaRegistroTipoNove(const QSqlRecord &resp, const ParametrosArquivo &p, ContadoresArquivo &c);
 
 // The same, appending record and CR LF to `arquivo`; false on a write error.

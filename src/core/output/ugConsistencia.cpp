@@ -1,6 +1,8 @@
 #include "output/ugConsistenciaInterno.h"
 
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
+#include "data/InsercaoPreparada.h"
 #include "data/TabelasTrabalho.h"
 #include "data/Auxiliares.h"
 #include "data/ErroBanco.h"
@@ -87,26 +89,26 @@ QString sqlSelecionaResponsavel(const QString &tabela) { return selecao(kCamposR
 QString sqlSelecionaEstabelecimentos(const QString &tabela) { return selecao(kCamposEmp, tabela); }
 QString sqlSelecionaVinculos(const QString &tabela) { return selecao(kCamposVinc, tabela); }
 
-void leLinha(const QSqlQuery &q, LinhaResponsavel &r)
+void leLinha(const CursorLeitura &q, LinhaResponsavel &r)
 {
     int i = 0;
-#define KOVA_LE(n) r.n = texto(q.value(i++));
+#define KOVA_LE(n) r.n = q.texto(i++);
     KOVA_CAMPOS_RESP(KOVA_LE)
 #undef KOVA_LE
 }
 
-void leLinha(const QSqlQuery &q, LinhaEstabelecimento &e)
+void leLinha(const CursorLeitura &q, LinhaEstabelecimento &e)
 {
     int i = 0;
-#define KOVA_LE(n) e.n = texto(q.value(i++));
+#define KOVA_LE(n) e.n = q.texto(i++);
     KOVA_CAMPOS_EMP(KOVA_LE)
 #undef KOVA_LE
 }
 
-void leLinha(const QSqlQuery &q, LinhaVinculo &v)
+void leLinha(const CursorLeitura &q, LinhaVinculo &v)
 {
     int i = 0;
-#define KOVA_LE(n) v.n = texto(q.value(i++));
+#define KOVA_LE(n) v.n = q.texto(i++);
     KOVA_CAMPOS_VINC(KOVA_LE)
 #undef KOVA_LE
 }
@@ -180,12 +182,10 @@ void TConsistencia::RegistraOcorrencia(const char *errwar, const QString &tipoRe
     if (!m_insere) {
         CriaTabelaTrabalho(m_db, QStringLiteral("Te8ErrWa"));
         m_transacao = std::make_unique<Transacao>(m_db, Transacao::Trabalho);
-        m_insere = std::make_unique<QSqlQuery>(m_db);
-        if (!m_insere->prepare(QStringLiteral(
-                "INSERT INTO Te8ErrWa (errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
-                "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-            throw ErroBanco::de(m_insere->lastError(), QStringLiteral("Te8ErrWa"));
+        m_insere = std::make_unique<InsercaoPreparada>(
+            m_db, QStringLiteral("INSERT INTO Te8ErrWa (errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
+                                 "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     }
     const bool erro = qstrcmp(errwar, "err") == 0;
     (erro ? m_erros : m_avisos) = true;
@@ -193,22 +193,25 @@ void TConsistencia::RegistraOcorrencia(const char *errwar, const QString &tipoRe
 
     const bool comEstab = (tipoRegistro == QLatin1String("1") || tipoRegistro == QLatin1String("2")) && m_estab;
     const bool comVinc = tipoRegistro == QLatin1String("2") && m_vinc;
-    QSqlQuery &q = *m_insere;
-    q.bindValue(0, QString::fromLatin1(errwar));
-    q.bindValue(1, comEstab ? m_estab->CoCgcCeiEstabelecimento.left(14) : QString());
-    q.bindValue(2, comEstab ? m_estab->InInscrEstabelecimento.left(1) : QString());
-    q.bindValue(3, comEstab ? m_estab->NuPrefixoEstabelecimento.left(2) : QString());
-    q.bindValue(4, tipoRegistro.left(1));
-    q.bindValue(5, retorno.left(4));
-    q.bindValue(6, comEstab ? m_estab->NoRazaoEstabelecimento.left(52) : QString());
-    q.bindValue(7, comVinc ? m_vinc->CoPisPasepEmpregado.left(11) : QString());
-    q.bindValue(8, comVinc ? m_vinc->NoEmpregado.left(52) : QString());
-    q.bindValue(9, comVinc ? m_vinc->DaAdmissaoEmpregado.left(8) : QString());
-    q.bindValue(10, comVinc ? m_vinc->TxUsoEmpregado.left(12) : QString());
-    q.bindValue(11, lbl.left(4));
-    q.bindValue(12, conteudo.left(52));
-    q.bindValue(13, QStringLiteral("%1").arg(m_contador, 6, 10, QLatin1Char('0')).right(6));
-    if (!q.exec()) throw ErroBanco::de(q.lastError(), QStringLiteral("Te8ErrWa"));
+    Ocorrencia &o = m_ocorrencia;
+    o.errwar = QString::fromLatin1(errwar);
+    o.inscricao = comEstab ? m_estab->CoCgcCeiEstabelecimento.left(14) : QString();
+    o.tipoinscricao = comEstab ? m_estab->InInscrEstabelecimento.left(1) : QString();
+    o.prefixo = comEstab ? m_estab->NuPrefixoEstabelecimento.left(2) : QString();
+    o.tiporegistro = tipoRegistro.left(1);
+    o.retorno = retorno.left(4);
+    o.razaosocial = comEstab ? m_estab->NoRazaoEstabelecimento.left(52) : QString();
+    o.copispasep = comVinc ? m_vinc->CoPisPasepEmpregado.left(11) : QString();
+    o.noempregado = comVinc ? m_vinc->NoEmpregado.left(52) : QString();
+    o.DaAdmissao = comVinc ? m_vinc->DaAdmissaoEmpregado.left(8) : QString();
+    o.usoempresa = comVinc ? m_vinc->TxUsoEmpregado.left(12) : QString();
+    o.lbl = lbl.left(4);
+    o.Conteudo = conteudo.left(52);
+    o.Sequencial = QStringLiteral("%1").arg(m_contador, 6, 10, QLatin1Char('0')).right(6);
+    int i = 0;
+    for (const QString *c : o.campos()) m_insere->texto(i++, c->isNull() ? QStringLiteral("") : *c);
+    m_insere->executa();
+    if (m_opcoes.aoRegistrar) m_opcoes.aoRegistrar(o);
 }
 
 void TConsistencia::registra(const char *errwar, const QString &retorno, const char *lbl, const QString &conteudo)
@@ -291,11 +294,12 @@ int TConsistencia::executa()
     m_progresso.inicio(QStringLiteral("Consistência"), 100);
 
     if (m_opcoes.criticaResponsavel) {
-        QSqlQuery q = kova::executa(m_db, sqlSelecionaResponsavel(m_tabResp) + QStringLiteral(" ORDER BY rowid LIMIT 1"));
+        CursorLeitura q(m_db, sqlSelecionaResponsavel(m_tabResp) + QStringLiteral(" ORDER BY rowid LIMIT 1"));
+        q.executa();
         // No responsible person at all is checked as one with every field blank:
         // a header of spaces must not pass.
         LinhaResponsavel r;
-        if (q.next()) leLinha(q, r);
+        if (q.proxima()) leLinha(q, r);
         m_tipoRegistro = QStringLiteral("0");
         criticaResponsavel(r);
     }
@@ -318,33 +322,34 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
     // One pass over the establishments and one over the links, both in key
     // order; the links of each worker (same PIS) are grouped in memory for the
     // checks that compare links with each other.
-    QSqlQuery qe(m_db);
-    qe.setForwardOnly(true);
-    qe.prepare(sqlSelecionaEstabelecimentos(m_tabEmp) + filtroAno + kOrdemEmp);
-    if (m_opcoes.anoBase) qe.addBindValue(ano);
-    if (!qe.exec()) throw ErroBanco::de(qe.lastError(), m_tabEmp);
+    CursorLeitura qe(m_db, sqlSelecionaEstabelecimentos(m_tabEmp) + filtroAno + kOrdemEmp);
+    if (m_opcoes.anoBase) qe.executa({ano.toString()});
+    else qe.executa();
+    CursorLeitura qv(m_db, sqlSelecionaVinculos(m_tabVinc) + filtroAno + kOrdemVinc);
+    if (m_opcoes.anoBase) qv.executa({ano.toString()});
+    else qv.executa();
 
-    QSqlQuery qv(m_db);
-    qv.setForwardOnly(true);
-    qv.prepare(sqlSelecionaVinculos(m_tabVinc) + filtroAno + kOrdemVinc);
-    if (m_opcoes.anoBase) qv.addBindValue(ano);
-    if (!qv.exec()) throw ErroBanco::de(qv.lastError(), m_tabVinc);
-
+    // A link is read whole only when its establishment is checked: the links
+    // of establishments left out of the selection pass by their key alone.
     LinhaVinculo atual;
     ChaveOrdenada chaveAtual;
-    bool temVinculo = false;
+    bool temVinculo = false, lido = false;
     auto proximo = [&] {
-        temVinculo = qv.next();
-        if (temVinculo) {
-            leLinha(qv, atual);
-            chaveAtual = chaveDe(atual);
-        }
+        temVinculo = qv.proxima();
+        lido = false;
+        if (temVinculo)
+            chaveAtual = {qv.utf8(0).toByteArray(), qv.utf8(1).toByteArray(), qv.utf8(2).toByteArray()};
+    };
+    auto le = [&]() -> const LinhaVinculo & {
+        if (!lido) leLinha(qv, atual);
+        lido = true;
+        return atual;
     };
     proximo();
 
     LinhaEstabelecimento e;
     QList<LinhaVinculo> grupo;
-    for (int posicao = 0; qe.next(); ++posicao) {
+    for (int posicao = 0; qe.proxima(); ++posicao) {
         if (!escolhido(posicao)) continue;
         leLinha(qe, e);
         const ChaveOrdenada chave = chaveDe(e);
@@ -360,10 +365,10 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
         qint64 vinculos = 0;
         while (temVinculo && chaveAtual == chave) {
             grupo.clear();
-            grupo.append(atual);
+            grupo.append(le());
             proximo();
             while (temVinculo && chaveAtual == chave
-                   && atual.CoPisPasepEmpregado == grupo.constFirst().CoPisPasepEmpregado) {
+                   && le().CoPisPasepEmpregado == grupo.constFirst().CoPisPasepEmpregado) {
                 grupo.append(atual);
                 proximo();
             }
@@ -457,22 +462,26 @@ QList<bool> SelecaoEstabelecimentos(QSqlDatabase db, bool tabelasTrabalho, int a
     return selecao;
 }
 
+void PercorreOcorrencias(QSqlDatabase db, const std::function<void(const Ocorrencia &)> &cada, bool errosPrimeiro)
+{
+    if (!existeTabela(db, QStringLiteral("Te8ErrWa"))) return;
+    CursorLeitura q(db, QStringLiteral("SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
+                                       "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, "
+                                       "Sequencial FROM Te8ErrWa ORDER BY ")
+                            + (errosPrimeiro ? QStringLiteral("errwar <> 'err', rowid") : QStringLiteral("rowid")));
+    q.executa();
+    Ocorrencia o;
+    while (q.proxima()) {
+        int i = 0;
+        for (QString *c : o.campos()) *c = q.texto(i++);
+        cada(o);
+    }
+}
+
 QList<Ocorrencia> LeOcorrencias(QSqlDatabase db)
 {
     QList<Ocorrencia> lista;
-    if (!existeTabela(db, QStringLiteral("Te8ErrWa"))) return lista;
-    QSqlQuery q = kova::executa(db, QStringLiteral(
-        "SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, razaosocial, copispasep, "
-        "noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial FROM Te8ErrWa ORDER BY rowid"));
-    while (q.next()) {
-        Ocorrencia o;
-        int i = 0;
-        for (QString *c : {&o.errwar, &o.inscricao, &o.tipoinscricao, &o.prefixo, &o.tiporegistro, &o.retorno,
-                           &o.razaosocial, &o.copispasep, &o.noempregado, &o.DaAdmissao, &o.usoempresa, &o.lbl,
-                           &o.Conteudo, &o.Sequencial})
-            *c = texto(q.value(i++));
-        lista.append(o);
-    }
+    PercorreOcorrencias(db, [&](const Ocorrencia &o) { lista.append(o); });
     return lista;
 }
 

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace kova {
@@ -23,6 +25,8 @@ enum ResultadoConsistencia : int {
     ConsistenciaInterrompida = 4,  // stopped by the user (the other bits are then clear)
 };
 
+struct Ocorrencia;
+
 struct OpcoesConsistencia {
     // true: Te8resp, Te8emp, Te8vinc (rectification, analysed file);
     // false: BD8Resp, BD8Emp, BD8Vinc.
@@ -35,6 +39,8 @@ struct OpcoesConsistencia {
     std::optional<int> anoBase;
     bool criticaResponsavel = false;   // check the responsible person first
     bool modoArquivo = false;          // fields a file always carries become required
+    // Told of each row as it is recorded (a command lists the findings as they come).
+    std::function<void(const Ocorrencia &)> aoRegistrar;
 };
 
 // Runs the check and returns the result bits. Te8ErrWa is replaced: a run that
@@ -57,9 +63,28 @@ QList<bool> SelecaoEstabelecimentos(QSqlDatabase db, bool tabelasTrabalho, int a
 struct Ocorrencia {
     QString errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, razaosocial,
         copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial;
+    // The fields in the table's order.
+    std::array<QString *, 14> campos()
+    {
+        return {&errwar, &inscricao, &tipoinscricao, &prefixo, &tiporegistro, &retorno, &razaosocial,
+                &copispasep, &noempregado, &DaAdmissao, &usoempresa, &lbl, &Conteudo, &Sequencial};
+    }
+    std::array<const QString *, 14> campos() const
+    {
+        return {&errwar, &inscricao, &tipoinscricao, &prefixo, &tiporegistro, &retorno, &razaosocial,
+                &copispasep, &noempregado, &DaAdmissao, &usoempresa, &lbl, &Conteudo, &Sequencial};
+    }
 };
 
-// The rows of the last run in recording order (empty when there is no Te8ErrWa).
+// The rows of the last run through a forward-only cursor, one at a time, in
+// recording order (with `errosPrimeiro`, the "err" rows first, then the
+// others, each in recording order); nothing when there is no Te8ErrWa.
+// Memory stays one row whatever the number of findings.
+void PercorreOcorrencias(QSqlDatabase db, const std::function<void(const Ocorrencia &)> &cada,
+                         bool errosPrimeiro = false);
+
+// The rows of the last run in recording order, held whole: for small runs
+// (tests); listings walk them with PercorreOcorrencias.
 QList<Ocorrencia> LeOcorrencias(QSqlDatabase db);
 
 }  // namespace kova

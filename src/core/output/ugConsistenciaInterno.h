@@ -12,6 +12,8 @@
 
 namespace kova {
 
+class CursorLeitura;
+class InsercaoPreparada;
 class Transacao;
 
 // Field lists in the tables' order; each row type carries one QString per field.
@@ -77,9 +79,9 @@ struct LinhaVinculo {
 QString sqlSelecionaResponsavel(const QString &tabela);
 QString sqlSelecionaEstabelecimentos(const QString &tabela);
 QString sqlSelecionaVinculos(const QString &tabela);
-void leLinha(const QSqlQuery &q, LinhaResponsavel &r);
-void leLinha(const QSqlQuery &q, LinhaEstabelecimento &e);
-void leLinha(const QSqlQuery &q, LinhaVinculo &v);
+void leLinha(const CursorLeitura &q, LinhaResponsavel &r);
+void leLinha(const CursorLeitura &q, LinhaEstabelecimento &e);
+void leLinha(const CursorLeitura &q, LinhaVinculo &v);
 
 // One of the contributions declared as a CNPJ and a yearly value, with their labels.
 struct Contribuicao {
@@ -164,7 +166,8 @@ private:
     const LinhaVinculo *m_vinc = nullptr;            // current link
     int m_y = 0;                                     // reference year of the current links
 
-    std::unique_ptr<QSqlQuery> m_insere;
+    std::unique_ptr<InsercaoPreparada> m_insere;
+    Ocorrencia m_ocorrencia;   // the row being recorded
     std::unique_ptr<Transacao> m_transacao;
     QHash<QString, QString> m_coUfPorSigla;
     bool m_ufsLidas = false;

@@ -1,6 +1,8 @@
 #include "ugGravaDecl00.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
 #include "data/Mensagens.h"
 #include "data/TabelasTrabalho.h"
 #include "platform/Interlocutor.h"
@@ -74,10 +76,18 @@ private:
     bool temVinculos(const QSqlRecord &e) const { return valor(e, "InKovaNegEstabelecimento") == QLatin1String("0"); }
 
     bool verificaInterrupcao();
+public:
+    // The establishments to write with their link counts, in writing order.
+    QList<EstabelecimentoPlano> planoEstabelecimentos();
+    // Sets the capacity of the drive; false (after saying so) when the run would
+    // need more files than the protocol numbers.
+    bool cabeNaUnidade(const QList<EstabelecimentoPlano> &plano);
+
+private:
     bool abreProximoArquivo(const QSqlRecord &proximo);
     bool escreve(const QByteArray &registro);
     bool gravaTipoUm(const QSqlRecord &e);
-    bool gravaTipoDois(const QSqlRecord &v);
+    bool gravaTipoDois(const CursorLeitura &v, const MapaColunas &mapa);
     bool gravaTrailer();
     bool fechaArquivoCompleto();
     void descartaArquivo();
@@ -213,11 +223,11 @@ bool Gravador::gravaTipoUm(const QSqlRecord &e)
     return true;
 }
 
-bool Gravador::gravaTipoDois(const QSqlRecord &v)
+bool Gravador::gravaTipoDois(const CursorLeitura &v, const MapaColunas &mapa)
 {
     if (verificaInterrupcao()) return false;
     ContadoresArquivo c = m_cont;
-    if (!escreve(MontaRegistroTipoDois(v, c))) return false;
+    if (!escreve(MontaRegistroTipoDois(v, mapa, c))) return false;
     if (verificaInterrupcao()) return false;   // written but not counted: the file stays incomplete
     m_cont = c;
     return true;
@@ -366,6 +376,32 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
     return true;
 }
 
+QList<EstabelecimentoPlano> Gravador::planoEstabelecimentos()
+{
+    if (!m_o.lista && m_o.tabelasTrabalho && m_todos.isEmpty()) {
+        QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tEmp
+                                              + QStringLiteral("\" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
+                                                               "NuPrefixoEstabelecimento"));
+        while (q.next()) m_todos << q.record();
+    }
+    QList<EstabelecimentoPlano> plano;
+    for (int i = 0; i < quantidadeEstabelecimentos(); ++i) {
+        if (const auto e = estabelecimento(i)) plano << EstabelecimentoPlano{temVinculos(*e), temVinculos(*e) ? contaVinculos(*e) : 0};
+    }
+    return plano;
+}
+
+bool Gravador::cabeNaUnidade(const QList<EstabelecimentoPlano> &plano)
+{
+    m_capacidade = m_letra == QLatin1String("C") ? kCapacidadeDiscoRigido : TamanhoUnidade(m_letra);
+    if (m_capacidade < kCapacidadeMinima) return true;   // refused when the first file opens
+    const PlanoArquivos p = PlanejaArquivos(plano, m_capacidade);
+    if (p.arquivos <= kMaximoArquivos) return true;
+    // Refused before any file is opened: the files could not all be numbered.
+    erro(TextoExcessoArquivos(m_letra, p));
+    return false;
+}
+
 int Gravador::executa()
 {
     m_p.inicio(QStringLiteral("Gravando declaração."), 0);
@@ -388,29 +424,26 @@ int Gravador::executa()
             q.next();
             m_resp = q.record();   // an empty row when there is none: the header then carries spaces
         }
-        if (!m_o.lista && m_o.tabelasTrabalho) {
-            QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tEmp
-                                                  + QStringLiteral("\" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
-                                                                   "NuPrefixoEstabelecimento"));
-            while (q.next()) m_todos << q.record();
-        }
         // Progress maximum: one per establishment, plus its links when it declares them.
         qint64 maximo = 0;
-        for (int i = 0; i < quantidadeEstabelecimentos(); ++i) {
-            if (const auto e = estabelecimento(i)) maximo += 1 + (temVinculos(*e) ? contaVinculos(*e) : 0);
-        }
+        const QList<EstabelecimentoPlano> plano = planoEstabelecimentos();
+        for (const EstabelecimentoPlano &p : plano) maximo += 1 + p.vinculos;
         m_p.inicio(QStringLiteral("Gravando declaração."), maximo);
 
         if (!AguardaUnidade(m_letra)) {
             m_parado = true;
+        } else if (!cabeNaUnidade(plano)) {
+            m_erroES = true;
         } else {
-            m_capacidade = m_letra == QLatin1String("C") ? kCapacidadeDiscoRigido : TamanhoUnidade(m_letra);
             m_usados = m_capacidade - kReservaArquivo;
             bool fim = true;
-            const QString sqlVinculos = QStringLiteral("SELECT * FROM \"") + m_tVinc
-                                        + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
-                                                         "NuPrefixoEstabelecimento = ? ORDER BY CoPisPasepEmpregado, "
-                                                         "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro");
+            // One forward-only reading of the links, prepared once; its columns are
+            // mapped once to the record's descriptors.
+            CursorLeitura v(m_db, QStringLiteral("SELECT * FROM \"") + m_tVinc
+                                      + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                                       "NuPrefixoEstabelecimento = ? ORDER BY CoPisPasepEmpregado, "
+                                                       "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro"));
+            const MapaColunas mapa('2', v.nomesColunas());
             for (int i = 0; i < quantidadeEstabelecimentos() && fim; ++i) {
                 const auto e = estabelecimento(i);
                 if (!e) {
@@ -421,8 +454,7 @@ int Gravador::executa()
                     break;
                 }
                 const bool comVinculos = temVinculos(*e);
-                if (m_usados >= m_capacidade - kReservaArquivo
-                    || (m_usados >= m_capacidade - kReservaComVinculo && comVinculos)) {
+                if (AbreArquivoAntesDoEstabelecimento(m_usados, m_capacidade, comVinculos)) {
                     if (!abreProximoArquivo(*e)) {
                         fim = false;
                         break;
@@ -435,18 +467,16 @@ int Gravador::executa()
                 m_usados += kTamanhoLinha;
                 passo();
                 if (!comVinculos) continue;
-                QSqlQuery v = kova::executa(m_db, sqlVinculos,
-                                  {valor(*e, "AnBase"), valor(*e, "CoCgcCeiEstabelecimento"),
-                                   valor(*e, "NuPrefixoEstabelecimento")});
-                while (v.next()) {
-                    if (m_usados >= m_capacidade - kReservaArquivo) {
+                v.executa({valor(*e, "AnBase"), valor(*e, "CoCgcCeiEstabelecimento"), valor(*e, "NuPrefixoEstabelecimento")});
+                while (v.proxima()) {
+                    if (AbreArquivoAntesDoVinculo(m_usados, m_capacidade)) {
                         if (!abreProximoArquivo(*e) || !gravaTipoUm(*e)) {
                             fim = false;
                             break;
                         }
                         m_usados += kTamanhoLinha;
                     }
-                    if (!gravaTipoDois(v.record())) {
+                    if (!gravaTipoDois(v, mapa)) {
                         fim = false;
                         break;
                     }
@@ -473,10 +503,70 @@ int Gravador::executa()
 
 }  // namespace
 
+qint64 CapacidadeArquivo(qint64 capacidadeUnidade)
+{
+    return std::min(capacidadeUnidade, kReservaArquivo + kMaximoRegistrosArquivo * kTamanhoLinha);
+}
+
+bool AbreArquivoAntesDoEstabelecimento(qint64 usados, qint64 capacidadeUnidade, bool comVinculos)
+{
+    const qint64 c = CapacidadeArquivo(capacidadeUnidade);
+    return usados >= c - kReservaArquivo || (comVinculos && usados >= c - kReservaComVinculo);
+}
+
+bool AbreArquivoAntesDoVinculo(qint64 usados, qint64 capacidadeUnidade)
+{
+    return usados >= CapacidadeArquivo(capacidadeUnidade) - kReservaArquivo;
+}
+
+PlanoArquivos PlanejaArquivos(const QList<EstabelecimentoPlano> &estabelecimentos, qint64 capacidadeUnidade)
+{
+    // The writer's loop, counting instead of writing.
+    PlanoArquivos p;
+    qint64 usados = CapacidadeArquivo(capacidadeUnidade) - kReservaArquivo;
+    auto abre = [&] {
+        ++p.arquivos;
+        usados = 0;
+    };
+    for (const EstabelecimentoPlano &e : estabelecimentos) {
+        if (AbreArquivoAntesDoEstabelecimento(usados, capacidadeUnidade, e.comVinculos)) abre();
+        usados += kTamanhoLinha;
+        if (!e.comVinculos) continue;
+        p.vinculos += e.vinculos;
+        for (qint64 v = 0; v < e.vinculos; ++v) {
+            if (AbreArquivoAntesDoVinculo(usados, capacidadeUnidade)) {
+                abre();
+                usados += kTamanhoLinha;   // the establishment again
+            }
+            usados += kTamanhoLinha;
+            if (p.arquivos <= kMaximoArquivos) ++p.vinculosQueCabem;
+        }
+    }
+    return p;
+}
+
+QString TextoExcessoArquivos(const QString &unidade, const PlanoArquivos &plano)
+{
+    auto milhar = [](qint64 n) { return FormataCentavos(n * 100).chopped(3); };
+    return QStringLiteral("A declaração não cabe numa gravação na unidade ") + unidade + QStringLiteral(": seriam ")
+           + milhar(plano.arquivos) + QStringLiteral(" arquivos e o protocolo numera no máximo ")
+           + QString::number(kMaximoArquivos) + QStringLiteral(".") + CR + QStringLiteral("Cabem ")
+           + milhar(plano.vinculosQueCabem) + QStringLiteral(" dos ") + milhar(plano.vinculos)
+           + QStringLiteral(" vínculos escolhidos. Grave os estabelecimentos em partes ou utilize outra unidade.")
+           + CR + QStringLiteral("Nenhum arquivo foi gravado.");
+}
+
 int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso)
 {
     Gravador g(opcoes, progresso);
     return g.executa();
+}
+
+bool CabeNaUnidade(const OpcoesGravacao &opcoes)
+{
+    if (opcoes.unidade.trimmed().toUpper() != QLatin1String("C")) return true;
+    Gravador g(opcoes, semProgresso());
+    return g.cabeNaUnidade(g.planoEstabelecimentos());
 }
 
 void InterrompeGravacao() { gPedidoInterrupcao = true; }

@@ -7,6 +7,7 @@
 #include "data/FalhaAmbiente.h"
 #include "platform/Progresso.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -21,6 +22,35 @@ inline constexpr qint64 kReservaArquivo = 3552;
 inline constexpr qint64 kReservaComVinculo = 4104;
 inline constexpr qint64 kCapacidadeMinima = 1410;
 inline constexpr qint64 kTamanhoLinha = 552;
+// The record sequence has six digits: with header and trailer a file holds at
+// most 999,997 records of types 1 and 2, whatever the drive's size.
+inline constexpr qint64 kMaximoRegistrosArquivo = 999997;
+// The protocol numbers a run's files with two digits.
+inline constexpr int kMaximoArquivos = 99;
+
+// The split rules over a running byte count (every record is 552 bytes;
+// `usados` counts the records written in the open file). `capacidade` is the
+// drive's size; the file's own record limit is applied here too.
+qint64 CapacidadeArquivo(qint64 capacidadeUnidade);
+// Before an establishment's type 1 record: whether the next file opens (an
+// establishment with links moves whole when its first link would not fit).
+bool AbreArquivoAntesDoEstabelecimento(qint64 usados, qint64 capacidadeUnidade, bool comVinculos);
+// Before a type 2 record (the establishment's type 1 is then written again).
+bool AbreArquivoAntesDoVinculo(qint64 usados, qint64 capacidadeUnidade);
+
+// How a declaration spreads over files, from its link counts alone.
+struct EstabelecimentoPlano {
+    bool comVinculos = true;   // InKovaNegEstabelecimento "0"
+    qint64 vinculos = 0;
+};
+struct PlanoArquivos {
+    int arquivos = 0;                 // files the run would write
+    qint64 vinculos = 0;              // links of the declaration
+    qint64 vinculosQueCabem = 0;      // links written within kMaximoArquivos files
+};
+PlanoArquivos PlanejaArquivos(const QList<EstabelecimentoPlano> &estabelecimentos, qint64 capacidadeUnidade);
+// The refusal of a run that needs more than kMaximoArquivos files.
+QString TextoExcessoArquivos(const QString &unidade, const PlanoArquivos &plano);
 
 enum ResultadoGravacao { GravacaoConcluida = 0, GravacaoComErro = 1, GravacaoInterrompida = 2 };
 
@@ -40,6 +70,12 @@ struct OpcoesGravacao {
 // The last file opened, the number of files and whether there were several are
 // left in fatosPrograma() (ArquivoGravado, QuantidadeArquivos, VariosArquivos).
 int GravaDeclaracao(const OpcoesGravacao &opcoes, Progresso &progresso = semProgresso());
+
+// Whether a run on drive C: fits the protocol's numbering of files; when it
+// does not, says so as GravaDeclaracao would (which refuses it too). Lets a
+// caller refuse before its whole-declaration check. Other drives: true (their
+// size is known once the medium is in).
+bool CabeNaUnidade(const OpcoesGravacao &opcoes);
 
 // The complete files of the last run, in the order written.
 const QStringList &ArquivosGravados();

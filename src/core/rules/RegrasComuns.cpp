@@ -6,10 +6,19 @@ namespace kova {
 
 namespace {
 
+// The rules below run for every value of every link: they look at the text
+// in place (a view), never at a trimmed copy.
+bool digitos(QStringView s)
+{
+    for (QChar c : s)
+        if (!ehDigito(c)) return false;
+    return true;
+}
+
 QString formato(const QString &texto, int n, const QString &curto)
 {
-    const QString s = texto.trimmed();
-    if (s.isEmpty() || !SoDigitos(s)) return QStringLiteral("0040");
+    const QStringView s = QStringView(texto).trimmed();
+    if (s.isEmpty() || !digitos(s)) return QStringLiteral("0040");
     if (s.size() > n) return QStringLiteral("X");
     if (s.size() < n) return curto;
     return kOk;
@@ -51,17 +60,21 @@ bool SomenteLetras(const QString &texto)
 
 bool SomenteZeros(const QString &texto) { return !texto.isEmpty() && texto.count(QLatin1Char('0')) == texto.size(); }
 
-bool Zeros(const QString &texto) { return SomenteZeros(texto.trimmed()); }
+bool Zeros(const QString &texto)
+{
+    const QStringView s = QStringView(texto).trimmed();
+    return !s.isEmpty() && s.count(QLatin1Char('0')) == s.size();
+}
 
 bool NumeroValido(const QString &texto)
 {
-    const QString s = texto.trimmed();
-    return !s.isEmpty() && SoDigitos(s);
+    const QStringView s = QStringView(texto).trimmed();
+    return !s.isEmpty() && digitos(s);
 }
 
 bool SemRepeticao(const QString &texto)
 {
-    const qsizetype n = texto.trimmed().size();
+    const qsizetype n = QStringView(texto).trimmed().size();
     if (n < 4) return true;
     // Positions 1 to n + 1 of the text as given (beyond its end counts as no character).
     const qsizetype fim = qMin(n + 1, texto.size());

@@ -35,7 +35,7 @@ bool DataValida(const QString &texto);
 
 // --- Helpers of the rules ---------------------------------------------------
 
-inline bool Vazio(const QString &texto) { return texto.trimmed().isEmpty(); }   // "blank"
+inline bool Vazio(const QString &texto) { return QStringView(texto).trimmed().isEmpty(); }   // "blank"
 bool Zeros(const QString &texto);   // trimmed text non-empty and all "0"
 inline bool VazioOuZeros(const QString &texto) { return Vazio(texto) || Zeros(texto); }
 

@@ -1,0 +1,479 @@
+// The commands of the kova tool, each run as a whole process, on a generated
+// declaration of 10 establishments: analisar and importar --todos of its files,
+// verificar and gravar of the stored declaration. Each command's processor time
+// (user + system) is printed as a ratio to two anchors measured in the same run:
+//   carga  - the sqlite3 shell loading the same type-2 records, cut into
+//            BD8Vinc's 90 columns, with ".import" into the same table definition;
+//   SELECT - sqlite3 kova.db "SELECT * FROM BD8Vinc" after the import.
+// and with its peak memory. Targets: analisar and importar <= 1.5x carga,
+// verificar <= 2x SELECT, gravar <= 2x SELECT + the check (verificar), every
+// command under 150 MB, the whole chain under 4 minutes.
+//
+// A file holds at most 999,999 records (six-digit sequence): the generator
+// splits a larger declaration as the writer does. Drive C: numbers at most 99
+// files of 4,994 records, so a declaration that does not fit is refused whole
+// (measured too) and written in parts of establishments, as the refusal advises.
+//
+//   bench_comandos [VINCULOS]...        (default 100000; e.g. 100000 1000000)
+#include "data/BancoDados.h"
+#include "data/Esquema.h"
+#include "data/Instalacao.h"
+#include "output/ugClArquivo.h"
+#include "output/ugGravaDecl00.h"
+#include "rules/Inscricoes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace kova;
+
+namespace {
+
+constexpr int kEstabelecimentos = 10;
+
+QString z(qint64 v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); }
+
+// --- The declaration -----------------------------------------------------------
+
+QString cnpjEstabelecimento(int i)
+{
+    for (int d = 0; d < 100; ++d) {
+        const QString c = QStringLiteral("11222333") + z(i + 1, 4) + z(d, 2);
+        if (CnpjValido(c)) return c;
+    }
+    return {};
+}
+
+// A valid PIS from a running number.
+QString pis(qint64 &semente)
+{
+    for (;;) {
+        const QString base = QStringLiteral("12") + z(semente++ % 100000000, 8);
+        for (int d = 0; d < 10; ++d) {
+            const QString p = base + QChar(QLatin1Char(char('0' + d)));
+            if (PisValido(p)) return p;
+        }
+    }
+}
+
+QSqlRecord linha(QSqlDatabase db, const char *tabela, const QList<std::pair<const char *, QString>> &valores)
+{
+    QSqlRecord r = db.record(QLatin1String(tabela));
+    for (const auto &[campo, valor] : valores) r.setValue(QLatin1String(campo), valor);
+    return r;
+}
+
+QSqlRecord responsavel(QSqlDatabase db)
+{
+    return linha(db, "BD8Resp",
+                 {{"CoCgcCeiResponsavel", cnpjEstabelecimento(0)}, {"InInscrResponsavel", "1"},
+                  {"NoResponsavelArquivo", "ESCRITORIO MODELO"}, {"EdLogradouroRespArquivo", "RUA DAS FLORES"},
+                  {"NuLogradouroRespArquivo", "000100"}, {"NoBairroRespArquivo", "CENTRO"},
+                  {"CoCepRespArquivo", "01310100"}, {"CoMunicipioRespArquivo", "3550308"},
+                  {"NoMunicipioRespArquivo", "SÃO PAULO"}, {"SgUfRespArquivo", "SP"}, {"NuFoneDDD", "11"},
+                  {"NuFoneAssinante", "32223333"}, {"DaRetificacao", "00000000"}, {"DaGeracao", "15012008"},
+                  {"NoResponsavelDeclaracao", "JOSE DA SILVA"}});
+}
+
+QSqlRecord estabelecimento(QSqlDatabase db, int i)
+{
+    QSqlRecord e = linha(db, "BD8Emp",
+                         {{"AnBase", "2007"}, {"CoCgcCeiEstabelecimento", cnpjEstabelecimento(i)},
+                          {"NuPrefixoEstabelecimento", "01"}, {"CoCgcVinculado", "00000000000000"},
+                          {"NoRazaoEstabelecimento", QStringLiteral("EMPRESA MODELO %1 LTDA").arg(i + 1)},
+                          {"EdEstabelecimento", "RUA DAS FLORES"}, {"NuEnderecoEstabelecimento", "000100"},
+                          {"NoBairroEstabelecimento", "CENTRO"}, {"CoCepEstabelecimento", "01310100"},
+                          {"CoMunicipio", "3550308"}, {"NoMunicEstabelecimento", "SÃO PAULO"}, {"SgUf", "SP"},
+                          {"NuDDD", "11"}, {"NuTelefone", "32223333"}, {"CoNaturezaJuridica", "2062"},
+                          {"NuProprietEstabelecimento", "01"}, {"MeDataBase", "05"}, {"InInscrEstabelecimento", "1"},
+                          {"InKovaNegEstabelecimento", "0"}, {"InPorte", "1"}, {"InOptanteSimples", "2"},
+                          {"InEncerramentoAtividade", "2"}, {"DaEncerramentoAtividade", "00000000"},
+                          {"InParticipaPAT", "2"}, {"CoCNPJSindical", "11444777000161"},
+                          {"VaGlobalSindical", "00000000"}, {"InAtividadeAnoBase", "1"}, {"InSindicalizada", "2"},
+                          {"CoCnae2", "6201501"}, {"InCentralizada", "2"}});
+    return e;
+}
+
+QSqlRecord vinculoModelo(QSqlDatabase db)
+{
+    QList<std::pair<const char *, QString>> v = {
+        {"NoEmpregado", "MARIA DA SILVA"}, {"DaNascimentoEmpregado", "15061980"}, {"CoNacionalidade", "10"},
+        {"AnChegadaEmpregado", "0000"}, {"CoInstrucao", "07"}, {"NuCartTrabEmpregado", "12345678"},
+        {"SeCartTrabEmpregado", "00001"}, {"CoCpfEmpregado", "52998224725"}, {"CoTipoAdmissao", "2"},
+        {"VaSalContratualEmpregado", "000150000"}, {"CoTipoSalarioContratual", "1"}, {"HoSemanaisEmpregado", "44"},
+        {"CoCbo", "411010"}, {"CoVinculo", "10"}, {"CoCausaDesligamento", "00"}, {"DaDesligamentoEmpregado", "0000"},
+        {"Me13AdiantamentoEmpregado", "11"}, {"Va13AdiantamentoEmpregado", "000075000"},
+        {"Me13ParcelaFinalEmpregado", "12"}, {"Va13ParcelaFinalEmpregado", "000075000"}, {"CoTipoRaca", "2"},
+        {"InDeficienteFisico", "2"}, {"CoDeficienteFisico", "0"}, {"VaAvisoPrevioEmpregado", "000000000"},
+        {"InAlvaraEmpregado", "2"}, {"InSexo", "1"}, {"QtDiasAfas", "000"}, {"CoCNPJSindical", "11444777000161"},
+        {"VaGlobalSindical", "00000000"}, {"CoMunicipioTrabalho", "3550308"}, {"InSindicalizadoVinculo", "2"},
+        // A union that the shipped table does not know: two warnings a link.
+        {"CoCNPJPrimAssociativa", "11444777000161"}, {"VaGlobalPrimAssociativa", "00001500"}};
+    for (const char *f : {"CoMotivoPrimAfas", "CoMotivoSeguAfas", "CoMotivoTercAfas", "QtCompBcoHoras", "QtCompDissidio",
+                          "QtCompGratificacoes"})
+        v << std::pair{f, QStringLiteral("00")};
+    for (const char *f : {"DaInicioprimeiroAfas", "DaFinalPrimeiroAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas",
+                          "DaInicioTerceiroAfas", "DaFinalTerceiroAfas"})
+        v << std::pair{f, QStringLiteral("0000")};
+    for (const char *f : {"CoCNPJSegAssociativa", "CoCNPJAssistencial", "CoCNPJConfederativa"})
+        v << std::pair{f, QStringLiteral("00000000000000")};
+    for (const char *f : {"VaGlobalSegAssociativa", "VaGlobalAssistencial",
+                          "VaGlobalConfederativa", "VaGlobalFerias", "VaGlobalMultas", "VaGlobalBcoHoras",
+                          "VaGlobalDissidio", "VaGlobalGratificacoes"})
+        v << std::pair{f, QStringLiteral("00000000")};
+    QSqlRecord r = linha(db, "BD8Vinc", v);
+    for (const char *m : {"Janeiro", "Fevereiro", "Marco", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+                          "Outubro", "Novembro", "Dezembro"}) {
+        r.setValue(QStringLiteral("Va%1Empregado").arg(QLatin1String(m)), QStringLiteral("000150000"));
+        r.setValue(QStringLiteral("HoTrabalhadas%1").arg(QLatin1String(m)), QStringLiteral("000"));
+    }
+    return r;
+}
+
+// The columns of BD8Vinc as the analysis stages a type 2 record: the field
+// text of the descriptor that carries each column (the name trimmed), empty
+// where the record carries none.
+class CorteVinculo {
+public:
+    CorteVinculo()
+    {
+        const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '2');
+        using T = TArquivoKovaTipoDois;
+        for (const Campo &c : tabelaPorNome(QStringLiteral("BD8Vinc"))->campos) {
+            const QString nome = QLatin1String(c.nome);
+            int d = -1;
+            if (nome == QLatin1String("CoCgcCeiEstabelecimento")) d = T::Inscricao;
+            else if (nome == QLatin1String("NuPrefixoEstabelecimento")) d = T::Prefixo;
+            else if (nome == QLatin1String("NuSequencialRegistro")) d = T::Sequencial;
+            for (int i = 0; d < 0 && i < l.Quantidade(); ++i)
+                if (l[i].Campo.compare(nome, Qt::CaseInsensitive) == 0) d = i;
+            m_colunas.push_back(nome == QLatin1String("AnBase") ? -2 : d);
+        }
+        m_nome = T::Nome;
+    }
+    QByteArray csv(const QByteArray &registro) const
+    {
+        const TConjuntoArquivo &l = *LayoutRegistro(LayoutArquivo::Atual, '2');
+        QByteArray r;
+        for (size_t i = 0; i < m_colunas.size(); ++i) {
+            if (i) r += ',';
+            const int d = m_colunas[i];
+            if (d == -2) r += "2007";
+            if (d < 0) continue;
+            QByteArray v = l[d].Bytes(registro).toByteArray();
+            if (d == m_nome) v = v.trimmed();
+            r += '"' + v + '"';
+        }
+        return r + '\n';
+    }
+
+private:
+    std::vector<int> m_colunas;
+    int m_nome = 0;
+};
+
+struct Declaracao {
+    QStringList arquivos;
+    QString csv;
+    qint64 vinculos = 0;
+    qint64 bytes = 0;
+    QList<int> vinculosPorEstab;
+};
+
+// Writes the declaration in files split as the writer splits them (the only
+// limit being a file's 999,999 records), and the CSV of its links.
+Declaracao geraDeclaracao(QSqlDatabase db, const QString &pasta, qint64 vinculos)
+{
+    Declaracao d;
+    d.csv = pasta + QStringLiteral("/vinculos.csv");
+    QFile csv(d.csv);
+    if (!csv.open(QIODevice::WriteOnly)) qFatal("cannot write the CSV file");
+    const CorteVinculo corte;
+    const QSqlRecord resp = responsavel(db);
+    QSqlRecord vinc = vinculoModelo(db);
+    ParametrosArquivo p;
+    p.DataGeracao = QStringLiteral("15012008");
+    constexpr qint64 semLimite = std::numeric_limits<qint64>::max() / 2;   // only the record limit splits
+
+    QFile f;
+    ContadoresArquivo c;
+    qint64 usados = CapacidadeArquivo(semLimite) - kReservaArquivo;
+    auto fecha = [&] {
+        if (!f.isOpen()) return;
+        f.write(MontaRegistroTipoNove(resp, p, c) + "\r\n");
+        d.bytes += f.size();
+        f.close();
+    };
+    auto abre = [&](const QSqlRecord &e) {
+        fecha();
+        f.setFileName(pasta + QStringLiteral("/declaracao_%1.dec").arg(d.arquivos.size() + 1, 2, 10, QLatin1Char('0')));
+        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the declaration");
+        d.arquivos << f.fileName();
+        f.write(MontaRegistroTipoZero(resp, e.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString(),
+                                      QStringLiteral("01"), p, c) + "\r\n");
+        usados = 0;
+    };
+    qint64 semente = 1;
+    for (int i = 0; i < kEstabelecimentos; ++i) {
+        const qint64 n = vinculos / kEstabelecimentos + (i < vinculos % kEstabelecimentos ? 1 : 0);
+        d.vinculosPorEstab << int(n);
+        const QSqlRecord e = estabelecimento(db, i);
+        if (AbreArquivoAntesDoEstabelecimento(usados, semLimite, true)) abre(e);
+        f.write(MontaRegistroTipoUm(e, p, c) + "\r\n");
+        usados += kTamanhoLinha;
+        for (qint64 v = 0; v < n; ++v) {
+            if (AbreArquivoAntesDoVinculo(usados, semLimite)) {
+                abre(e);
+                f.write(MontaRegistroTipoUm(e, p, c) + "\r\n");
+                usados += kTamanhoLinha;
+            }
+            // Each worker once, admitted and born on days that vary.
+            static const char *const silabas[] = {"BA", "CE", "DI", "FO", "GU", "LA", "ME", "NI", "PO", "RU"};
+            QString nome = QStringLiteral("TRABALHADOR ");
+            for (qint64 x = d.vinculos, k = 0; k < 6; ++k, x /= 10) nome += QLatin1String(silabas[x % 10]);
+            vinc.setValue(QStringLiteral("CoPisPasepEmpregado"), pis(semente));
+            vinc.setValue(QStringLiteral("NoEmpregado"), QString(nome + QStringLiteral(" DA SILVA")));
+            vinc.setValue(QStringLiteral("DaAdmissaoEmpregado"), QString(z(1 + v % 28, 2) + z(1 + v % 12, 2) + z(1995 + v % 11, 4)));
+            vinc.setValue(QStringLiteral("DaNascimentoEmpregado"), QString(z(1 + v % 28, 2) + QStringLiteral("06") + z(1950 + v % 30, 4)));
+            const QByteArray r = MontaRegistroTipoDois(vinc, c);
+            f.write(r + "\r\n");
+            csv.write(corte.csv(r));
+            usados += kTamanhoLinha;
+            ++d.vinculos;
+        }
+    }
+    fecha();
+    return d;
+}
+
+// --- Measuring a process -------------------------------------------------------------
+
+struct Medida {
+    double cpu = 0;      // user + system, seconds
+    double parede = 0;   // seconds
+    long picoMb = 0;     // the largest of the processes
+    int saida = 0;       // the last exit code
+    Medida &operator+=(const Medida &o)
+    {
+        cpu += o.cpu;
+        parede += o.parede;
+        picoMb = std::max(picoMb, o.picoMb);
+        saida = o.saida;
+        return *this;
+    }
+};
+
+// Runs `programa` with `args`, standard output to `saida`, standard error to `erros`.
+Medida roda(const QString &programa, const QStringList &args, const QString &saida, const QString &erros)
+{
+    std::vector<QByteArray> a{programa.toLocal8Bit()};
+    for (const QString &s : args) a.push_back(s.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const QByteArray out = saida.toLocal8Bit(), err = erros.toLocal8Bit();
+    QElapsedTimer relogio;
+    relogio.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fo = open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fe = open(err.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const int fi = open("/dev/null", O_RDONLY);
+        dup2(fo, 1);
+        dup2(fe, 2);
+        dup2(fi, 0);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    rusage u{};
+    wait4(pid, &estado, 0, &u);
+    Medida m;
+    m.parede = double(relogio.nsecsElapsed()) / 1e9;
+    m.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    m.picoMb = u.ru_maxrss / 1024;
+    m.saida = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+    return m;
+}
+
+void mostra(const char *nome, const Medida &m, double ancora, const char *nomeAncora, double meta)
+{
+    const double razao = ancora > 0 ? m.cpu / ancora : 0;
+    std::printf("  %-36s %8.2f %8.2f %7.2fx %-7s %6ld MB  saída %d  %s\n", nome, m.cpu, m.parede, razao, nomeAncora,
+                m.picoMb, m.saida, (razao <= meta && m.picoMb < 150) ? "meta atingida" : "FORA DA META");
+}
+
+void mede(qint64 vinculos)
+{
+    // BENCH_PASTA keeps the program folder for a look afterwards (profiling a command).
+    QTemporaryDir dir;
+    QString pasta = dir.path();
+    if (const QString manter = qEnvironmentVariable("BENCH_PASTA"); !manter.isEmpty()) {
+        pasta = manter + QStringLiteral("/") + QString::number(vinculos);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+    }
+    qputenv("KOVA_HOME", pasta.toUtf8());
+    InstalaSeNecessario();
+    const QString kova = QStringLiteral(KOVA_BIN_DIR "/kova");
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) qFatal("sqlite3 not found");
+    const QString nulo = QStringLiteral("/dev/null"), erros = pasta + QStringLiteral("/erros.txt");
+
+    Declaracao d;
+    {
+        QSqlDatabase db = abreSessao();
+        QElapsedTimer t;
+        t.start();
+        d = geraDeclaracao(db, pasta, vinculos);
+        std::printf("\nDeclaração: %d estabelecimentos, %lld vínculos, %d arquivo(s), %.0f MB (gerada em %.0f s)\n",
+                    kEstabelecimentos, static_cast<long long>(d.vinculos), int(d.arquivos.size()), double(d.bytes) / 1e6,
+                    double(t.elapsed()) / 1000.0);
+        fechaSessao();
+    }
+
+    // Anchor 1: the type-2 records loaded by the sqlite3 shell into the same table definition.
+    const QString ancora = pasta + QStringLiteral("/ancora.db");
+    {
+        QFile esquema(pasta + QStringLiteral("/esquema.sql"));
+        if (!esquema.open(QIODevice::WriteOnly)) qFatal("cannot write the schema");
+        esquema.write((sqlCriaTabela(*tabelaPorNome(QStringLiteral("BD8Vinc"))) + QStringLiteral(";\n")
+                       + sqlCriaIndice(*indicePorArquivo(QStringLiteral("BD8VINC.PX"))) + QStringLiteral(";\n"))
+                          .toUtf8());
+    }
+    roda(sqlite3, {ancora, QStringLiteral(".read ") + pasta + QStringLiteral("/esquema.sql")}, nulo, erros);
+    const Medida carga = roda(sqlite3, {ancora, QStringLiteral(".import --csv ") + d.csv + QStringLiteral(" BD8Vinc")},
+                              nulo, erros);
+    QFile::remove(ancora);
+    QFile::remove(d.csv);
+    if (qEnvironmentVariableIsSet("BENCH_SO_GERA")) return;
+
+    Medida analisar, importar;
+    for (const QString &a : d.arquivos) analisar += roda(kova, {QStringLiteral("analisar"), a}, nulo, erros);
+    for (const QString &a : d.arquivos)
+        importar += roda(kova, {QStringLiteral("importar"), a, QStringLiteral("--todos")}, nulo, erros);
+
+    {
+        // The import does not bring the responsible person; the writer needs one.
+        QSqlDatabase db = abreSessao();
+        const QSqlRecord r = responsavel(db);
+        QStringList nomes, marcas;
+        QVariantList valores;
+        for (int i = 0; i < r.count(); ++i) {
+            if (r.isNull(i)) continue;
+            nomes << r.fieldName(i);
+            marcas << QStringLiteral("?");
+            valores << r.value(i);
+        }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO BD8Resp (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                  + marcas.join(QLatin1Char(',')) + QLatin1Char(')'));
+        for (const QVariant &v : valores) q.addBindValue(v);
+        if (!q.exec()) qFatal("cannot store the responsible person");
+        q.finish();
+        db = QSqlDatabase();
+        fechaSessao();
+    }
+
+    // Anchor 2: every stored link read back by the sqlite3 shell.
+    const Medida select = roda(sqlite3, {pasta + QStringLiteral("/DADOS/kova.db"), QStringLiteral("SELECT * FROM BD8Vinc")},
+                               nulo, erros);
+    const QString achados = pasta + QStringLiteral("/verificar.txt");
+    const Medida verificar = roda(kova, {QStringLiteral("verificar")}, achados, erros);
+    {
+        // What the check found, by code (the declaration is meant to be nearly sound).
+        QFile f(achados);
+        f.open(QIODevice::ReadOnly);
+        QMap<QByteArray, qint64> porCodigo;
+        qint64 total = 0;
+        while (!f.atEnd()) {
+            const QByteArray l = f.readLine();
+            const qsizetype b = l.lastIndexOf(" | ");
+            if (b < 0) continue;
+            ++total;
+            ++porCodigo[l.left(3) + ' ' + l.mid(b + 3, 4)];
+        }
+        std::printf("verificar: %lld achados", static_cast<long long>(total));
+        for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it)
+            std::printf("; %s x%lld", it.key().constData(), static_cast<long long>(it.value()));
+        std::printf("\n");
+        f.remove();
+    }
+
+    // The whole declaration on drive C: in one run; when the protocol cannot number
+    // its files it is refused, and written in parts of establishments.
+    const QStringList gravar = {QStringLiteral("gravar"), QStringLiteral("--unidade"), QStringLiteral("C"),
+                                QStringLiteral("--data"), QStringLiteral("15012008")};
+    const QString errosGravar = pasta + QStringLiteral("/gravar.txt");
+    Medida gravacao = roda(kova, gravar, nulo, errosGravar);
+    const int gravados = int(QDir(pasta + QStringLiteral("/Transmite")).entryList({QStringLiteral("*.dec")}).size());
+    QFile f(errosGravar);
+    f.open(QIODevice::ReadOnly);
+    const QString mensagem = QString::fromUtf8(f.readAll());
+    Medida recusa;
+    int partes = 1;
+    if (mensagem.contains(QStringLiteral("não cabe"))) {
+        std::printf("gravar recusou: %s", qUtf8Printable(mensagem));
+        recusa = gravacao;
+        gravacao = Medida{};
+        partes = 0;
+        for (int i = 0; i < kEstabelecimentos;) {
+            QStringList args = gravar;
+            QList<EstabelecimentoPlano> parte;
+            for (; i < kEstabelecimentos; ++i) {
+                parte << EstabelecimentoPlano{true, d.vinculosPorEstab[i]};
+                if (parte.size() > 1 && PlanejaArquivos(parte, kCapacidadeDiscoRigido).arquivos > kMaximoArquivos) break;
+                args << QStringLiteral("--estabelecimento") << cnpjEstabelecimento(i) + QStringLiteral("/01");
+            }
+            gravacao += roda(kova, args, nulo, erros);
+            ++partes;
+        }
+    }
+    const int arquivosC = int(QDir(pasta + QStringLiteral("/Transmite")).entryList({QStringLiteral("*.dec")}).size());
+
+    std::printf("Âncoras (CPU): carga sqlite3 .import dos %lld registros tipo 2 em 90 colunas %.2f s (pico %ld MB); "
+                "SELECT * FROM BD8Vinc %.2f s\n",
+                static_cast<long long>(d.vinculos), carga.cpu, carga.picoMb, select.cpu);
+    std::printf("  %-36s %8s %8s %8s %-7s %9s\n", "comando", "CPU s", "parede s", "razão", "âncora", "pico");
+    mostra("kova analisar", analisar, carga.cpu, "carga", 1.5);
+    mostra("kova importar --todos", importar, carga.cpu, "carga", 1.5);
+    mostra("kova verificar", verificar, select.cpu, "SELECT", 2.0);
+    if (recusa.parede > 0)
+        std::printf("  %-36s %8.2f %8.2f  recusada inteira (saída %d, %d arquivos deixados)\n", "kova gravar --unidade C",
+                    recusa.cpu, recusa.parede, recusa.saida, gravados);
+    const QByteArray nomeGravar = QStringLiteral("kova gravar --unidade C (%1 parte%2)")
+                                      .arg(partes).arg(partes > 1 ? QStringLiteral("s") : QString()).toUtf8();
+    mostra(nomeGravar.constData(), gravacao, select.cpu, "SELECT", 2.0 + (select.cpu > 0 ? verificar.cpu / select.cpu : 0));
+    // The parts check their own establishments: together, the declaration once.
+    std::printf("  gravar: %d arquivos; (gravar - verificar) / SELECT = %.2f (meta: até 2)\n", arquivosC,
+                select.cpu > 0 ? (gravacao.cpu - verificar.cpu) / select.cpu : 0.0);
+    const double cadeia = analisar.parede + importar.parede + verificar.parede + gravacao.parede + recusa.parede;
+    std::printf("  cadeia analisar + importar + verificar + gravar: %.0f s de relógio (meta: menos de 240 s)\n", cadeia);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each figure as soon as it is known
+    QList<qint64> tamanhos;
+    for (int i = 1; i < argc; ++i) tamanhos << QByteArray(argv[i]).toLongLong();
+    if (tamanhos.isEmpty()) tamanhos << 100000;
+    for (qint64 n : tamanhos) mede(n);
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "CursorLeitura.h"
+
+#include "ErroBanco.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace kova {
+
+namespace {
+
+sqlite3 *conexaoSqlite(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+}  // namespace
+
+CursorLeitura::CursorLeitura(QSqlDatabase db, const QString &sql) : m_sql(sql)
+{
+    if (sqlite3 *c = conexaoSqlite(db)) {
+        const int r = sqlite3_prepare16_v2(c, sql.utf16(), int(sql.size() * 2), &m_stmt, nullptr);
+        if (r != SQLITE_OK) throw ErroBanco({{r, QString::fromUtf8(sqlite3_errmsg(c))}}, sql);
+        return;
+    }
+    m_query = QSqlQuery(db);
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql)) throw ErroBanco::de(m_query.lastError(), sql);
+}
+
+CursorLeitura::~CursorLeitura()
+{
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+void CursorLeitura::executa(std::initializer_list<QString> valores)
+{
+    if (!m_stmt) {
+        int i = 0;
+        for (const QString &v : valores) m_query.bindValue(i++, v);
+        if (!m_query.exec()) throw ErroBanco::de(m_query.lastError(), m_sql);
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    int i = 1;
+    for (const QString &v : valores)
+        sqlite3_bind_text16(m_stmt, i++, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT);
+}
+
+bool CursorLeitura::proxima()
+{
+    if (!m_stmt) return m_query.next();
+    const int r = sqlite3_step(m_stmt);
+    if (r == SQLITE_ROW) return true;
+    if (r == SQLITE_DONE) return false;
+    const ErroBanco e({{r, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)))}}, m_sql);
+    sqlite3_reset(m_stmt);
+    throw e;
+}
+
+int CursorLeitura::colunas() const { return m_stmt ? sqlite3_column_count(m_stmt) : m_query.record().count(); }
+
+QStringList CursorLeitura::nomesColunas() const
+{
+    QStringList r;
+    if (!m_stmt) {
+        const QSqlRecord rec = m_query.record();
+        for (int i = 0; i < rec.count(); ++i) r << rec.fieldName(i);
+        return r;
+    }
+    for (int i = 0; i < sqlite3_column_count(m_stmt); ++i) r << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    return r;
+}
+
+QString CursorLeitura::texto(int i) const
+{
+    if (!m_stmt) {
+        const QVariant v = m_query.value(i);
+        return v.isNull() ? QString() : v.toString();
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    if (!t) return QString();
+    return QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, i));
+}
+
+QByteArrayView CursorLeitura::utf8(int i) const
+{
+    if (!m_stmt) {
+        m_bytes = m_query.value(i).toString().toUtf8();
+        return m_bytes;
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
+}  // namespace kova
