@@ -187,12 +187,13 @@ void CargaEstrutura::InsereEstabelecimento(QByteArrayView r, const QString &anoA
 
 namespace {
 
-// A field's bytes when they can be stored as they stand (ASCII), the name
-// without surrounding blanks; false for the rest (decoded from the code page).
+// A field's bytes when they can be stored as they stand (printable ASCII),
+// the name without surrounding blanks; false for the rest (decoded from the
+// code page, control bytes made visible).
 bool bytesAscii(QByteArrayView &v, bool aparar)
 {
     for (char c : v)
-        if (uchar(c) >= 0x80) return false;
+        if (uchar(c) >= 0x80 || uchar(c) < 0x20) return false;
     if (aparar) {
         qsizetype i = 0, f = v.size();
         while (i < f && v[i] == ' ') ++i;

@@ -2,6 +2,7 @@
 
 #include "data/BancoDados.h"
 #include "data/CursorLeitura.h"
+#include "rules/TabelasReferencia.h"
 #include "data/InsercaoPreparada.h"
 #include "data/TabelasTrabalho.h"
 #include "data/Auxiliares.h"
@@ -271,6 +272,7 @@ int TConsistencia::executa()
 {
     g_pedidoParada = false;
     ApagaTabela(m_db, QStringLiteral("Te8ErrWa"));
+    TabelasReferencia::atual().carregaTudo();
 
     const QString filtroAno = m_opcoes.anoBase ? QStringLiteral(" WHERE AnBase = ?") : QString();
     const QVariant ano = m_opcoes.anoBase ? QVariant(QString::number(*m_opcoes.anoBase)) : QVariant();

@@ -70,6 +70,18 @@ TabelasReferencia &TabelasReferencia::atual()
 
 void TabelasReferencia::invalida() { instancia().reset(); }
 
+void TabelasReferencia::carregaTudo()
+{
+    for (int t = 0; t < int(Referencia::Quantidade); ++t) garanteCodigos(Referencia(t));
+    garanteMunicipios();
+    garanteUf();
+    faixaCep(QString());
+    faixasCepUf(QString());
+    mensagem(QString());
+    ocupacao(QString());
+    nomePisIndevido(QString());
+}
+
 void TabelasReferencia::garanteCodigos(Referencia t)
 {
     auto &mapa = m_codigos[size_t(t)];

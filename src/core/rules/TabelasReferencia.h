@@ -60,6 +60,9 @@ public:
     static TabelasReferencia &atual();
     // Forgets every table (the next use reads them again) and the current municipality.
     static void invalida();
+    // Reads every table now: a long run (the whole-declaration check) then
+    // reads no reference table while it holds its transaction.
+    void carregaTudo();
 
     // Code tables: is the (trimmed) code a row of the table? Its name column.
     bool contem(Referencia tabela, const QString &codigo);
