@@ -29,10 +29,16 @@ with open(arq_mensagens, encoding="utf-8") as f:
 TIPOS = {"ERR": "Erro", "WAR": "Aviso", "INF": "Informação", "CNF": "Confirmação"}
 
 
+with open(os.path.join(entrada, "estilo.css"), encoding="utf-8") as f:
+    # Inside every page: the viewer's text browser takes style sheets in the page best.
+    ESTILO = "<style>\n" + f.read() + "</style>"
+LINK_ESTILO = '<link rel="stylesheet" href="estilo.css">'
+
+
 def pagina(titulo, corpo):
     return ('<!DOCTYPE html>\n<html lang="pt-BR"><head><meta charset="utf-8">'
             f'<title>{html.escape(titulo)}</title>'
-            '<link rel="stylesheet" href="estilo.css"></head><body>\n'
+            + ESTILO + '</head><body>\n'
             f'<h1>{html.escape(titulo)}</h1>\n{corpo}\n'
             '<p class="rodape"><a href="index.html">Sumário</a> · '
             '<a href="ctx-010.html">Como Fazer Para ...</a></p>\n</body></html>\n')
@@ -115,8 +121,16 @@ for t in topicos:
 
 # --- Hand-written pages, copied as they are.
 manuais = sorted(n for n in os.listdir(entrada) if n.endswith(".html"))
-for n in manuais + ["estilo.css"]:
-    shutil.copy(os.path.join(entrada, n), os.path.join(saida, n))
+for n in manuais:
+    with open(os.path.join(entrada, n), encoding="utf-8") as f:
+        texto_pagina = f.read()
+    with open(os.path.join(saida, n), "w", encoding="utf-8") as f:
+        f.write(texto_pagina.replace(LINK_ESTILO, ESTILO))
+for n in geradas:
+    with open(os.path.join(saida, n), encoding="utf-8") as f:
+        texto_pagina = f.read()
+    with open(os.path.join(saida, n), "w", encoding="utf-8") as f:
+        f.write(texto_pagina.replace(LINK_ESTILO, ESTILO))
 manuais = sorted(manuais + geradas)
 
 
@@ -143,7 +157,7 @@ for g in grupos:
         if t["grupo"] == g:
             indice.append(f'<li><a href="{arquivo(t["n"])}">{html.escape(t["titulo"])}</a></li>')
     indice.append("</ul>")
-with open(os.path.join(entrada, "index.html"), encoding="utf-8") as f:
+with open(os.path.join(saida, "index.html"), encoding="utf-8") as f:
     capa = f.read()
 with open(os.path.join(saida, "index.html"), "w", encoding="utf-8") as f:
     f.write(capa.replace("<!--SUMARIO-->", "\n".join(indice)))
@@ -169,7 +183,7 @@ for t in topicos:
 for n in manuais:
     chaves.append(f'<keyword name="{q(titulo_de(n))}" ref="{n}"/>')
 
-arquivos = [arquivo(t["n"]) for t in topicos] + manuais + ["estilo.css"]
+arquivos = [arquivo(t["n"]) for t in topicos] + manuais
 with open(os.path.join(saida, "plkova.qhp"), "w", encoding="utf-8") as f:
     f.write('<?xml version="1.0" encoding="UTF-8"?>\n<QtHelpProject version="1.0">\n'
             '<namespace>br.com.plkova.ajuda</namespace>\n<virtualFolder>ajuda</virtualFolder>\n'

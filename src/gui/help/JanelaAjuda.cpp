@@ -3,10 +3,12 @@
 #include "platform/Interlocutor.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -40,12 +42,27 @@ QString ColecaoAjudaInstalada()
 NavegadorAjuda::NavegadorAjuda(QHelpEngine *motor, QWidget *pai) : QTextBrowser(pai), m_motor(motor)
 {
     setObjectName(QStringLiteral("navegadorAjuda"));
-    setOpenExternalLinks(true);
+    // Links between topics stay here; addresses outside the book open in the desktop's browser.
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &u) {
+        const QUrl url = source().resolved(u);
+        if (url.scheme() == QLatin1String("qthelp")) setSource(url);
+        else QDesktopServices::openUrl(url);
+    });
 }
 
 QVariant NavegadorAjuda::loadResource(int tipo, const QUrl &nome)
 {
-    if (nome.scheme() == QLatin1String("qthelp")) return m_motor->fileData(nome);
+    // Pages name their style sheet and links relatively; the page being loaded may not be
+    // the browser's source yet, so its folder comes from the document's base address.
+    QUrl base = document()->baseUrl();
+    if (base.scheme() != QLatin1String("qthelp")) base = source();
+    const QUrl url = nome.isRelative() ? base.resolved(nome) : nome;
+    if (url.scheme() == QLatin1String("qthelp")) {
+        const QByteArray dados = m_motor->fileData(url);
+        if (tipo == QTextDocument::StyleSheetResource) return QString::fromUtf8(dados);
+        return dados;
+    }
     return QTextBrowser::loadResource(tipo, nome);
 }
 
@@ -66,6 +83,8 @@ JanelaAjuda::JanelaAjuda(const QString &colecao, QWidget *pai) : QWidget(pai, Qt
     QHelpContentWidget *sumario = m_motor->contentWidget();
     m_abas->addTab(sumario, QStringLiteral("&Sumário"));
     connect(sumario, &QHelpContentWidget::linkActivated, this, [this](const QUrl &u) { mostra(u); });
+    connect(m_motor->contentModel(), &QHelpContentModel::contentsCreated, sumario,
+            [sumario] { sumario->expandToDepth(0); });
 
     // Index, filtered by what is typed above it.
     auto *pIndice = new QWidget(m_abas);
