@@ -175,6 +175,8 @@ private Q_SLOTS:
         QTest::newRow("nova declaração: razão social") << "nova" << "deRazao" << 117;
         QTest::newRow("responsável: e-mail") << "resp" << "deEmail" << 40;
         QTest::newRow("abrir declaração: busca por número") << "abrir" << "mdInscricao" << 28;
+        // A control without a number of its own (and no menu shortcut to take F1): the contents.
+        QTest::newRow("nova declaração: botão Ok") << "nova" << "btOk" << 0;
     }
     void f1AbreOTopicoDoCampo()
     {
@@ -188,7 +190,7 @@ private Q_SLOTS:
         if (janela == u"nova") {
             auto *j = new TfmNovaDecl;
             w.reset(j);
-            controle = j->edit(campo);
+            controle = j->controle(campo);
         } else if (janela == u"resp") {
             auto *j = new TfmDadosResp;
             w.reset(j);
@@ -206,7 +208,7 @@ private Q_SLOTS:
         mostra(w.get());
         vaiPara(controle);
         QTest::keyClick(controle, Qt::Key_F1);
-        QCOMPARE(this->janela()->urlAtual().fileName(), topico(contexto));
+        QCOMPARE(this->janela()->urlAtual().fileName(), contexto ? topico(contexto) : QStringLiteral("index.html"));
         QVERIFY(this->janela()->isVisible());
     }
 
