@@ -48,6 +48,14 @@ QStringList CarregaTraducoesQt(QCoreApplication &app)
         }
         delete t;
     }
+    // The help viewer's own texts (search box, hit counts).
+    auto *ajuda = new QTranslator(&app);
+    if (ajuda->load(local, QStringLiteral("qt_help"), QStringLiteral("_"), pasta)) {
+        QCoreApplication::installTranslator(ajuda);
+        carregadas << ajuda->language();
+    } else {
+        delete ajuda;
+    }
     return carregadas;
 }
 

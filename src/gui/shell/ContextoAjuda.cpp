@@ -43,7 +43,13 @@ bool FiltroAjuda::eventFilter(QObject *objeto, QEvent *evento)
     const auto *tecla = static_cast<QKeyEvent *>(evento);
     if (tecla->key() != Qt::Key_F1 || tecla->modifiers() != Qt::NoModifier) return false;
     const int contexto = contextoDe(objeto);
-    if (contexto <= 0) return false;   // the application's own F1 (the help contents) applies
+    if (contexto <= 0) {
+        // The application's own F1 (the help contents) applies; a key press still arriving
+        // means no shortcut took it (a modal window is open): the contents open from here.
+        if (tipo != QEvent::KeyPress) return false;
+        MostraAjuda();
+        return true;
+    }
     if (tipo == QEvent::ShortcutOverride) {
         evento->accept();   // the key comes back as a key press, handled below
         return true;

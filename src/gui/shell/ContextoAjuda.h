@@ -1,7 +1,8 @@
 #pragma once
 // Help context numbers of controls and menu items, and the handler of the
 // help key for the whole application: F1 opens the topic of the highlighted
-// menu item or of the focused control (or of its nearest parent that has one).
+// menu item or of the focused control (or of its nearest parent that has one);
+// the help contents when none has one.
 
 #include <QObject>
 

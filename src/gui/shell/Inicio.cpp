@@ -7,6 +7,7 @@
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 #include "data/udmEntradaDados.h"
+#include "help/JanelaAjuda.h"
 #include "platform/Instalados.h"
 #include "platform/Interlocutor.h"
 #include "shell/Ugvertab.h"
@@ -46,6 +47,10 @@ int ExecutaPLKova(int argc, char **argv)
     CarregaTraducoesQt(app);
     instalaInterlocutorPadrao();
     instalaSaidaRelatorios();
+    // The help book opens in our viewer, from a copy in the data folder (the viewer writes to it).
+    AjudaJanelas ajudaJanelas(ColecaoAjudaInstalada(), PastaPrograma() + QStringLiteral("/ajuda"));
+    defineAjuda(&ajudaJanelas);
+    struct SemAjuda { ~SemAjuda() { defineAjuda(nullptr); } } semAjuda;
 
     // 1. Early guard: a running copy is asked to come forward and this one ends silently.
     GuardaInicial guardaInicial;
