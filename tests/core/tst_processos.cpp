@@ -28,6 +28,13 @@ std::unique_ptr<QProcess> inicia(const QString &home, const QStringList &args)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KOVA_HOME"), home);
     p->setProcessEnvironment(env);
+    // The output goes to a file: a child is never held up by a full pipe that
+    // this test reads only when it waits for that child.
+    static int n = 0;
+    const QString saida = QDir::temp().filePath(QStringLiteral("tst_processos-%1-%2.txt").arg(QCoreApplication::applicationPid()).arg(++n));
+    p->setProperty("saida", saida);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->setStandardOutputFile(saida);
     p->start(QStringLiteral(KOVA_BIN_DIR "/kova"), args);
     return p;
 }
@@ -35,7 +42,10 @@ std::unique_ptr<QProcess> inicia(const QString &home, const QStringList &args)
 Saida espera(QProcess &p)
 {
     if (!p.waitForFinished(300000)) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+    QFile f(p.property("saida").toString());
+    const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    f.remove();
+    return {p.exitCode(), texto};
 }
 
 Saida roda(const QString &home, const QStringList &args) { return espera(*inicia(home, args)); }
