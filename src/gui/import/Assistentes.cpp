@@ -2,9 +2,12 @@
 
 #include "data/Auxiliares.h"
 #include "import/EscolhaImportacao.h"
+#include "PecasAssistentes.h"
 #include "ufmAnalis00.h"
 #include "ufmImport00.h"
 #include "ufmVerInco00.h"
+
+#include <QLineEdit>
 
 namespace kova {
 
@@ -15,10 +18,11 @@ void AbreImportacao(QWidget *parent, bool anoAnterior)
     pagina.exec();
 }
 
-void AbreAnalisador(QWidget *parent)
+void AbreAnalisador(QWidget *parent, const QString &arquivo)
 {
     EstadoAssistente estado;
     TfmAnalis00 pagina(estado, parent);
+    if (!arquivo.isEmpty()) pagina.escolha()->arquivo()->setText(arquivo);
     pagina.exec();
 }
 

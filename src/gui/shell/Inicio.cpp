@@ -8,6 +8,7 @@
 #include "data/UdmPLKova.h"
 #include "data/udmEntradaDados.h"
 #include "help/JanelaAjuda.h"
+#include "import/Assistentes.h"
 #include "platform/Instalados.h"
 #include "platform/Interlocutor.h"
 #include "shell/Ugvertab.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QTimer>
 #include <memory>
 
@@ -106,6 +108,14 @@ int ExecutaPLKova(int argc, char **argv)
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("KOVA_ENCERRA_APOS_MS", &ok);
     if (ok) QTimer::singleShot(ms, fmPLKOVA.get(), &QWidget::close);
+
+    // A declaration file named on the command line (opened from a file
+    // manager) goes to the analyser.
+    const QStringList argumentos = app.arguments().mid(1);
+    if (!argumentos.isEmpty() && QFileInfo(argumentos.first()).isFile())
+        QTimer::singleShot(0, fmPLKOVA.get(), [w = fmPLKOVA.get(), a = QFileInfo(argumentos.first()).absoluteFilePath()] {
+            AbreAnalisador(w, a);
+        });
 
     const int codigo = app.exec();
     fmPLKOVA.reset();
