@@ -1,6 +1,7 @@
 #include "CursorLeitura.h"
 
 #include "ErroBanco.h"
+#include "InsercaoPreparada.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,20 +12,9 @@
 
 namespace kova {
 
-namespace {
-
-sqlite3 *conexaoSqlite(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
-
-}  // namespace
-
 CursorLeitura::CursorLeitura(QSqlDatabase db, const QString &sql) : m_sql(sql)
 {
-    if (sqlite3 *c = conexaoSqlite(db)) {
+    if (sqlite3 *c = ConexaoSqlite(db)) {
         const int r = sqlite3_prepare16_v2(c, sql.utf16(), int(sql.size() * 2), &m_stmt, nullptr);
         if (r != SQLITE_OK) throw ErroBanco({{r, QString::fromUtf8(sqlite3_errmsg(c))}}, sql);
         return;

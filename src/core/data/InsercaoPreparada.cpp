@@ -12,14 +12,14 @@
 
 namespace kova {
 
-namespace {
-
-sqlite3 *conexaoSqlite(const QSqlDatabase &db)
+sqlite3 *ConexaoSqlite(const QSqlDatabase &db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3 *const *>(v.constData());
 }
+
+namespace {
 
 [[noreturn]] void falha(sqlite3 *c, int codigo, const QString &sql)
 {
@@ -30,7 +30,7 @@ sqlite3 *conexaoSqlite(const QSqlDatabase &db)
 
 InsercaoPreparada::InsercaoPreparada(QSqlDatabase db, const QString &sql) : m_sql(sql)
 {
-    if (sqlite3 *c = conexaoSqlite(db)) {
+    if (sqlite3 *c = ConexaoSqlite(db)) {
         const int r = sqlite3_prepare16_v2(c, sql.utf16(), int(sql.size() * 2), &m_stmt, nullptr);
         if (r != SQLITE_OK) falha(c, r, sql);
         return;

@@ -11,9 +11,14 @@
 #include <QByteArrayView>
 #include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kova {
+
+// The SQLite engine behind a connection (null for another driver), for the
+// statements that step it directly.
+sqlite3 *ConexaoSqlite(const QSqlDatabase &db);
 
 class InsercaoPreparada {
 public:

@@ -1,6 +1,7 @@
 #include "PecasAssistentes.h"
 
 #include "output/ugDriveDisquete.h"
+#include "wizard/PaginaAssistente.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kova {
 
@@ -62,6 +64,22 @@ QPushButton *BotaoRelatorio(QWidget *pai, const QString &texto, const QString &o
         b->setEnabled(true);
     });
     return b;
+}
+
+void PaginaFinalComRelatorio(PaginaAssistente *pagina, const QString &nome, const ParametrosRelatorio &extras)
+{
+    pagina->corpo()->addStretch(1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(BotaoRelatorio(pagina, QStringLiteral("&Visualizar"), QStringLiteral("bbVisualizar"), nome,
+                                     DestinoRelatorio::Visualizacao, extras));
+    botoes->addWidget(BotaoRelatorio(pagina, QStringLiteral("&Relatório"), QStringLiteral("bbRelatorio"), nome,
+                                     DestinoRelatorio::Impressora, extras));
+    botoes->addStretch(1);
+    pagina->corpo()->addLayout(botoes);
+    pagina->botaoVoltar()->hide();
+    pagina->botaoAvancar()->hide();
+    pagina->botaoCancelar()->setText(QStringLiteral("&Fechar"));
+    pagina->botaoCancelar()->setDefault(true);
 }
 
 }  // namespace kova

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace kova {
 
+class PaginaAssistente;
+
 class EscolhaArquivo : public QWidget {
     Q_OBJECT
 public:
@@ -46,5 +48,9 @@ inline const QString kFiltrosAnalisador =
 // to `destino`; disabled while the report runs.
 QPushButton *BotaoRelatorio(QWidget *pai, const QString &texto, const QString &objeto, const QString &nome,
                             DestinoRelatorio destino, const ParametrosRelatorio &extras = {});
+
+// The last page of a wizard that offers report `nome`: "&Visualizar" and
+// "&Relatório" below its text, and "&Fechar" as its only way on.
+void PaginaFinalComRelatorio(PaginaAssistente *pagina, const QString &nome, const ParametrosRelatorio &extras);
 
 }  // namespace kova
