@@ -65,8 +65,6 @@ QString textoMensagem(const QString &codigo)
     return t.isEmpty() ? codigo : codigo + QStringLiteral(" - ") + t;
 }
 
-void apagaTabelasImportacao(QSqlDatabase db) { ApagaTabelasTrabalho(db); }
-
 void escreveResumo(const ResumoImportacao &r, QTextStream &out)
 {
     out << FormataInscricao(r.inscricao, r.tipoInscricao) << "  prefixo " << r.prefixoArquivo;
@@ -111,7 +109,7 @@ int importa(const Opcoes &o, QTextStream &out)
         }
     }
     if (resultado & TAnaliseEstrutura::InterrompidoUsuario) {
-        apagaTabelasImportacao(db);
+        ApagaTabelasImportacao(db);
         return copiaFalhou ? kSaidaAmbiente : kSaidaInterrompida;
     }
 
