@@ -120,7 +120,11 @@ QT_QPA_PLATFORM=offscreen KOVA_ENCERRA_APOS_MS=1500 KOVA_INTERLOCUTOR="registro:
         env.remove(QStringLiteral("LD_LIBRARY_PATH"));
         // Hide the build folder where the system lets us; else run as is.
         const bool isola = !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()
-                           && roda(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}).saida == 0;
+                           && roda(QStringLiteral("unshare"),
+                                   {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                    QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                    QStringLiteral("vazio"), kBuild})
+                                      .saida == 0;
         Resultado r;
         if (isola) {
             r = roda(QStringLiteral("unshare"),
