@@ -10,6 +10,7 @@
 #include "output/Recibo.h"
 #include "output/ugConsistencia.h"
 #include "output/ugGravaDecl00.h"
+#include "output/ugListasGravacao.h"
 #include "output/ugRetificacao.h"
 #include "output/ugTransmissao.h"
 #include "platform/Interlocutor.h"
@@ -164,12 +165,9 @@ int Gravar(const QStringList &args)
     }
     // The selection list: every establishment of the base year, or the chosen ones, in key order.
     QStringList lista;
-    QSqlQuery q = executa(db,
-                          QStringLiteral("SELECT AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento FROM BD8Emp "
-                                         "WHERE AnBase = ? ORDER BY CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento"),
-                          {QString::number(AnoBaseAtual)});
-    for (int i = 0; q.next(); ++i)
-        if (!oc.selecao || oc.selecao->value(i)) lista << LinhaSelecao(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    const QList<EmpresaListada> empresas = EmpresasDoAno(QString::number(AnoBaseAtual));
+    for (int i = 0; i < empresas.size(); ++i)
+        if (!oc.selecao || oc.selecao->value(i)) lista << empresas[i].chave;
     if (lista.isEmpty()) {
         MostraMensagem(QStringLiteral("1700"));
         return kErros;

@@ -1,5 +1,7 @@
 #include "ugListasGravacao.h"
 
+#include "ugGravaDecl00.h"
+
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "rules/Inscricoes.h"
@@ -21,7 +23,7 @@ QList<EmpresaListada> EmpresasDoAno(const QString &anoBase)
         const QString inscricao = q.value(1).toString();
         const QString prefixo = q.value(2).toString();
         r << EmpresaListada{
-            q.value(0).toString() + inscricao + prefixo,
+            LinhaSelecao(q.value(0).toString(), inscricao, prefixo),
             AjustaDireita(FormataInscricao(inscricao, q.value(3).toString()), 18) + QStringLiteral("  ") + prefixo
                 + QStringLiteral("  ") + AjustaDireita(q.value(4).toString(), 30) + QStringLiteral("  ")
                 + q.value(5).toString()};
