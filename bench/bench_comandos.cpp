@@ -89,6 +89,21 @@ QSqlRecord responsavel(QSqlDatabase db)
                   {"NoResponsavelDeclaracao", "JOSE DA SILVA"}});
 }
 
+// The unions of the declaration: the first of the shipped table of workers' (or
+// employers') unions, as a sound declaration carries; with BENCH_ACHADOS set, a
+// union the table does not know, so that every link brings two warnings and the
+// cost of recording and listing findings is measured too.
+QString sindicato(QSqlDatabase db, const char *tabela, const char *campo)
+{
+    const QString desconhecido = QStringLiteral("11444777000161");
+    if (qEnvironmentVariableIsSet("BENCH_ACHADOS")) return desconhecido;
+    const QString conhecido
+        = valorUnico(db, QStringLiteral("SELECT min(%1) FROM %2 WHERE substr(%1, 1, 8) <> '11222333'")
+                             .arg(QLatin1String(campo), QLatin1String(tabela)))
+              .toString();   // never the employer's own root
+    return CnpjValido(conhecido) ? conhecido : desconhecido;
+}
+
 QSqlRecord estabelecimento(QSqlDatabase db, int i)
 {
     QSqlRecord e = linha(db, "BD8Emp",
@@ -102,7 +117,7 @@ QSqlRecord estabelecimento(QSqlDatabase db, int i)
                           {"NuProprietEstabelecimento", "01"}, {"MeDataBase", "05"}, {"InInscrEstabelecimento", "1"},
                           {"InKovaNegEstabelecimento", "0"}, {"InPorte", "1"}, {"InOptanteSimples", "2"},
                           {"InEncerramentoAtividade", "2"}, {"DaEncerramentoAtividade", "00000000"},
-                          {"InParticipaPAT", "2"}, {"CoCNPJSindical", "11444777000161"},
+                          {"InParticipaPAT", "2"}, {"CoCNPJSindical", sindicato(db, "tbEmpreg", "CoCnpjEmpregador")},
                           {"VaGlobalSindical", "00000000"}, {"InAtividadeAnoBase", "1"}, {"InSindicalizada", "2"},
                           {"CoCnae2", "6201501"}, {"InCentralizada", "2"}});
     return e;
@@ -110,6 +125,7 @@ QSqlRecord estabelecimento(QSqlDatabase db, int i)
 
 QSqlRecord vinculoModelo(QSqlDatabase db)
 {
+    const QString trabalhadores = sindicato(db, "tbTrab", "CoCnpjTrabalhadores");
     QList<std::pair<const char *, QString>> v = {
         {"NoEmpregado", "MARIA DA SILVA"}, {"DaNascimentoEmpregado", "15061980"}, {"CoNacionalidade", "10"},
         {"AnChegadaEmpregado", "0000"}, {"CoInstrucao", "07"}, {"NuCartTrabEmpregado", "12345678"},
@@ -119,10 +135,9 @@ QSqlRecord vinculoModelo(QSqlDatabase db)
         {"Me13AdiantamentoEmpregado", "11"}, {"Va13AdiantamentoEmpregado", "000075000"},
         {"Me13ParcelaFinalEmpregado", "12"}, {"Va13ParcelaFinalEmpregado", "000075000"}, {"CoTipoRaca", "2"},
         {"InDeficienteFisico", "2"}, {"CoDeficienteFisico", "0"}, {"VaAvisoPrevioEmpregado", "000000000"},
-        {"InAlvaraEmpregado", "2"}, {"InSexo", "1"}, {"QtDiasAfas", "000"}, {"CoCNPJSindical", "11444777000161"},
+        {"InAlvaraEmpregado", "2"}, {"InSexo", "1"}, {"QtDiasAfas", "000"}, {"CoCNPJSindical", trabalhadores},
         {"VaGlobalSindical", "00000000"}, {"CoMunicipioTrabalho", "3550308"}, {"InSindicalizadoVinculo", "2"},
-        // A union that the shipped table does not know: two warnings a link.
-        {"CoCNPJPrimAssociativa", "11444777000161"}, {"VaGlobalPrimAssociativa", "00001500"}};
+        {"CoCNPJPrimAssociativa", trabalhadores}, {"VaGlobalPrimAssociativa", "00001500"}};
     for (const char *f : {"CoMotivoPrimAfas", "CoMotivoSeguAfas", "CoMotivoTercAfas", "QtCompBcoHoras", "QtCompDissidio",
                           "QtCompGratificacoes"})
         v << std::pair{f, QStringLiteral("00")};

@@ -79,6 +79,29 @@ QString CursorLeitura::texto(int i) const
     return QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, i));
 }
 
+void CursorLeitura::texto(int i, QString &destino) const
+{
+    if (!m_stmt) {
+        destino = texto(i);
+        return;
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    if (!t) {
+        destino = QString();
+        return;
+    }
+    const int n = sqlite3_column_bytes(m_stmt, i);
+    bool ascii = n > 0;
+    for (int k = 0; k < n && ascii; ++k) ascii = static_cast<signed char>(t[k]) >= 0;
+    if (!ascii || !destino.isDetached() || destino.capacity() < n) {
+        destino = QString::fromUtf8(t, n);
+        return;
+    }
+    destino.resize(n);
+    char16_t *d = reinterpret_cast<char16_t *>(destino.data());
+    for (int k = 0; k < n; ++k) d[k] = char16_t(uchar(t[k]));
+}
+
 QByteArrayView CursorLeitura::utf8(int i) const
 {
     if (!m_stmt) {

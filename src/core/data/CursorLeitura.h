@@ -32,6 +32,9 @@ public:
     QStringList nomesColunas() const;
     // Column `i` (0-based) of the current row; a NULL reads as a null QString.
     QString texto(int i) const;
+    // The same into `destino`, reusing its buffer when it is not shared: rows
+    // read one after the other into the same strings allocate almost nothing.
+    void texto(int i, QString &destino) const;
     // The same as UTF-8 bytes, valid until the next row.
     QByteArrayView utf8(int i) const;
 

@@ -84,15 +84,22 @@ QString decodificaTexto(QByteArrayView bytes)
 
 QString mostraNaoImprimiveis(const QString &texto)
 {
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        int byte = -1;
-        if (c.unicode() >= kSubstitutos && c.unicode() < kSubstitutos + 32) byte = c.unicode() - kSubstitutos;
-        else if (c.unicode() == kSubstitutoApaga) byte = 127;
-        else if (c.category() == QChar::Other_Control && c.unicode() < 256 && c != u'\n' && c != u'\r' && c != u'\t')
-            byte = c.unicode();
-        if (byte < 0) r += c;
+    // The byte a character stands for when it must be shown in hexadecimal, else -1.
+    // The controls below 256 are U+0000 to U+001F and U+007F to U+009F.
+    auto oculto = [](char16_t c) -> int {
+        if (c >= kSubstitutos && c < kSubstitutos + 32) return c - kSubstitutos;
+        if (c == kSubstitutoApaga) return 127;
+        if ((c < 0x20 || (c >= 0x7F && c <= 0x9F)) && c != u'\n' && c != u'\r' && c != u'\t') return c;
+        return -1;
+    };
+    // Listings print every finding through here: most texts have nothing to show.
+    qsizetype i = 0;
+    while (i < texto.size() && oculto(texto.at(i).unicode()) < 0) ++i;
+    if (i == texto.size()) return texto;
+    QString r = texto.left(i);
+    for (; i < texto.size(); ++i) {
+        const int byte = oculto(texto.at(i).unicode());
+        if (byte < 0) r += texto.at(i);
         else r += QString::asprintf("%02X", byte) + QStringLiteral("(hexadecimal)");
     }
     return r;

@@ -93,7 +93,7 @@ QString sqlSelecionaVinculos(const QString &tabela) { return selecao(kCamposVinc
 void leLinha(const CursorLeitura &q, LinhaResponsavel &r)
 {
     int i = 0;
-#define KOVA_LE(n) r.n = q.texto(i++);
+#define KOVA_LE(n) q.texto(i++, r.n);
     KOVA_CAMPOS_RESP(KOVA_LE)
 #undef KOVA_LE
 }
@@ -101,7 +101,7 @@ void leLinha(const CursorLeitura &q, LinhaResponsavel &r)
 void leLinha(const CursorLeitura &q, LinhaEstabelecimento &e)
 {
     int i = 0;
-#define KOVA_LE(n) e.n = q.texto(i++);
+#define KOVA_LE(n) q.texto(i++, e.n);
     KOVA_CAMPOS_EMP(KOVA_LE)
 #undef KOVA_LE
 }
@@ -109,7 +109,7 @@ void leLinha(const CursorLeitura &q, LinhaEstabelecimento &e)
 void leLinha(const CursorLeitura &q, LinhaVinculo &v)
 {
     int i = 0;
-#define KOVA_LE(n) v.n = q.texto(i++);
+#define KOVA_LE(n) q.texto(i++, v.n);
     KOVA_CAMPOS_VINC(KOVA_LE)
 #undef KOVA_LE
 }
@@ -333,24 +333,26 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
 
     // A link is read whole only when its establishment is checked: the links
     // of establishments left out of the selection pass by their key alone.
-    LinhaVinculo atual;
+    // The links of one worker are read into slots kept from row to row, so that
+    // each row reuses the strings of the row read there before.
+    std::vector<LinhaVinculo> vagas(2);
+    auto leEm = [&](size_t i) -> const LinhaVinculo & {
+        if (vagas.size() <= i) vagas.resize(i + 1);
+        leLinha(qv, vagas[i]);
+        return vagas[i];
+    };
     ChaveOrdenada chaveAtual;
-    bool temVinculo = false, lido = false;
+    bool temVinculo = false;
+    bool pendente = false;   // the cursor's row is already read into vagas[0]
     auto proximo = [&] {
         temVinculo = qv.proxima();
-        lido = false;
+        pendente = false;
         if (temVinculo)
             chaveAtual = {qv.utf8(0).toByteArray(), qv.utf8(1).toByteArray(), qv.utf8(2).toByteArray()};
-    };
-    auto le = [&]() -> const LinhaVinculo & {
-        if (!lido) leLinha(qv, atual);
-        lido = true;
-        return atual;
     };
     proximo();
 
     LinhaEstabelecimento e;
-    QList<LinhaVinculo> grupo;
     for (int posicao = 0; qe.proxima(); ++posicao) {
         if (!escolhido(posicao)) continue;
         leLinha(qe, e);
@@ -366,21 +368,28 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
 
         qint64 vinculos = 0;
         while (temVinculo && chaveAtual == chave) {
-            grupo.clear();
-            grupo.append(le());
+            if (!pendente) leEm(0);
+            size_t n = 1;
             proximo();
-            while (temVinculo && chaveAtual == chave
-                   && le().CoPisPasepEmpregado == grupo.constFirst().CoPisPasepEmpregado) {
-                grupo.append(atual);
+            while (temVinculo && chaveAtual == chave) {
+                const LinhaVinculo &seguinte = leEm(n);   // may grow the slots
+                if (seguinte.CoPisPasepEmpregado != vagas[0].CoPisPasepEmpregado) {
+                    pendente = true;   // the first link of the next worker
+                    break;
+                }
+                ++n;
                 proximo();
             }
-            for (const LinhaVinculo &v : std::as_const(grupo)) {
+            const GrupoVinculos grupo(vagas.data(), n);
+            for (const LinhaVinculo &v : grupo) {
                 m_vinc = &v;
                 m_tipoRegistro = QStringLiteral("2");
                 criticaVinculo(v, grupo);
                 ++vinculos;
                 if (!avanca()) return;
             }
+            m_vinc = nullptr;
+            if (pendente) std::swap(vagas[0], vagas[n]);
         }
         m_vinc = nullptr;
         m_tipoRegistro = QStringLiteral("1");
@@ -396,7 +405,7 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
     m_estab = nullptr;
 }
 
-void TConsistencia::criticaDuplicado(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo)
+void TConsistencia::criticaDuplicado(const LinhaVinculo &v, GrupoVinculos grupo)
 {
     // Same establishment (the group), PIS, admission date and, for a PIS of
     // zeros, the same worker's name.
@@ -411,7 +420,7 @@ void TConsistencia::criticaDuplicado(const LinhaVinculo &v, const QList<LinhaVin
                                          {"1632", v.DaAdmissaoEmpregado}});
 }
 
-void TConsistencia::criticaNascimentos(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo)
+void TConsistencia::criticaNascimentos(const LinhaVinculo &v, GrupoVinculos grupo)
 {
     const bool porNome = SomenteZeros(v.CoPisPasepEmpregado);
     for (const LinhaVinculo &o : grupo) {

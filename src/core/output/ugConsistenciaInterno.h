@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <span>
+#include <vector>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -74,6 +76,8 @@ struct LinhaVinculo {
     const QString &horasMes(int m) const;   // HoTrabalhadasJaneiro ... HoTrabalhadasDezembro
 };
 #undef KOVA_MEMBRO
+// The links of one worker (same PIS) of the current establishment, in key order.
+using GrupoVinculos = std::span<const LinhaVinculo>;
 
 // "SELECT <fields> FROM <tabela>" for a row type, and the reading of one row.
 QString sqlSelecionaResponsavel(const QString &tabela);
@@ -112,11 +116,9 @@ private:
     // ugConsistenciaVinc.cpp).
     void criticaResponsavel(const LinhaResponsavel &r);
     void criticaEstabelecimento(const LinhaEstabelecimento &e);
-    // The links of one worker (same PIS) of the current establishment, in key order.
-    void criticaGrupoVinculos(const QList<LinhaVinculo> &grupo);
-    void criticaVinculo(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo);
-    void criticaDuplicado(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo);
-    void criticaNascimentos(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo);
+    void criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo);
+    void criticaDuplicado(const LinhaVinculo &v, GrupoVinculos grupo);
+    void criticaNascimentos(const LinhaVinculo &v, GrupoVinculos grupo);
     void criticaCtps(const LinhaVinculo &v);
     void criticaRemuneracoes(const LinhaVinculo &v);
     void criticaPresencaRemuneracao(const LinhaVinculo &v);

@@ -28,7 +28,7 @@ const char *const kLblMes[]
 
 }  // namespace
 
-void TConsistencia::criticaVinculo(const LinhaVinculo &v, const QList<LinhaVinculo> &grupo)
+void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
 {
     const LinhaEstabelecimento &e = *m_estab;
     const int y = m_y;
