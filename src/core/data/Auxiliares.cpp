@@ -129,10 +129,10 @@ std::optional<qint64> LeValor(const QString &texto)
     return negativo ? -v : v;
 }
 
-std::optional<qint64> LeValorArmazenado(const QString &digitos)
+std::optional<qint64> LeValorArmazenado(QStringView digitos)
 {
     // Read in place: the checks call this for every value of every link.
-    const QStringView s = QStringView(digitos).trimmed();
+    const QStringView s = Aparado(digitos);
     if (s.isEmpty() || s.size() > 17) return std::nullopt;
     qint64 v = 0;
     for (QChar c : s) {
@@ -230,10 +230,16 @@ QString DataArmazenada(const QDate &data)
         .arg(data.year(), 4, 10, QLatin1Char('0'));
 }
 
-int DataOrdenavel(const QString &ddmmyyyy)
+int DataOrdenavel(QStringView ddmmyyyy)
 {
-    if (ddmmyyyy.size() != 8 || !SoDigitos(ddmmyyyy)) return 0;
-    return ddmmyyyy.mid(4, 4).toInt() * 10000 + ddmmyyyy.mid(2, 2).toInt() * 100 + ddmmyyyy.left(2).toInt();
+    if (ddmmyyyy.size() != 8) return 0;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = ddmmyyyy[i].unicode();
+        if (c < u'0' || c > u'9') return 0;
+        v[i] = c - u'0';
+    }
+    return (v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7]) * 10000 + (v[2] * 10 + v[3]) * 100 + v[0] * 10 + v[1];
 }
 
 }  // namespace kova

@@ -14,6 +14,30 @@ inline constexpr int AnoBaseAtual = 2007;
 
 // --- Text -------------------------------------------------------------------
 
+// The text without the white space at both ends (as QString::trimmed), as a
+// view: the checks call this for every field of every link, so the common
+// case (ASCII) is answered here without leaving the caller.
+inline bool EhEspaco(char16_t c)
+{
+    if (c < 0x80) return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return QChar::isSpace(c);
+}
+inline QStringView Aparado(QStringView s)
+{
+    qsizetype i = 0, n = s.size();
+    while (i < n && EhEspaco(s[i].unicode())) ++i;
+    while (n > i && EhEspaco(s[n - 1].unicode())) --n;
+    return s.sliced(i, n - i);
+}
+// Does the text hold exactly these ASCII characters?
+inline bool IgualA(QStringView s, const char *ascii)
+{
+    qsizetype i = 0;
+    for (; ascii[i]; ++i)
+        if (i >= s.size() || s[i].unicode() != char16_t(uchar(ascii[i]))) return false;
+    return i == s.size();
+}
+
 QString PreencheEspacos(int n);
 QString PreencheZeros(int n);
 // Pads on the right with spaces to n characters, then keeps the first n.
@@ -39,7 +63,7 @@ int Maior(int a, int b);
 // decimals are rounded half away from zero. Empty when it cannot be read.
 std::optional<qint64> LeValor(const QString &texto);
 // Reads stored digits with two implied decimals ("000123456" -> 123456).
-std::optional<qint64> LeValorArmazenado(const QString &digitos);
+std::optional<qint64> LeValorArmazenado(QStringView digitos);
 // "###,##0.00": 123456 -> "1.234,56", -5 -> "-0,05".
 QString FormataCentavos(qint64 centavos);
 // Stored form: cents zero-padded to `largura` digits (negative values are not stored).
@@ -60,7 +84,7 @@ QDate LeData(const QString &ddmmyyyy);
 // "ddmmyyyy" of a date.
 QString DataArmazenada(const QDate &data);
 // ddmmyyyy -> yyyymmdd as an integer, for ordering (0 when not 8 digits).
-int DataOrdenavel(const QString &ddmmyyyy);
+int DataOrdenavel(QStringView ddmmyyyy);
 
 // --- Character classes (ASCII only; used by rules and parsers) --------------
 

@@ -91,15 +91,16 @@ void CursorLeitura::texto(int i, QString &destino) const
         return;
     }
     const int n = sqlite3_column_bytes(m_stmt, i);
-    bool ascii = n > 0;
-    for (int k = 0; k < n && ascii; ++k) ascii = static_cast<signed char>(t[k]) >= 0;
-    if (!ascii || !destino.isDetached() || destino.capacity() < n) {
+    const auto *u = reinterpret_cast<const uchar *>(t);
+    uchar bits = 0;
+    for (int k = 0; k < n; ++k) bits |= u[k];
+    if (n == 0 || (bits & 0x80) || !destino.isDetached() || destino.capacity() < n) {
         destino = QString::fromUtf8(t, n);
         return;
     }
-    destino.resize(n);
+    if (destino.size() != n) destino.resize(n);   // fields of fixed width keep their size
     char16_t *d = reinterpret_cast<char16_t *>(destino.data());
-    for (int k = 0; k < n; ++k) d[k] = char16_t(uchar(t[k]));
+    for (int k = 0; k < n; ++k) d[k] = u[k];
 }
 
 QByteArrayView CursorLeitura::utf8(int i) const

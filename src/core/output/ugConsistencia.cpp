@@ -222,14 +222,14 @@ void TConsistencia::registra(const char *errwar, const QString &retorno, const c
 
 bool TConsistencia::confere(const QString &codigo, const char *lbl, const QString &conteudo, const char *errwar)
 {
-    if (codigo == QLatin1String("0000")) return true;
+    if (Passou(codigo)) return true;
     registra(errwar, codigo, lbl, conteudo);
     return false;
 }
 
 bool TConsistencia::confere(const QString &codigo, std::initializer_list<Campo> campos, const char *errwar)
 {
-    if (codigo == QLatin1String("0000")) return true;
+    if (Passou(codigo)) return true;
     for (const Campo &c : campos) registra(errwar, codigo, c.lbl, c.conteudo);
     return false;
 }

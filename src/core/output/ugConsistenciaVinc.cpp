@@ -12,7 +12,7 @@ namespace kova {
 
 namespace {
 
-bool passa(const QString &c) { return c == QLatin1String("0000"); }
+bool passa(const QString &c) { return Passou(c); }
 bool vazioOuZeros(const QString &v) { return v.trimmed().isEmpty() || SomenteZeros(v.trimmed()); }
 bool soDigitos(const QString &s)
 {
@@ -21,8 +21,17 @@ bool soDigitos(const QString &s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
 }
-// A stored amount made of digits, else 0.
-qint64 valorDigitos(const QString &s) { return soDigitos(s) ? s.toLongLong() : 0; }
+// A stored amount made of digits, else 0 (also when too long to read).
+qint64 valorDigitos(const QString &s)
+{
+    if (s.size() > 18) return soDigitos(s) ? s.toLongLong() : 0;
+    qint64 v = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9') return 0;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
 const char *const kLblMes[]
     = {"1641", "1642", "1643", "1644", "1645", "1646", "1647", "1648", "1649", "1650", "1651", "1652"};
 
@@ -315,12 +324,13 @@ void TConsistencia::criticaDatasAfastamento(const LinhaVinculo &v)
                           {v.DaFinalSegundoAfas, v.CoMotivoSeguAfas, nullptr},
                           {v.DaInicioTerceiroAfas, v.CoMotivoTercAfas, &v.DaFinalTerceiroAfas},
                           {v.DaFinalTerceiroAfas, v.CoMotivoTercAfas, nullptr}};
+    const QString desligamentoAno = v.DaDesligamentoEmpregado + QString::number(y);
     for (const Data &d : datas) {
         if (!confere(CriticaDataAfastamento(d.data, AnoBaseAtual), "3637", d.data)) continue;
         confere(CriticaAfastamentoAntesAdmissao(d.data, v.DaAdmissaoEmpregado, y),
                 {{"3637", d.data}, {"1632", v.DaAdmissaoEmpregado}});
         confere(CriticaAfastamentoAposDesligamento(d.data, v.DaDesligamentoEmpregado, y),
-                {{"3637", d.data}, {"1640", v.DaDesligamentoEmpregado + QString::number(y)}});
+                {{"3637", d.data}, {"1640", desligamentoAno}});
         confere(CriticaAfastamentoMotivo(d.data, d.motivo), {{"3642", d.motivo}, {"3637", d.data}});
         if (d.fim) {
             confere(CriticaPeriodoAfastamento(d.data, *d.fim), {{"3637", d.data}, {"3637", *d.fim}});

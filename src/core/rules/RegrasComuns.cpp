@@ -15,9 +15,9 @@ bool digitos(QStringView s)
     return true;
 }
 
-QString formato(const QString &texto, int n, const QString &curto)
+QString formato(QStringView texto, int n, const QString &curto)
 {
-    const QStringView s = QStringView(texto).trimmed();
+    const QStringView s = Aparado(texto);
     if (s.isEmpty() || !digitos(s)) return QStringLiteral("0040");
     if (s.size() > n) return QStringLiteral("X");
     if (s.size() < n) return curto;
@@ -26,7 +26,7 @@ QString formato(const QString &texto, int n, const QString &curto)
 
 }  // namespace
 
-QString FormatoNumerico(const QString &texto, int n) { return formato(texto, n, QStringLiteral("0040")); }
+QString FormatoNumerico(QStringView texto, int n) { return formato(texto, n, QStringLiteral("0040")); }
 
 QString FormatoNumericoCompleto(const QString &texto, int n)
 {
@@ -58,23 +58,31 @@ bool SomenteLetras(const QString &texto)
     return true;
 }
 
-bool SomenteZeros(const QString &texto) { return !texto.isEmpty() && texto.count(QLatin1Char('0')) == texto.size(); }
-
-bool Zeros(const QString &texto)
+namespace {
+bool todosZeros(QStringView s)
 {
-    const QStringView s = QStringView(texto).trimmed();
-    return !s.isEmpty() && s.count(QLatin1Char('0')) == s.size();
+    for (QChar c : s)
+        if (c != u'0') return false;
+    return !s.isEmpty();
+}
+}  // namespace
+
+bool SomenteZeros(QStringView texto) { return todosZeros(texto); }
+
+bool Zeros(QStringView texto)
+{
+    return todosZeros(Aparado(texto));
 }
 
-bool NumeroValido(const QString &texto)
+bool NumeroValido(QStringView texto)
 {
-    const QStringView s = QStringView(texto).trimmed();
+    const QStringView s = Aparado(texto);
     return !s.isEmpty() && digitos(s);
 }
 
 bool SemRepeticao(const QString &texto)
 {
-    const qsizetype n = QStringView(texto).trimmed().size();
+    const qsizetype n = Aparado(texto).size();
     if (n < 4) return true;
     // Positions 1 to n + 1 of the text as given (beyond its end counts as no character).
     const qsizetype fim = qMin(n + 1, texto.size());

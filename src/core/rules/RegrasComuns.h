@@ -4,17 +4,26 @@
 // of four characters: "0000" passes, any other is a message number of TB8MSG
 // (or "X", a text longer than its field, or the marker "1").
 
+#include "data/Auxiliares.h"
+
 #include <QString>
 
 namespace kova {
 
 inline const QString kOk = QStringLiteral("0000");
+// Did a rule pass (return "0000")? Asked after every rule of every link.
+inline bool Passou(const QString &codigo)
+{
+    if (codigo.constData() == kOk.constData()) return true;
+    const QChar *c = codigo.constData();
+    return codigo.size() == 4 && c[0] == u'0' && c[1] == u'0' && c[2] == u'0' && c[3] == u'0';
+}
 
 // --- Elementary checks --------------------------------------------------------
 
 // Trimmed text: "0040" blank or with a non-digit; "X" longer than n; "0040"
 // shorter than n; "0000" exactly n digits.
-QString FormatoNumerico(const QString &texto, int n);
+QString FormatoNumerico(QStringView texto, int n);
 // As FormatoNumerico, but "3648" when shorter than n.
 QString FormatoNumericoCompleto(const QString &texto, int n);
 // "0000" when the trimmed text is non-empty and all digits, else "0030".
@@ -24,8 +33,8 @@ QString TextoValido(const QString &texto);
 // Every character from space to "~" and no double or single quotation mark.
 bool Imprimivel(const QString &texto);
 bool SomenteLetras(const QString &texto);       // A-Z, a-z (true when empty)
-bool SomenteZeros(const QString &texto);        // non-empty and all "0"
-bool NumeroValido(const QString &texto);        // trimmed, non-empty, all digits
+bool SomenteZeros(QStringView texto);        // non-empty and all "0"
+bool NumeroValido(QStringView texto);        // trimmed, non-empty, all digits
 // False when four equal characters other than a space stand in a row.
 bool SemRepeticao(const QString &texto);
 int ContaPalavras(const QString &texto);
@@ -35,9 +44,9 @@ bool DataValida(const QString &texto);
 
 // --- Helpers of the rules ---------------------------------------------------
 
-inline bool Vazio(const QString &texto) { return QStringView(texto).trimmed().isEmpty(); }   // "blank"
-bool Zeros(const QString &texto);   // trimmed text non-empty and all "0"
-inline bool VazioOuZeros(const QString &texto) { return Vazio(texto) || Zeros(texto); }
+inline bool Vazio(QStringView texto) { return Aparado(texto).isEmpty(); }   // "blank"
+bool Zeros(QStringView texto);   // trimmed text non-empty and all "0"
+inline bool VazioOuZeros(QStringView texto) { return Vazio(texto) || Zeros(texto); }
 
 // --- Minimum wage, in cents, by month -----------------------------------------
 

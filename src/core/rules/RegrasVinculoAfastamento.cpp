@@ -12,7 +12,7 @@ using namespace vinculo;
 namespace {
 
 // A ddmm date that the ordering rules can compare: given, not zeros, 4 characters.
-bool ddmmComparavel(const QString &d) { return d.size() == 4 && !SomenteZeros(d) && mesDia(d) >= 0; }
+bool ddmmComparavel(QStringView d) { return d.size() == 4 && !SomenteZeros(d) && mesDia(d) >= 0; }
 
 bool motivoInformado(const QString &motivo) { return !umDe(motivo, {"", "00"}); }
 
@@ -31,7 +31,7 @@ QString CriticaDataAfastamento(const QString &ddmm, int anoBase)
 {
     if (QString r = FormatoNumerico(ddmm, 4); r != kOk) return r;
     if (Zeros(ddmm)) return kOk;
-    const QString d = ddmm.trimmed();
+    const QStringView d = Aparado(ddmm);
     if (!QDate::isValid(anoBase, mesDe(d), diaDe(d))) return QStringLiteral("3630");
     return kOk;
 }
@@ -46,7 +46,7 @@ QString CriticaAfastamentoMotivo(const QString &data, const QString &motivo)
 
 QString CriticaPeriodoAfastamento(const QString &inicio, const QString &fim)
 {
-    const QString i = inicio.trimmed(), f = fim.trimmed();
+    const QStringView i = Aparado(inicio), f = Aparado(fim);
     if (!ddmmComparavel(i) || !ddmmComparavel(f)) return kOk;
     if (mesDia(i) > mesDia(f)) return QStringLiteral("3633");
     return kOk;
@@ -54,7 +54,7 @@ QString CriticaPeriodoAfastamento(const QString &inicio, const QString &fim)
 
 QString CriticaAfastamentoAntesAdmissao(const QString &data, const QString &admissao, int anoBase)
 {
-    const QString d = data.trimmed(), a = admissao.trimmed();
+    const QStringView d = Aparado(data), a = Aparado(admissao);
     if (!ddmmComparavel(d) || a.size() != 8 || SomenteZeros(a) || mesDia(a) < 0) return kOk;
     if (anoDe(a) != anoBase) return kOk;
     if (mesDia(d) < mesDia(a)) return QStringLiteral("3632");
@@ -63,7 +63,7 @@ QString CriticaAfastamentoAntesAdmissao(const QString &data, const QString &admi
 
 QString CriticaAfastamentoAposDesligamento(const QString &data, const QString &desligamento, int)
 {
-    const QString d = data.trimmed(), s = desligamento.trimmed();
+    const QStringView d = Aparado(data), s = Aparado(desligamento);
     if (!ddmmComparavel(d) || !ddmmComparavel(s)) return kOk;
     if (mesDia(d) > mesDia(s)) return QStringLiteral("3631");
     return kOk;

@@ -4,7 +4,7 @@
 
 namespace kova::vinculo {
 
-int numeroEm(const QString &texto, qsizetype pos, qsizetype n)
+int numeroEm(QStringView texto, qsizetype pos, qsizetype n)
 {
     if (pos < 0 || n <= 0 || pos + n > texto.size()) return -1;
     int v = 0;
@@ -16,21 +16,21 @@ int numeroEm(const QString &texto, qsizetype pos, qsizetype n)
     return v;
 }
 
-qint64 valorDigitos(const QString &texto) { return LeValorArmazenado(texto).value_or(-1); }
+qint64 valorDigitos(QStringView texto) { return LeValorArmazenado(texto).value_or(-1); }
 
-bool umDe(const QString &codigo, std::initializer_list<const char *> lista)
+bool umDe(QStringView codigo, std::initializer_list<const char *> lista)
 {
-    const QString c = codigo.trimmed();
+    const QStringView c = Aparado(codigo);
     for (const char *item : lista)
-        if (c == QLatin1String(item)) return true;
+        if (IgualA(c, item)) return true;
     return false;
 }
 
-bool vinculoSemPisoSalarial(const QString &coVinculo)
+bool vinculoSemPisoSalarial(QStringView coVinculo)
 {
     return umDe(coVinculo, {"30", "31", "35", "95", "96", "97"});
 }
 
-bool vinculoPublico(const QString &coVinculo) { return umDe(coVinculo, {"30", "31", "35", "96", "97"}); }
+bool vinculoPublico(QStringView coVinculo) { return umDe(coVinculo, {"30", "31", "35", "96", "97"}); }
 
 }  // namespace kova::vinculo

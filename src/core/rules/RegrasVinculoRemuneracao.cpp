@@ -2,6 +2,7 @@
 
 #include "RegrasComuns.h"
 #include "RegrasVinculoComum.h"
+#include "data/Auxiliares.h"
 
 namespace kova {
 
@@ -26,7 +27,7 @@ QString mes13AntesAdmissao(const QString &mes, const QString &admissao, int anoB
 {
     const qint64 m = valorDigitos(mes);
     if (m <= 0 || !NumeroValido(admissao) || Zeros(admissao)) return kOk;
-    const QString a = admissao.trimmed();
+    const QStringView a = Aparado(admissao);
     if (anoDe(a) == anoBase && m < mesDe(a)) return QStringLiteral("0320");
     return kOk;
 }
@@ -34,12 +35,12 @@ QString mes13AntesAdmissao(const QString &mes, const QString &admissao, int anoB
 QString mes13AposDesligamento(const QString &mes, const QString &desligamento)
 {
     const qint64 m = valorDigitos(mes);
-    const int mesSaida = mesDe(desligamento.trimmed());
+    const int mesSaida = mesDe(Aparado(desligamento));
     if (m > 0 && mesSaida > 0 && mesSaida < m) return QStringLiteral("0321");
     return kOk;
 }
 
-bool presente(const QString &texto) { return !VazioOuZeros(texto); }
+bool presente(QStringView texto) { return !VazioOuZeros(texto); }
 
 }  // namespace
 
@@ -129,7 +130,7 @@ QString CriticaRemuneracaoMensal(const QString &valor, int mes, const QString &t
 
     const qint64 v = valorDigitos(valor);
     const QString teto = v >= TetoSalarial(mes) ? QStringLiteral("0313") : kOk;
-    if (tipoSalario.trimmed() != u"1") return teto;
+    if (!IgualA(Aparado(tipoSalario), "1")) return teto;
 
     // Monthly pay: at least the minimum wage (public bodies of these legal
     // natures excepted) in every whole month of work.
@@ -139,8 +140,8 @@ QString CriticaRemuneracaoMensal(const QString &valor, int mes, const QString &t
                                                                                              : QStringLiteral("0312");
         return teto;
     };
-    const QString a = admissao.trimmed();
-    const int mesSaida = mesDe(desligamento.trimmed());
+    const QStringView a = Aparado(admissao);
+    const int mesSaida = mesDe(Aparado(desligamento));
     if (anoDe(a) != anoBase) return mes == mesSaida ? kOk : pisoETeto();
     if (mes != mesDe(a) && mes != mesSaida) return pisoETeto();
     return teto;
@@ -151,24 +152,24 @@ QString CriticaRemuneracaoAbaixoContratual(const QString &valor, int mes, const 
                                            const QString &coVinculo, const DatasAfastamento &afastamentos,
                                            const QString &vaSalContratual, int anoBase)
 {
-    const auto ouPadrao = [](const QString &texto, const char *padrao) {
-        const QString t = texto.trimmed();
-        return t.isEmpty() ? QString::fromLatin1(padrao) : t;
+    const auto ouPadrao = [](const QString &texto, const char16_t *padrao) {
+        const QStringView t = Aparado(texto);
+        return t.isEmpty() ? QStringView(padrao) : t;
     };
-    const qint64 v = valorDigitos(valor), salario = valorDigitos(ouPadrao(vaSalContratual, "0"));
+    const qint64 v = valorDigitos(valor), salario = valorDigitos(ouPadrao(vaSalContratual, u"0"));
     if (v <= 0 || salario < 0 || v * 10 >= salario * 7) return kOk;
 
-    const QString a = admissao.trimmed();
-    if (!NumeroValido(a) || !NumeroValido(ouPadrao(desligamento, "0000"))) return kOk;
+    const QStringView a = Aparado(admissao);
+    if (!NumeroValido(a) || !NumeroValido(ouPadrao(desligamento, u"0000"))) return kOk;
     for (const QString &d : afastamentos)
-        if (!NumeroValido(ouPadrao(d, "0000"))) return kOk;
-    const QString vinculo = ouPadrao(coVinculo, "00");
-    if (!NumeroValido(vinculo) || ouPadrao(tipoSalario, "0") != u"1") return kOk;
+        if (!NumeroValido(ouPadrao(d, u"0000"))) return kOk;
+    const QStringView vinculo = ouPadrao(coVinculo, u"00");
+    if (!NumeroValido(vinculo) || ouPadrao(tipoSalario, u"0") != u"1") return kOk;
 
     if (vinculoSemPisoSalarial(vinculo)) return kOk;
     // A month with a leave starting or ending in it may be paid less.
     for (const QString &d : afastamentos)
-        if (mesDe(d.trimmed()) == mes) return kOk;
+        if (mesDe(Aparado(d)) == mes) return kOk;
     if (anoDe(a) != anoBase) return QStringLiteral("3728");
     // Admitted after the 5th: the first month is paid in part.
     if (mesDe(a) == mes && diaDe(a) > 5) return kOk;
@@ -181,8 +182,8 @@ QString CriticaSemRemuneracao(const QString &, const QString &inicioPrimeiroAfas
                               qint64 totalCentavos, int anoBase)
 {
     if (totalCentavos != 0) return kOk;
-    const QString inicio = inicioPrimeiroAfastamento.trimmed(), fim = fimPrimeiroAfastamento.trimmed();
-    const QString saida = desligamento.trimmed(), a = admissao.trimmed();
+    const QStringView inicio = Aparado(inicioPrimeiroAfastamento), fim = Aparado(fimPrimeiroAfastamento);
+    const QStringView saida = Aparado(desligamento), a = Aparado(admissao);
     if (!saida.isEmpty() && saida != u"0000" && saida == fim) return kOk;
     if (inicio == u"0101" && fim == u"3112") return kOk;
     if (anoDe(a) == anoBase && a.left(4) == inicio && fim == u"3112") return kOk;
@@ -202,8 +203,9 @@ QString CriticaValorDezVezes(const QString &valor, int mes, const QString &valor
 QString CriticaAprendizMes(int mes, const QString &coVinculo, const QString &nascimento,
                            const QString &coDeficienteFisico, int anoBase)
 {
-    const QString d = nascimento.trimmed();
-    if (coVinculo.trimmed() != u"55" || DataOrdenavel(d) <= 0 || !umDe(coDeficienteFisico, {"", "0"})) return kOk;
+    if (!IgualA(Aparado(coVinculo), "55")) return kOk;
+    const QStringView d = Aparado(nascimento);
+    if (DataOrdenavel(d) <= 0 || !umDe(coDeficienteFisico, {"", "0"})) return kOk;
     // An apprentice turns 25 or is still 13 during the base year: the months
     // outside the ages of 14 to 24 cannot be paid as apprenticeship.
     const int idade = anoBase - anoDe(d), mesNascimento = mesDe(d);
@@ -214,14 +216,14 @@ QString CriticaAprendizMes(int mes, const QString &coVinculo, const QString &nas
 
 QString CriticaMesAntesAdmissao(int mes, const QString &admissao, int anoBase)
 {
-    const QString a = admissao.trimmed();
+    const QStringView a = Aparado(admissao);
     if (anoDe(a) == anoBase && mes < mesDe(a)) return QStringLiteral("0310");
     return kOk;
 }
 
 QString CriticaMesAposDesligamento(int mes, const QString &desligamento)
 {
-    const int mesSaida = mesDe(desligamento.trimmed());
+    const int mesSaida = mesDe(Aparado(desligamento));
     if (mesSaida >= 0 && mesSaida < mes) return QStringLiteral("0311");
     return kOk;
 }
@@ -239,7 +241,7 @@ QString CriticaHorasForaPeriodo(const QString &horas, const QString &mesDesligam
                                 const QString &admissaoMesAno, int mes, int anoBase)
 {
     if (!presente(horas)) return kOk;
-    const QString a = admissaoMesAno.trimmed();
+    const QStringView a = Aparado(admissaoMesAno);
     if (presente(a) && numeroEm(a, 2, 4) >= anoBase && mes < numeroEm(a, 0, 2)) return QStringLiteral("3677");
     const qint64 mesSaida = valorDigitos(mesDesligamento);
     if (mesSaida > 0 && mesSaida < mes) return QStringLiteral("3677");
@@ -259,7 +261,7 @@ QString CriticaMesInformado(const QString &texto, int comprimento, int mes, int 
 {
     if (comprimento <= 0) return kOk;
     if (mesDesligamento == 0) {
-        const QString a = admissaoMesAno.trimmed();
+        const QStringView a = Aparado(admissaoMesAno);
         if (numeroEm(a, 2, 4) >= anoBase && mes < numeroEm(a, 0, 2)) return QStringLiteral("3711");
         if (texto.trimmed().isEmpty()) return QStringLiteral("3677");
         return kOk;
