@@ -129,18 +129,6 @@ std::optional<qint64> LeValor(const QString &texto)
     return negativo ? -v : v;
 }
 
-std::optional<qint64> LeValorArmazenado(QStringView digitos)
-{
-    // Read in place: the checks call this for every value of every link.
-    const QStringView s = Aparado(digitos);
-    if (s.isEmpty() || s.size() > 17) return std::nullopt;
-    qint64 v = 0;
-    for (QChar c : s) {
-        if (!ehDigito(c)) return std::nullopt;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-}
 
 QString FormataCentavos(qint64 centavos)
 {

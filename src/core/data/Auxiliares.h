@@ -63,7 +63,7 @@ int Maior(int a, int b);
 // decimals are rounded half away from zero. Empty when it cannot be read.
 std::optional<qint64> LeValor(const QString &texto);
 // Reads stored digits with two implied decimals ("000123456" -> 123456).
-std::optional<qint64> LeValorArmazenado(QStringView digitos);
+inline std::optional<qint64> LeValorArmazenado(QStringView digitos);
 // "###,##0.00": 123456 -> "1.234,56", -5 -> "-0,05".
 QString FormataCentavos(qint64 centavos);
 // Stored form: cents zero-padded to `largura` digits (negative values are not stored).
@@ -92,5 +92,20 @@ inline bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char
 inline bool ehMaiuscula(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 inline bool ehMinuscula(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); }
 bool SoDigitos(const QString &texto);         // true for an empty text too
+
+// --- Inline definitions ----------------------------------------------------
+
+inline std::optional<qint64> LeValorArmazenado(QStringView digitos)
+{
+    // Read in place: the checks call this for every value of every link.
+    const QStringView s = Aparado(digitos);
+    if (s.isEmpty() || s.size() > 17) return std::nullopt;
+    qint64 v = 0;
+    for (QChar c : s) {
+        if (!(c >= u'0' && c <= u'9')) return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
 
 }  // namespace kova

@@ -58,28 +58,6 @@ bool SomenteLetras(const QString &texto)
     return true;
 }
 
-namespace {
-bool todosZeros(QStringView s)
-{
-    for (QChar c : s)
-        if (c != u'0') return false;
-    return !s.isEmpty();
-}
-}  // namespace
-
-bool SomenteZeros(QStringView texto) { return todosZeros(texto); }
-
-bool Zeros(QStringView texto)
-{
-    return todosZeros(Aparado(texto));
-}
-
-bool NumeroValido(QStringView texto)
-{
-    const QStringView s = Aparado(texto);
-    return !s.isEmpty() && digitos(s);
-}
-
 bool SemRepeticao(const QString &texto)
 {
     const qsizetype n = Aparado(texto).size();

@@ -33,8 +33,8 @@ QString TextoValido(const QString &texto);
 // Every character from space to "~" and no double or single quotation mark.
 bool Imprimivel(const QString &texto);
 bool SomenteLetras(const QString &texto);       // A-Z, a-z (true when empty)
-bool SomenteZeros(QStringView texto);        // non-empty and all "0"
-bool NumeroValido(QStringView texto);        // trimmed, non-empty, all digits
+inline bool SomenteZeros(QStringView texto);   // non-empty and all "0"
+inline bool NumeroValido(QStringView texto);   // trimmed, non-empty, all digits
 // False when four equal characters other than a space stand in a row.
 bool SemRepeticao(const QString &texto);
 int ContaPalavras(const QString &texto);
@@ -45,7 +45,7 @@ bool DataValida(const QString &texto);
 // --- Helpers of the rules ---------------------------------------------------
 
 inline bool Vazio(QStringView texto) { return Aparado(texto).isEmpty(); }   // "blank"
-bool Zeros(QStringView texto);   // trimmed text non-empty and all "0"
+inline bool Zeros(QStringView texto);   // trimmed text non-empty and all "0"
 inline bool VazioOuZeros(QStringView texto) { return Vazio(texto) || Zeros(texto); }
 
 // --- Minimum wage, in cents, by month -----------------------------------------
@@ -54,5 +54,24 @@ qint64 SalarioMinimo(int mes);            // 38000 after April, else 35000
 qint64 SalarioMinimoAnterior(int mes);    // 35000 after April, else 30000
 // The ceiling of the salary rules: 150 times SalarioMinimoAnterior(mes).
 qint64 TetoSalarial(int mes);
+
+// --- Inline definitions (every value of every link passes through them) ------
+
+inline bool SomenteZeros(QStringView texto)
+{
+    for (QChar c : texto)
+        if (c != u'0') return false;
+    return !texto.isEmpty();
+}
+
+inline bool Zeros(QStringView texto) { return SomenteZeros(Aparado(texto)); }
+
+inline bool NumeroValido(QStringView texto)
+{
+    const QStringView s = Aparado(texto);
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return !s.isEmpty();
+}
 
 }  // namespace kova

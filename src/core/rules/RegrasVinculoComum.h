@@ -3,6 +3,8 @@
 // read as integers and the lists of link types the rules exempt. Internal to
 // the rules; callers use the rule functions.
 
+#include "data/Auxiliares.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -10,7 +12,17 @@ namespace kova::vinculo {
 
 // The value of the n digit characters from position pos of the text; -1 when
 // any of them is missing or is not a digit.
-int numeroEm(QStringView texto, qsizetype pos, qsizetype n);
+inline int numeroEm(QStringView texto, qsizetype pos, qsizetype n)
+{
+    if (pos < 0 || n <= 0 || pos + n > texto.size()) return -1;
+    int v = 0;
+    for (qsizetype i = pos; i < pos + n; ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
 
 inline int diaDe(QStringView data) { return numeroEm(data, 0, 2); }
 inline int mesDe(QStringView data) { return numeroEm(data, 2, 2); }
@@ -24,14 +36,20 @@ inline int mesDia(QStringView data)
 
 // A trimmed text of digits as an integer; -1 when it is empty, has a
 // non-digit or is too long to read.
-qint64 valorDigitos(QStringView texto);
+inline qint64 valorDigitos(QStringView texto) { return LeValorArmazenado(texto).value_or(-1); }
 
 // Is the (trimmed) code one of the listed codes?
-bool umDe(QStringView codigo, std::initializer_list<const char *> lista);
+inline bool umDe(QStringView codigo, std::initializer_list<const char *> lista)
+{
+    const QStringView c = Aparado(codigo);
+    for (const char *item : lista)
+        if (IgualA(c, item)) return true;
+    return false;
+}
 
 // Link types of public servants and directors, left out of the salary checks.
-bool vinculoSemPisoSalarial(QStringView coVinculo);
+inline bool vinculoSemPisoSalarial(QStringView coVinculo) { return umDe(coVinculo, {"30", "31", "35", "95", "96", "97"}); }
 // Link types of public administration, accepted with a public CNAE or legal nature.
-bool vinculoPublico(QStringView coVinculo);
+inline bool vinculoPublico(QStringView coVinculo) { return umDe(coVinculo, {"30", "31", "35", "96", "97"}); }
 
 }  // namespace kova::vinculo
