@@ -136,9 +136,11 @@ private:
     bool confere(const QString &codigo, const char *lbl, const QString &conteudo, const char *errwar = "err");
     // A consistency rule's code: a failure becomes one row per field involved,
     // in order, all with the code; true when it passed.
+    // A field of a finding. The content is referred to, not copied: the list is
+    // built for every rule of every link and read only when the rule fails.
     struct Campo {
         const char *lbl;
-        QString conteudo;
+        const QString &conteudo;
     };
     bool confere(const QString &codigo, std::initializer_list<Campo> campos, const char *errwar = "err");
     // A rule that trims the text it is given and writes it back: the content
