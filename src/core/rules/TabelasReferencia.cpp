@@ -1,5 +1,6 @@
 #include "TabelasReferencia.h"
 
+#include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 
 #include <QSqlQuery>
@@ -87,30 +88,31 @@ void TabelasReferencia::garanteCodigos(Referencia t)
     auto &mapa = m_codigos[size_t(t)];
     if (mapa) return;
     const TabelaCodigos &d = kCodigos[size_t(t)];
-    QHash<QString, QString> h;
+    MapaTexto<QString> h;
     if (d.nome)
-        leTabela(d.tabela, {d.chave, d.nome}, [&](const QStringList &l) { h.insert(l[0], l[1]); });
+        leTabela(d.tabela, {d.chave, d.nome}, [&](const QStringList &l) { h.insere(l[0], l[1]); });
     else
-        leTabela(d.tabela, {d.chave}, [&](const QStringList &l) { h.insert(l[0], QString()); });
+        leTabela(d.tabela, {d.chave}, [&](const QStringList &l) { h.insere(l[0], QString()); });
     mapa = std::move(h);
 }
 
 bool TabelasReferencia::contem(Referencia tabela, const QString &codigo)
 {
     garanteCodigos(tabela);
-    return m_codigos[size_t(tabela)]->contains(codigo.trimmed());
+    return m_codigos[size_t(tabela)]->contem(Aparado(codigo));
 }
 
 QString TabelasReferencia::nome(Referencia tabela, const QString &codigo)
 {
     garanteCodigos(tabela);
-    return m_codigos[size_t(tabela)]->value(codigo.trimmed());
+    const QString *nome = m_codigos[size_t(tabela)]->procura(Aparado(codigo));
+    return nome ? *nome : QString();
 }
 
 QStringList TabelasReferencia::codigos(Referencia tabela)
 {
     garanteCodigos(tabela);
-    QStringList r = m_codigos[size_t(tabela)]->keys();
+    QStringList r = m_codigos[size_t(tabela)]->chaves();
     std::sort(r.begin(), r.end());
     return r;
 }
@@ -118,17 +120,16 @@ QStringList TabelasReferencia::codigos(Referencia tabela)
 void TabelasReferencia::garanteMunicipios()
 {
     if (m_municipios) return;
-    QHash<QString, Municipio> h;
+    MapaTexto<Municipio> h;
     leTabela("TB8MUNIC", {"CoMunicipio", "NoMunicipio", "CoCep", "InFaixa"},
-             [&](const QStringList &l) { h.insert(l[0], {l[0], l[1], l[2], l[3]}); });
+             [&](const QStringList &l) { h.insere(l[0], {l[0], l[1], l[2], l[3]}); });
     m_municipios = std::move(h);
 }
 
 const Municipio *TabelasReferencia::municipio(const QString &codigo)
 {
     garanteMunicipios();
-    const auto it = m_municipios->constFind(codigo.trimmed());
-    return it == m_municipios->constEnd() ? nullptr : &*it;
+    return m_municipios->procura(Aparado(codigo));
 }
 
 const Municipio *TabelasReferencia::procuraMunicipio(const QString &codigo)
@@ -200,26 +201,24 @@ const Mensagem *TabelasReferencia::mensagem(const QString &numero)
 const Ocupacao *TabelasReferencia::ocupacao(const QString &cbo)
 {
     if (!m_ocupacoes) {
-        QHash<QString, Ocupacao> h;
+        MapaTexto<Ocupacao> h;
         leTabela("TB8CBO", {"CoCbo", "NoCbo", "InCriticaAna", "InCriticaCbo"}, [&](const QStringList &l) {
-            h.insert(l[0], {l[0], l[1], l[2] == u"1", l[3] == u"1"});
+            h.insere(l[0], {l[0], l[1], l[2] == u"1", l[3] == u"1"});
         });
         m_ocupacoes = std::move(h);
     }
-    const auto it = m_ocupacoes->constFind(cbo.trimmed());
-    return it == m_ocupacoes->constEnd() ? nullptr : &*it;
+    return m_ocupacoes->procura(Aparado(cbo));
 }
 
 std::optional<QString> TabelasReferencia::nomePisIndevido(const QString &pis)
 {
     if (!m_pisIndevidos) {
-        QHash<QString, QString> h;
-        leTabela("PISINDEV", {"CoPisPasep", "NoEmpregado"}, [&](const QStringList &l) { h.insert(l[0], l[1]); });
+        MapaTexto<QString> h;
+        leTabela("PISINDEV", {"CoPisPasep", "NoEmpregado"}, [&](const QStringList &l) { h.insere(l[0], l[1]); });
         m_pisIndevidos = std::move(h);
     }
-    const auto it = m_pisIndevidos->constFind(pis.trimmed());
-    if (it == m_pisIndevidos->constEnd()) return std::nullopt;
-    return *it;
+    if (const QString *nome = m_pisIndevidos->procura(Aparado(pis))) return *nome;
+    return std::nullopt;
 }
 
 }  // namespace kova

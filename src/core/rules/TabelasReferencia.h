@@ -5,6 +5,9 @@
 // reloading the reference tables makes the next use read them again.
 
 #include <QHash>
+#include <QStringList>
+#include <QStringView>
+#include <unordered_map>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +57,44 @@ struct Ocupacao {
     bool criticaAna = false, criticaCbo = false;
 };
 
+// A read-only table of codes looked up for every link: keys are found by a
+// view of the field as stored (no trimmed copy), hashed by a short function
+// of their characters.
+template <typename V>
+class MapaTexto {
+public:
+    void insere(const QString &chave, V valor) { m_mapa.insert_or_assign(chave, std::move(valor)); }
+    const V *procura(QStringView chave) const
+    {
+        const auto it = m_mapa.find(chave);
+        return it == m_mapa.end() ? nullptr : &it->second;
+    }
+    bool contem(QStringView chave) const { return m_mapa.find(chave) != m_mapa.end(); }
+    QStringList chaves() const
+    {
+        QStringList r;
+        r.reserve(qsizetype(m_mapa.size()));
+        for (const auto &[k, v] : m_mapa) r << k;
+        return r;
+    }
+
+private:
+    struct Espalha {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept
+        {
+            size_t h = 1469598103934665603ull;
+            for (QChar c : s) h = (h ^ c.unicode()) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct Igual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_map<QString, V, Espalha, Igual> m_mapa;
+};
+
 class TabelasReferencia {
 public:
     // The copy bound to the open session.
@@ -94,16 +135,16 @@ private:
     void garanteUf();
 
     quint64 m_versao = 0;
-    std::array<std::optional<QHash<QString, QString>>, size_t(Referencia::Quantidade)> m_codigos;
-    std::optional<QHash<QString, Municipio>> m_municipios;
+    std::array<std::optional<MapaTexto<QString>>, size_t(Referencia::Quantidade)> m_codigos;
+    std::optional<MapaTexto<Municipio>> m_municipios;
     const Municipio *m_municipioAtual = nullptr;   // a row of m_municipios
     std::optional<QHash<QString, FaixaCepMunicipio>> m_faixasCep;
     std::optional<QHash<QString, QString>> m_siglaPorCodigo;
     QHash<QString, bool> m_siglas;
     std::optional<QHash<QString, QList<FaixaCepEstado>>> m_faixasUf;
     std::optional<QHash<QString, Mensagem>> m_mensagens;
-    std::optional<QHash<QString, Ocupacao>> m_ocupacoes;
-    std::optional<QHash<QString, QString>> m_pisIndevidos;
+    std::optional<MapaTexto<Ocupacao>> m_ocupacoes;
+    std::optional<MapaTexto<QString>> m_pisIndevidos;
 };
 
 }  // namespace kova
