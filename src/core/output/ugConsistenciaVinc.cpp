@@ -13,7 +13,7 @@ namespace kova {
 namespace {
 
 bool passa(const QString &c) { return Passou(c); }
-bool vazioOuZeros(const QString &v) { return v.trimmed().isEmpty() || SomenteZeros(v.trimmed()); }
+bool vazioOuZeros(const QString &v) { return Aparado(v).isEmpty() || SomenteZeros(v.trimmed()); }
 bool soDigitos(const QString &s)
 {
     if (s.isEmpty()) return false;
@@ -78,7 +78,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
     confere(CriticaIndicadorDeficiencia(v.InDeficienteFisico), "3620", v.InDeficienteFisico);
     {
         const QString c = CriticaRacaCor(v.CoTipoRaca);
-        if (confere(c, "1667", v.CoTipoRaca, avisoSe(c, "3518")) && v.CoTipoRaca.trimmed().isEmpty())
+        if (confere(c, "1667", v.CoTipoRaca, avisoSe(c, "3518")) && Aparado(v.CoTipoRaca).isEmpty())
             registra("war", QStringLiteral("0480"), "1667", v.CoTipoRaca);
     }
 
@@ -206,7 +206,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
     }
     const QString &municipioTrabalho = v.CoMunicipioTrabalho;
     if (confere(CriticaObrigatorio(municipioTrabalho, m_opcoes.modoArquivo), "3671", municipioTrabalho)
-        && !municipioTrabalho.trimmed().isEmpty() && municipioTrabalho != QLatin1String("0000000"))
+        && !Aparado(municipioTrabalho).isEmpty() && municipioTrabalho != QLatin1String("0000000"))
         confere(CriticaMunicipioTrabalho(municipioTrabalho), "3671", municipioTrabalho);
 
     // L38 to L55: contributions and rescission values.

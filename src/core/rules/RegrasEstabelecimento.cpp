@@ -11,14 +11,14 @@ namespace {
 
 QString codigoTabela(const QString &codigo, int largura, const char *vazio, const char *ausente, Referencia tabela)
 {
-    const QString s = codigo.trimmed();
+    const QStringView s = Aparado(codigo);
     if (s.isEmpty()) return QLatin1String(vazio);
     if (const QString r = FormatoNumerico(s, largura); r != kOk) return r;
     if (SomenteZeros(s)) return QLatin1String(vazio);
     return TabelasReferencia::atual().contem(tabela, s) ? kOk : QString(QLatin1String(ausente));
 }
 
-bool umDe(const QString &valor, std::initializer_list<const char16_t *> opcoes)
+bool umDe(QStringView valor, std::initializer_list<const char16_t *> opcoes)
 {
     for (const char16_t *o : opcoes)
         if (valor == QStringView(o)) return true;
@@ -48,7 +48,7 @@ int soma(std::initializer_list<const QString *> valores, int largura)
 
 bool cnpjAusente(const QString &cnpj, bool armazenado)
 {
-    const QString s = cnpj.trimmed();
+    const QStringView s = Aparado(cnpj);
     return s.isEmpty() || (armazenado && s == u"00000000000000");
 }
 
@@ -65,12 +65,12 @@ QString CriticaNaturezaJuridica(const QString &natureza)
 
 QString CriticaNaturezaPrefeitura(const QString &natureza, const QString &nome)
 {
-    return (ehPrefeitura(nome) && natureza.trimmed() != u"1031") ? QStringLiteral("0372") : kOk;
+    return (ehPrefeitura(nome) && Aparado(natureza) != u"1031") ? QStringLiteral("0372") : kOk;
 }
 
 QString CriticaCnaeNome(const QString &cnae, const QString &nome)
 {
-    const QString c = cnae.trimmed();
+    const QStringView c = Aparado(cnae);
     const QString n = nome.trimmed().toUpper();
     if (n.left(10) == u"CONDOMINIO" && c != u"8112500") return QStringLiteral("0362");
     if (n.left(8) == u"EDIFICIO" && c != u"8112500") return QStringLiteral("0362");
@@ -80,7 +80,7 @@ QString CriticaCnaeNome(const QString &cnae, const QString &nome)
 
 QString CriticaMesDataBase(const QString &mes)
 {
-    const QString s = mes.trimmed();
+    const QStringView s = Aparado(mes);
     if (s.isEmpty()) return QStringLiteral("0030");
     if (const QString r = FormatoNumerico(s, 2); r != kOk) return r;
     return s.toInt() > 12 ? QStringLiteral("0071") : kOk;
@@ -88,13 +88,13 @@ QString CriticaMesDataBase(const QString &mes)
 
 QString CriticaMesDataBaseNegativa(const QString &mes, const QString &indicadorNegativa)
 {
-    if (indicadorNegativa.trimmed() != u"0") return kOk;
+    if (Aparado(indicadorNegativa) != u"0") return kOk;
     return Zeros(mes) ? QStringLiteral("0070") : kOk;
 }
 
 QString CriticaIndicadorNegativa(const QString &indicador)
 {
-    const QString s = indicador.trimmed();
+    const QStringView s = Aparado(indicador);
     if (s.isEmpty()) return QStringLiteral("0140");
     if (const QString r = FormatoNumerico(s, 1); r != kOk) return r;
     return s.toInt() > 1 ? QStringLiteral("0140") : kOk;
@@ -112,7 +112,7 @@ QString CriticaOptanteSimples(const QString &optante)
 
 QString CriticaSimplesPorte(const QString &optante, const QString &porte)
 {
-    return (porte.trimmed() == u"3" && optante.trimmed() != u"2") ? QStringLiteral("3125") : kOk;
+    return (Aparado(porte) == u"3" && Aparado(optante) != u"2") ? QStringLiteral("3125") : kOk;
 }
 
 QString CriticaAtividadeAnoBase(const QString &indicador)
@@ -127,8 +127,8 @@ QString CriticaSindicalizado(const QString &indicador)
 
 QString CriticaDataEncerramento(const QString &indicador, QString &data, int anoBase, bool estrito)
 {
-    if (indicador.trimmed() != u"1") {
-        const QString s = data.trimmed();
+    if (Aparado(indicador) != u"1") {
+        const QStringView s = Aparado(data);
         if (estrito && s.isEmpty()) return QStringLiteral("3514");
         if (s.isEmpty() || s.size() == 4 || SomenteZeros(s)) return kOk;
         return QStringLiteral("3515");
@@ -147,7 +147,7 @@ QString CriticaDataEncerramento(const QString &indicador, QString &data, int ano
 
 QString CriticaParticipaPat(const QString &indicador)
 {
-    const QString s = indicador.trimmed();
+    const QStringView s = Aparado(indicador);
     if (s.isEmpty()) return QStringLiteral("3608");
     return umDe(s, {u"1", u"2"}) ? kOk : QStringLiteral("3602");
 }
@@ -159,7 +159,7 @@ QString CriticaQuantidadePat(const QString &quantidade)
 
 QString CriticaTotalPat(const QString &indicador, const QString &maior5, const QString &menor5, const QString &anterior)
 {
-    const QString i = indicador.trimmed();
+    const QStringView i = Aparado(indicador);
     const int total = soma({&maior5, &menor5}, 6);
     if (i == u"1") return kOk;
     if (i == u"2") return total != 0 ? QStringLiteral("3525") : kOk;
@@ -168,7 +168,7 @@ QString CriticaTotalPat(const QString &indicador, const QString &maior5, const Q
 
 QString CriticaPercentualPat(const QString &percentual)
 {
-    const QString s = percentual.trimmed();
+    const QStringView s = Aparado(percentual);
     if (s.isEmpty()) return kOk;
     if (const QString r = FormatoNumerico(s, 3); r != kOk) return r;
     return s.toInt() > 100 ? QStringLiteral("3521") : kOk;
@@ -181,7 +181,7 @@ QString CriticaPercentuaisPat(const QString &indicador, const QString &servicoPr
     const int total = soma({&servicoProprio, &admCozinha, &refeicaoConvenio, &refeicaoTransportadora, &cestaAlimento,
                             &alimentacaoConvenio},
                            3);
-    const bool participa = indicador.trimmed() == u"1";
+    const bool participa = Aparado(indicador) == u"1";
     if (!participa && total != 0) return QStringLiteral("3526");
     if (participa && total > 100) return QStringLiteral("3601");
     return kOk;
@@ -218,7 +218,7 @@ QString CriticaCnpjEntidade(const QString &cnpj, const QString &tipo, int regist
 
 QString CriticaCnpjEntidadeProibida(const QString &cnpj, const QString &proprio, int registro, const QString &anterior)
 {
-    const QString s = cnpj.trimmed();
+    const QStringView s = Aparado(cnpj);
     if (s.isEmpty()) return anterior;
     if (s == proprio.trimmed() || s == u"00000000000191" || s == u"00360305000104") return porRegistro(registro);
     return kOk;
@@ -269,8 +269,8 @@ QString CriticaCentralizadora(const QString &tipoInscricao, const QString &cnpjC
                               const QString &inCentralizada, bool armazenado)
 {
     const bool presente = !cnpjAusente(cnpjCentralizada, armazenado);
-    const bool centralizada = inCentralizada.trimmed() == u"1";
-    if (tipoInscricao.trimmed() == u"3" && presente) return QStringLiteral("3719");
+    const bool centralizada = Aparado(inCentralizada) == u"1";
+    if (Aparado(tipoInscricao) == u"3" && presente) return QStringLiteral("3719");
     if (centralizada != presente) return QStringLiteral("3725");
     return kOk;
 }
@@ -280,21 +280,21 @@ QString CriticaSindicalCentralizada(const QString &cnpjSindical, const QString &
                                     const QString &natureza)
 {
     if (!cnpjAusente(cnpjSindical, armazenado) || !cnpjAusente(cnpjCentralizada, armazenado)) return kOk;
-    if (indicadorNegativa.trimmed() == u"1") return kOk;
-    const QString n = natureza.trimmed();
+    if (Aparado(indicadorNegativa) == u"1") return kOk;
+    const QStringView n = Aparado(natureza);
     if (!n.startsWith(u'1') && !n.startsWith(u'3')) return QStringLiteral("3687");
-    if (optanteSimples.trimmed() != u"1") return QStringLiteral("3687");
+    if (Aparado(optanteSimples) != u"1") return QStringLiteral("3687");
     return kOk;
 }
 
 QString CriticaCnpjSindicalizado(const QString &cnpj, const QString &sindicalizado)
 {
-    return (sindicalizado.trimmed() == u"1" && cnpjAusente(cnpj, true)) ? QStringLiteral("3702") : kOk;
+    return (Aparado(sindicalizado) == u"1" && cnpjAusente(cnpj, true)) ? QStringLiteral("3702") : kOk;
 }
 
 QString CriticaCnpjAssociativaSindicalizada(const QString &cnpj, const QString &sindicalizada)
 {
-    return (sindicalizada.trimmed() == u"1" && cnpjAusente(cnpj, true)) ? QStringLiteral("3713") : kOk;
+    return (Aparado(sindicalizada) == u"1" && cnpjAusente(cnpj, true)) ? QStringLiteral("3713") : kOk;
 }
 
 }  // namespace kova

@@ -19,7 +19,7 @@ QString CriticaDataAdmissao(const QString &data)
 
 QString CriticaAdmissaoAnoBase(const QString &admissao, int anoBase)
 {
-    const QString a = admissao.trimmed();
+    const QStringView a = Aparado(admissao);
     if (!NumeroValido(a) || SomenteZeros(a)) return kOk;
     if (a.size() == 8 && anoBase < anoDe(a)) return QStringLiteral("0391");
     return kOk;
@@ -27,7 +27,7 @@ QString CriticaAdmissaoAnoBase(const QString &admissao, int anoBase)
 
 QString CriticaAdmissaoEncerramento(const QString &daEncerramentoAtividade, const QString &admissao)
 {
-    const QString e = daEncerramentoAtividade.trimmed();
+    const QStringView e = Aparado(daEncerramentoAtividade);
     if (e.isEmpty() || e == u"00000000") return kOk;
     const int encerramento = DataOrdenavel(e), entrada = DataOrdenavel(admissao.trimmed());
     if (encerramento > 0 && entrada > 0 && encerramento < entrada) return QStringLiteral("0394");
@@ -36,9 +36,9 @@ QString CriticaAdmissaoEncerramento(const QString &daEncerramentoAtividade, cons
 
 QString CriticaAdmissaoChegada(const QString &chegada, const QString &admissao, const QString &coNacionalidade)
 {
-    const QString c = chegada.trimmed(), a = admissao.trimmed(), n = coNacionalidade.trimmed();
-    for (const QString *t : {&c, &a, &n})
-        if (!NumeroValido(*t) || SomenteZeros(*t)) return kOk;
+    const QStringView c = Aparado(chegada), a = Aparado(admissao), n = Aparado(coNacionalidade);
+    for (QStringView t : {c, a, n})
+        if (!NumeroValido(t) || SomenteZeros(t)) return kOk;
     if (a.size() != 8 || c.size() != 4) return kOk;
     if (n != u"10" && anoDe(a) < valorDigitos(c)) return QStringLiteral("0194");
     return kOk;
@@ -46,7 +46,7 @@ QString CriticaAdmissaoChegada(const QString &chegada, const QString &admissao, 
 
 QString CriticaIdadeAdmissao(const QString &nascimento, const QString &admissao)
 {
-    const QString n = nascimento.trimmed(), a = admissao.trimmed();
+    const QStringView n = Aparado(nascimento), a = Aparado(admissao);
     if (DataOrdenavel(n) <= 0 || DataOrdenavel(a) <= 0) return kOk;
     // Whole years completed on the admission day.
     const int idade = anoDe(a) - anoDe(n) - (mesDia(a) < mesDia(n) ? 1 : 0);
@@ -75,7 +75,7 @@ QString CriticaVinculoTipoInscricao(const QString &coVinculo, const QString &inI
                                     const QString &anterior)
 {
     if (VazioOuZeros(coVinculo) || VazioOuZeros(inInscrEstabelecimento)) return kOk;
-    const QString tipo = inInscrEstabelecimento.trimmed();
+    const QStringView tipo = Aparado(inInscrEstabelecimento);
     if (tipo == u"1")
         return umDe(coVinculo, {"10", "20", "30", "31", "35", "40", "50", "55", "60", "70", "80", "90", "95",
                                 "96", "97"})
@@ -108,7 +108,7 @@ QString CriticaVinculoNatureza(const QString &coVinculo, const QString &coNature
 QString CriticaIdadeVinculo(const QString &coVinculo, const QString &nascimento, int anoBase,
                             const QString &coDeficienteFisico)
 {
-    const QString v = coVinculo.trimmed(), d = nascimento.trimmed(), def = coDeficienteFisico.trimmed();
+    const QStringView v = Aparado(coVinculo), d = Aparado(nascimento), def = Aparado(coDeficienteFisico);
     if (v != u"55" || !NumeroValido(d)) {
         if (d.isEmpty() || v.isEmpty()) return kOk;
         // The age needs a readable birth date: otherwise its format check speaks.
@@ -137,7 +137,7 @@ QString CriticaSalarioMinimo(const QString &salario, const QString &tipoSalario,
 {
     const qint64 valor = valorDigitos(salario);
     if (valor <= 0) return kOk;
-    if (tipoSalario.trimmed() != u"1" || !NumeroValido(coVinculo)) return kOk;
+    if (Aparado(tipoSalario) != u"1" || !NumeroValido(coVinculo)) return kOk;
     if (vinculoSemPisoSalarial(coVinculo)) return kOk;
     if (valor < SalarioMinimo(12)) return QStringLiteral("0230");
     if (valor >= TetoSalarial(12)) return QStringLiteral("0231");
@@ -165,7 +165,7 @@ QString CriticaHorasSemanais(const QString &horas)
 
 QString CriticaCbo(const QString &codigo)
 {
-    const QString c = codigo.trimmed();
+    const QStringView c = Aparado(codigo);
     // Elected officials and top public administration are not declared by occupation.
     if (umDe(c, {"111105", "111110", "111230", "111235", "111240", "111245", "111250", "111255"}))
         return QStringLiteral("3645");
@@ -179,7 +179,7 @@ QString CriticaCbo(const QString &codigo)
 
 QString CriticaCboInstrucao(const QString &coInstrucao, const QString &coCbo)
 {
-    const QString instrucao = coInstrucao.trimmed();
+    const QStringView instrucao = Aparado(coInstrucao);
     if (!NumeroValido(instrucao) || SomenteZeros(instrucao) || !NumeroValido(coCbo) || Zeros(coCbo)) return kOk;
     const Ocupacao *o = TabelasReferencia::atual().ocupacao(coCbo);
     if (!o) return kOk;

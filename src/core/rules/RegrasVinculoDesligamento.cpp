@@ -40,7 +40,7 @@ QString CriticaDataDesligamento(const QString &ddmm, int anoBase)
     if (Vazio(ddmm)) return QStringLiteral("0292");
     if (QString r = FormatoNumerico(ddmm, 4); r != kOk) return r;
     if (Zeros(ddmm)) return kOk;
-    const QString d = ddmm.trimmed();
+    const QStringView d = Aparado(ddmm);
     if (!QDate::isValid(anoBase, mesDe(d), diaDe(d))) return QStringLiteral("0292");
     return kOk;
 }
@@ -62,7 +62,7 @@ QString CriticaDesligamentoCausa(const QString &desligamento, const QString &cau
 
 QString CriticaDesligamentoAntesAdmissaoMes(const QString &desligamento, const QString &admissao, int anoBase)
 {
-    const QString d = desligamento.trimmed(), a = admissao.trimmed();
+    const QStringView d = Aparado(desligamento), a = Aparado(admissao);
     if (d.isEmpty() || a.isEmpty()) return kOk;
     if (SomenteZeros(d) || d.size() != 4 || SomenteZeros(a) || a.size() != 8) return kOk;
     if (anoDe(a) != anoBase) return kOk;
@@ -74,7 +74,7 @@ QString CriticaDesligamentoAntesAdmissaoMes(const QString &desligamento, const Q
 QString CriticaDesligamentoAposEncerramento(const QString &desligamento, const QString &daEncerramentoAtividade,
                                             int anoBase)
 {
-    const QString d = desligamento.trimmed(), e = daEncerramentoAtividade.trimmed();
+    const QStringView d = Aparado(desligamento), e = Aparado(daEncerramentoAtividade);
     if (d.isEmpty() || e.isEmpty()) return kOk;
     if (SomenteZeros(d) || d.size() != 4) return kOk;
     if (SomenteZeros(e) || e.size() != 8 || anoDe(e) != anoBase) return kOk;
@@ -86,7 +86,7 @@ QString CriticaDesligamentoAposEncerramento(const QString &desligamento, const Q
 QString CriticaCausaEncerramento(const QString &inEncerramentoAtividade, const QString &anoEncerramento,
                                  const QString &causa, int anoBase)
 {
-    if (valorDigitos(anoEncerramento) != anoBase || inEncerramentoAtividade.trimmed() != u"1") return kOk;
+    if (valorDigitos(anoEncerramento) != anoBase || Aparado(inEncerramentoAtividade) != u"1") return kOk;
     if (VazioOuZeros(causa)) return QStringLiteral("0281");
     return kOk;
 }

@@ -113,7 +113,7 @@ QString CriticaMes13AposDesligamento(const QString &mes, const QString &desligam
 
 QString CriticaParcelaFinal13AposDesligamento(const QString &mes, const QString &desligamento)
 {
-    if (mes.trimmed() == u"99") return kOk;
+    if (Aparado(mes) == u"99") return kOk;
     return mes13AposDesligamento(mes, desligamento);
 }
 
@@ -263,7 +263,7 @@ QString CriticaMesInformado(const QString &texto, int comprimento, int mes, int 
     if (mesDesligamento == 0) {
         const QStringView a = Aparado(admissaoMesAno);
         if (numeroEm(a, 2, 4) >= anoBase && mes < numeroEm(a, 0, 2)) return QStringLiteral("3711");
-        if (texto.trimmed().isEmpty()) return QStringLiteral("3677");
+        if (Aparado(texto).isEmpty()) return QStringLiteral("3677");
         return kOk;
     }
     if (mesDesligamento < mes) return QStringLiteral("3710");

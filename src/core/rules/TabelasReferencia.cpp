@@ -96,7 +96,7 @@ void TabelasReferencia::garanteCodigos(Referencia t)
     mapa = std::move(h);
 }
 
-bool TabelasReferencia::contem(Referencia tabela, const QString &codigo)
+bool TabelasReferencia::contem(Referencia tabela, QStringView codigo)
 {
     garanteCodigos(tabela);
     return m_codigos[size_t(tabela)]->contem(Aparado(codigo));
@@ -198,7 +198,7 @@ const Mensagem *TabelasReferencia::mensagem(const QString &numero)
     return it == m_mensagens->constEnd() ? nullptr : &*it;
 }
 
-const Ocupacao *TabelasReferencia::ocupacao(const QString &cbo)
+const Ocupacao *TabelasReferencia::ocupacao(QStringView cbo)
 {
     if (!m_ocupacoes) {
         MapaTexto<Ocupacao> h;

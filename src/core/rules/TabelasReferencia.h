@@ -106,7 +106,7 @@ public:
     void carregaTudo();
 
     // Code tables: is the (trimmed) code a row of the table? Its name column.
-    bool contem(Referencia tabela, const QString &codigo);
+    bool contem(Referencia tabela, QStringView codigo);
     QString nome(Referencia tabela, const QString &codigo);
     // Every code of a table, in key order.
     QStringList codigos(Referencia tabela);
@@ -125,7 +125,7 @@ public:
     bool existeSiglaUf(const QString &sgUf);
     QList<FaixaCepEstado> faixasCepUf(const QString &coUf);   // TBUFCEP
     const Mensagem *mensagem(const QString &numero);           // TB8MSG
-    const Ocupacao *ocupacao(const QString &cbo);              // TB8CBO
+    const Ocupacao *ocupacao(QStringView cbo);              // TB8CBO
     std::optional<QString> nomePisIndevido(const QString &pis);  // PISINDEV
 
 private:
