@@ -91,16 +91,20 @@ void CursorLeitura::texto(int i, QString &destino) const
         return;
     }
     const int n = sqlite3_column_bytes(m_stmt, i);
-    const auto *u = reinterpret_cast<const uchar *>(t);
-    uchar bits = 0;
-    for (int k = 0; k < n; ++k) bits |= u[k];
-    if (n == 0 || (bits & 0x80) || !destino.isDetached() || destino.capacity() < n) {
+    if (n == 0 || !destino.isDetached() || destino.capacity() < n) {
         destino = QString::fromUtf8(t, n);
         return;
     }
+    // ASCII (nearly every field) widened in one pass; anything else converted again.
     if (destino.size() != n) destino.resize(n);   // fields of fixed width keep their size
+    const auto *u = reinterpret_cast<const uchar *>(t);
     char16_t *d = reinterpret_cast<char16_t *>(destino.data());
-    for (int k = 0; k < n; ++k) d[k] = u[k];
+    uchar bits = 0;
+    for (int k = 0; k < n; ++k) {
+        bits |= u[k];
+        d[k] = u[k];
+    }
+    if (bits & 0x80) destino = QString::fromUtf8(t, n);
 }
 
 QByteArrayView CursorLeitura::utf8(int i) const
