@@ -362,6 +362,7 @@ void TConsistencia::percorreEstabelecimentos(const QString &filtroAno, const QVa
         m_estab = &e;
         m_vinc = nullptr;
         m_y = AnoReferencia(e);
+        m_anoY = QString::number(m_y);
         m_tipoRegistro = QStringLiteral("1");
         criticaEstabelecimento(e);
         if (!avanca()) return;

@@ -169,6 +169,7 @@ private:
     const LinhaEstabelecimento *m_estab = nullptr;   // current establishment
     const LinhaVinculo *m_vinc = nullptr;            // current link
     int m_y = 0;                                     // reference year of the current links
+    QString m_anoY;                                  // the same as text
 
     std::unique_ptr<InsercaoPreparada> m_insere;
     Ocorrencia m_ocorrencia;   // the row being recorded

@@ -41,7 +41,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
 {
     const LinhaEstabelecimento &e = *m_estab;
     const int y = m_y;
-    const QString anoY = QString::number(y);
+    const QString &anoY = m_anoY;
     const QString &pis = v.CoPisPasepEmpregado;
     const QString &admissao = v.DaAdmissaoEmpregado;
     const QString &nascimento = v.DaNascimentoEmpregado;
@@ -239,8 +239,8 @@ void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
     const int y = m_y;
     const QString &admissao = v.DaAdmissaoEmpregado;
     const QString &desligamento = v.DaDesligamentoEmpregado;
-    const bool admitidoEmY = admissao.mid(4, 4) == QString::number(y);
-    const bool comDesligamento = desligamento.mid(2, 2) != QLatin1String("00");
+    const bool admitidoEmY = QStringView(admissao).mid(4, 4) == m_anoY;
+    const bool comDesligamento = QStringView(desligamento).mid(2, 2) != u"00";
     const DatasAfastamento afastamentos = {v.DaInicioprimeiroAfas, v.DaFinalPrimeiroAfas,  v.DaInicioSegundoAfas,
                                            v.DaFinalSegundoAfas,   v.DaInicioTerceiroAfas, v.DaFinalTerceiroAfas};
     QString anterior = QStringLiteral("0");
@@ -324,13 +324,12 @@ void TConsistencia::criticaDatasAfastamento(const LinhaVinculo &v)
                           {v.DaFinalSegundoAfas, v.CoMotivoSeguAfas, nullptr},
                           {v.DaInicioTerceiroAfas, v.CoMotivoTercAfas, &v.DaFinalTerceiroAfas},
                           {v.DaFinalTerceiroAfas, v.CoMotivoTercAfas, nullptr}};
-    const QString desligamentoAno = v.DaDesligamentoEmpregado + QString::number(y);
     for (const Data &d : datas) {
         if (!confere(CriticaDataAfastamento(d.data, AnoBaseAtual), "3637", d.data)) continue;
         confere(CriticaAfastamentoAntesAdmissao(d.data, v.DaAdmissaoEmpregado, y),
                 {{"3637", d.data}, {"1632", v.DaAdmissaoEmpregado}});
-        confere(CriticaAfastamentoAposDesligamento(d.data, v.DaDesligamentoEmpregado, y),
-                {{"3637", d.data}, {"1640", desligamentoAno}});
+        if (const QString c = CriticaAfastamentoAposDesligamento(d.data, v.DaDesligamentoEmpregado, y); !Passou(c))
+            confere(c, {{"3637", d.data}, {"1640", v.DaDesligamentoEmpregado + m_anoY}});
         confere(CriticaAfastamentoMotivo(d.data, d.motivo), {{"3642", d.motivo}, {"3637", d.data}});
         if (d.fim) {
             confere(CriticaPeriodoAfastamento(d.data, *d.fim), {{"3637", d.data}, {"3637", *d.fim}});
