@@ -6,6 +6,10 @@
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 
+#include "data/Servidor.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 
 namespace kova::teste {
@@ -33,9 +37,33 @@ QStringList InterlocutorRoteiro::codigos() const
     return r;
 }
 
+bool testeNoServidor()
+{
+    return qEnvironmentVariable("KOVA_BANCO").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+void executaAdministracao(const QString &sql)
+{
+    const QString nome = QStringLiteral("kova-teste-administracao");
+    {
+        QSqlDatabase db = abreConexaoAdministracao(nome, ServidorBanco{});
+        executa(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+}  // namespace
+
 ProgramaTeste::ProgramaTeste(bool instala)
 {
     qputenv("KOVA_HOME", m_dir.path().toUtf8());
+    if (testeNoServidor()) {
+        static int n = 0;
+        m_esquema = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(++n)
+                        .arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        qputenv("KOVA_PG_ESQUEMA", m_esquema.toUtf8());
+    }
     if (instala) {
         InstalaSeNecessario();
         m_dm = std::make_unique<TdmPLKova>();
@@ -46,6 +74,10 @@ ProgramaTeste::~ProgramaTeste()
 {
     m_dm.reset();
     fechaSessao();
+    if (!m_esquema.isEmpty()) {
+        qunsetenv("KOVA_PG_ESQUEMA");
+        executaAdministracao(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(m_esquema));
+    }
 }
 
 QSqlDatabase ProgramaTeste::db() const { return sessao(); }

@@ -31,7 +31,9 @@ public:
 };
 
 // A fresh program folder (KOVA_HOME) for one test; with `instala`, the data
-// folder and database are installed and the session opened.
+// folder and database are installed and the session opened. When the run
+// chooses the server (KOVA_BANCO=postgresql), the test also gets a schema of
+// its own there (KOVA_PG_ESQUEMA), dropped with the folder.
 class ProgramaTeste {
 public:
     explicit ProgramaTeste(bool instala = true);
@@ -43,8 +45,13 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_esquema;
     std::unique_ptr<TdmPLKova> m_dm;
 };
+
+// Whether this run works on the server (the tests of the embedded file's own
+// format skip themselves there).
+bool testeNoServidor();
 
 // A valid PIS/PASEP: the ten digits given and their check digit.
 QString PisComDigito(const QString &dezDigitos);

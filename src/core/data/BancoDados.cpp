@@ -2,10 +2,13 @@
 
 #include "ErroBanco.h"
 #include "Esquema.h"
+#include "Servidor.h"
+#include "platform/Configuracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <atomic>
@@ -19,6 +22,7 @@ namespace {
 // this connection's own when it has none, so they go when the file is opened.
 void removeTabelasTrabalhoDoArquivo(QSqlDatabase db)
 {
+    if (ehServidor(db)) return;   // there they belong to the connection from the start
     QStringList antigas;
     {
         QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"));
@@ -69,8 +73,38 @@ QString PastaDados() { return PastaPrograma() + QStringLiteral("/DADOS"); }
 QString ArquivoBanco() { return PastaDados() + QStringLiteral("/kova.db"); }
 QString PastaTransmite() { return PastaPrograma() + QStringLiteral("/Transmite"); }
 
+bool bancoNoServidor(const QString &arquivo)
+{
+    return QDir::cleanPath(arquivo) == ArquivoBanco() && Configuracao::atual().servidor().has_value();
+}
+
+Dialeto dialeto(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Dialeto::Postgres : Dialeto::Sqlite;
+}
+
+QString identificador(Dialeto d, const QString &nome)
+{
+    return QLatin1Char('"') + (d == Dialeto::Postgres ? nome.toLower() : nome) + QLatin1Char('"');
+}
+
+QString nomeCatalogo(const QString &nomeColuna)
+{
+    static const QHash<QString, QString> kNomes = [] {
+        QHash<QString, QString> h;
+        for (const Tabela &t : catalogoTabelas())
+            for (const Campo &c : t.campos) h.insert(QString::fromLatin1(c.nome).toLower(), QString::fromLatin1(c.nome));
+        return h;
+    }();
+    if (nomeColuna == QLatin1String("rowid")) return {};
+    return kNomes.value(nomeColuna, nomeColuna);
+}
+
 QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo)
 {
+    if (bancoNoServidor(arquivo)) return abreConexaoServidor(nomeConexao, servidorConfigurado());
+    if (QSqlDatabase::contains(nomeConexao) && QSqlDatabase::database(nomeConexao, false).driverName() != QLatin1String("QSQLITE"))
+        QSqlDatabase::removeDatabase(nomeConexao);
     QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
                           ? QSqlDatabase::database(nomeConexao, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
@@ -121,6 +155,12 @@ QSqlQuery executa(QSqlDatabase db, const QString &sql, Parametros valores)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // The server prepares only queries and row changes: a statement without
+    // values (schema, transaction, settings) goes as it is.
+    if (valores.size() == 0 && ehServidor(db)) {
+        if (!q.exec(sql)) throw ErroBanco::de(q.lastError(), sql);
+        return q;
+    }
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     for (const QVariant &v : valores) q.addBindValue(v);
     if (!q.exec()) throw ErroBanco::de(q.lastError(), sql);
@@ -149,6 +189,13 @@ QVariant valorUnico(QSqlDatabase db, const QString &sql, Parametros valores)
 namespace {
 bool existeObjeto(QSqlDatabase db, const char *tipo, const QString &nome)
 {
+    if (ehServidor(db))
+        // A table of the program's schema, or a work table of this connection.
+        return valorUnico(db,
+                          QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c WHERE c.relname = lower(?) AND c.relkind = ? "
+                                         "AND (c.relnamespace = pg_catalog.pg_my_temp_schema() "
+                                         "OR c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema()))"),
+                          {nome, QString::fromLatin1(qstrcmp(tipo, "index") == 0 ? "i" : "r")}).toInt() > 0;
     return valorUnico(db,
                       QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE)"
                                      " + (SELECT count(*) FROM sqlite_temp_master WHERE type = ? AND name = ? COLLATE NOCASE)"),
@@ -164,7 +211,8 @@ Transacao::Transacao(QSqlDatabase db, Escrita escrita) : m_db(db)
 {
     // Taking the write lock first lets the wait for another process work: a
     // transaction that has read and then wants to write would fail at once.
-    executa(m_db, escrita == Dados ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // The server locks row by row, so a plain start serves both kinds there.
+    executa(m_db, escrita == Dados && !ehServidor(m_db) ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_ativa = true;
 }
 

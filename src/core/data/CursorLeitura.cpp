@@ -1,6 +1,7 @@
 #include "CursorLeitura.h"
 
 #include "ErroBanco.h"
+#include "BancoDados.h"
 #include "InsercaoPreparada.h"
 
 #include <QSqlDriver>
@@ -61,7 +62,10 @@ QStringList CursorLeitura::nomesColunas() const
     QStringList r;
     if (!m_stmt) {
         const QSqlRecord rec = m_query.record();
-        for (int i = 0; i < rec.count(); ++i) r << rec.fieldName(i);
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString n = nomeCatalogo(rec.fieldName(i));
+            r << (n.isEmpty() ? rec.fieldName(i) : n);
+        }
         return r;
     }
     for (int i = 0; i < sqlite3_column_count(m_stmt); ++i) r << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
