@@ -53,6 +53,12 @@ private:
 // format skip themselves there).
 bool testeNoServidor();
 
+// Puts one row into a table, replacing the row of the same primary key when
+// there is one (what both database dialects accept). `alvo` is the table
+// name, optionally followed by its column list: "TB8MUNIC (CoMunicipio, NoMunicipio)";
+// without a list the values fill the table's first fields. Returns false when refused.
+bool substituiLinha(QSqlDatabase db, const QString &alvo, const QVariantList &valores);
+
 // A valid PIS/PASEP: the ten digits given and their check digit.
 QString PisComDigito(const QString &dezDigitos);
 

@@ -330,10 +330,10 @@ void TstReferencias::importaPastaPequena()
              QStringLiteral("SÃO PAULO"));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 2")), 27);
     // A single five-digit prefix decides alone; two ranges go to TB8FXCEP.
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT ifnull(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '1100015'"))
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT coalesce(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '1100015'"))
                  .toString(),
              QStringLiteral("76954/0"));
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT ifnull(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '3550308'"))
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT coalesce(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '3550308'"))
                  .toString(),
              QStringLiteral("/1"));
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT CoCep1Inicial||CoCep1Final||CoCep2Inicial||CoCep2Final FROM TB8FXCEP "

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <atomic>
@@ -88,21 +89,33 @@ QString identificador(Dialeto d, const QString &nome)
     return QLatin1Char('"') + (d == Dialeto::Postgres ? nome.toLower() : nome) + QLatin1Char('"');
 }
 
-QString nomeCatalogo(const QString &nomeColuna)
+QString nomeCatalogo(const QString &nomeColuna, const Tabela *tabela)
 {
     static const QHash<QString, QString> kNomes = [] {
         QHash<QString, QString> h;
+        // The declaration tables come first in the catalogue, and their spelling wins.
         for (const Tabela &t : catalogoTabelas())
-            for (const Campo &c : t.campos) h.insert(QString::fromLatin1(c.nome).toLower(), QString::fromLatin1(c.nome));
+            for (const Campo &c : t.campos)
+                if (!h.contains(QString::fromLatin1(c.nome).toLower()))
+                    h.insert(QString::fromLatin1(c.nome).toLower(), QString::fromLatin1(c.nome));
         return h;
     }();
     if (nomeColuna == QLatin1String("rowid")) return {};
+    if (tabela) {
+        const int k = tabela->indiceCampo(nomeColuna);
+        if (k >= 0) return QString::fromLatin1(tabela->campos[size_t(k)].nome);
+    }
     return kNomes.value(nomeColuna, nomeColuna);
 }
 
 QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo)
 {
     if (bancoNoServidor(arquivo)) return abreConexaoServidor(nomeConexao, servidorConfigurado());
+    return abreConexaoArquivo(nomeConexao, arquivo);
+}
+
+QSqlDatabase abreConexaoArquivo(const QString &nomeConexao, const QString &arquivo)
+{
     if (QSqlDatabase::contains(nomeConexao) && QSqlDatabase::database(nomeConexao, false).driverName() != QLatin1String("QSQLITE"))
         QSqlDatabase::removeDatabase(nomeConexao);
     QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
@@ -151,10 +164,12 @@ void fechaSessao()
     QSqlDatabase::removeDatabase(nome);
 }
 
+void leituraSequencial(QSqlQuery &q) { q.setForwardOnly(q.driver() && q.driver()->dbmsType() != QSqlDriver::PostgreSQL); }
+
 QSqlQuery executa(QSqlDatabase db, const QString &sql, Parametros valores)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     // The server prepares only queries and row changes: a statement without
     // values (schema, transaction, settings) goes as it is.
     if (valores.size() == 0 && ehServidor(db)) {
@@ -170,7 +185,7 @@ QSqlQuery executa(QSqlDatabase db, const QString &sql, Parametros valores)
 QSqlQuery executaNomeado(QSqlDatabase db, const QString &sql, const QVariantMap &valores)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());

@@ -34,6 +34,8 @@ void fechaSessao();
 // Every connection waits up to kEsperaOcupadoMs for a lock another process holds.
 inline constexpr int kEsperaOcupadoMs = 15000;
 QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo);
+// A connection on the database file `arquivo` itself, whatever the settings choose.
+QSqlDatabase abreConexaoArquivo(const QString &nomeConexao, const QString &arquivo);
 // Whether a connection opened on `arquivo` reaches the server.
 bool bancoNoServidor(const QString &arquivo = ArquivoBanco());
 
@@ -46,9 +48,14 @@ inline bool ehServidor(const QSqlDatabase &db) { return dialeto(db) == Dialeto::
 // is kept in lower case and the program's statements may spell it any way.
 QString identificador(Dialeto d, const QString &nome);
 inline QString identificador(const QSqlDatabase &db, const QString &nome) { return identificador(dialeto(db), nome); }
-// A column name as the catalogue spells it ("anbase" from the server -> "AnBase");
-// empty for the server's hidden row number "rowid".
-QString nomeCatalogo(const QString &nomeColuna);
+// A column name as the catalogue spells it ("anbase" from the server -> "AnBase"),
+// as `tabela` spells it when given; empty for the server's hidden row number "rowid".
+QString nomeCatalogo(const QString &nomeColuna, const Tabela *tabela = nullptr);
+
+// Makes `q` forward-only where that is safe: on the server a forward-only
+// query streams its rows and loses the rest as soon as another statement runs
+// on the connection, so there the result is fetched whole.
+void leituraSequencial(QSqlQuery &q);
 
 // Runs one statement with bound values (positional '?' or named ':x' with
 // QVariantMap); throws ErroBanco on failure and returns the active query.

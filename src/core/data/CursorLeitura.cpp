@@ -21,7 +21,7 @@ CursorLeitura::CursorLeitura(QSqlDatabase db, const QString &sql) : m_sql(sql)
         return;
     }
     m_query = QSqlQuery(db);
-    m_query.setForwardOnly(true);
+    leituraSequencial(m_query);
     if (!m_query.prepare(sql)) throw ErroBanco::de(m_query.lastError(), sql);
 }
 

@@ -7,6 +7,7 @@
 #include "Esquema.h"
 #include "FalhaAmbiente.h"
 #include "Servidor.h"
+#include "entry/TravaEstabelecimento.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ void CriaEsquema(QSqlDatabase db)
     for (const Tabela &t : catalogoTabelas())
         if (t.grupo != Tabela::Trabalho) executa(db, sqlCriaTabela(t, {}, d));
     for (const Indice &i : indicesRequeridos()) executa(db, sqlCriaIndice(i, {}, d));
+    if (ehServidor(db)) executa(db, sqlCriaTabelaTravas());
     executa(db, QStringLiteral("CREATE TABLE KovaVersao (Versao INTEGER NOT NULL)"));
     executa(db, QStringLiteral("INSERT INTO KovaVersao (Versao) VALUES (?)"), {kVersaoEsquema});
 }

@@ -51,6 +51,12 @@ std::optional<ServidorBanco> Configuracao::servidor() const
     const QString ambiente = qEnvironmentVariable("KOVA_BANCO");
     if (!ambiente.isEmpty()) tipo = ambiente;
     if (tipo.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    return parametrosServidor();
+}
+
+ServidorBanco Configuracao::parametrosServidor() const
+{
+    const QSettings s(arquivo(), QSettings::IniFormat);
     ServidorBanco b;
     b.servidor = s.value(QStringLiteral("Banco/Servidor")).toString();
     b.porta = s.value(QStringLiteral("Banco/Porta")).toInt();

@@ -42,6 +42,9 @@ public:
     // environment: KOVA_BANCO=postgresql|sqlite decides over the file, and
     // KOVA_PG_ESQUEMA names the schema. nullopt: the embedded database file.
     std::optional<ServidorBanco> servidor() const;
+    // The server's fields of section [Banco] whatever it chooses (the
+    // migration's target while the program still works on the file).
+    ServidorBanco parametrosServidor() const;
     void defineServidor(const std::optional<ServidorBanco> &s);
 
     QString arquivo() const;   // full path of the settings file
