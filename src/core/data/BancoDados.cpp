@@ -236,6 +236,12 @@ Transacao::~Transacao()
     if (m_ativa) m_db.rollback();
 }
 
+void Transacao::desfaz()
+{
+    if (m_ativa) m_db.rollback();
+    m_ativa = false;
+}
+
 void Transacao::commit()
 {
     if (!m_ativa) return;

@@ -88,6 +88,9 @@ public:
     explicit Transacao(QSqlDatabase db, Escrita escrita = Dados);
     ~Transacao();
     void commit();
+    // Rolls back now (the server refuses every statement of a transaction
+    // after a failed one, so a message that reads the database comes after this).
+    void desfaz();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
 
