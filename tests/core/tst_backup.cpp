@@ -369,6 +369,7 @@ private Q_SLOTS:
     // A restore killed while the tables are being replaced leaves the old rows.
     void restauracaoMortaDeixaOsDadosAntigos()
     {
+        if (teste::testeNoServidor()) QSKIP("kills a restore and checks the database file's own integrity");
         teste::ProgramaTeste prog;
         QSqlDatabase db = prog.db();
         teste::gravaDeclaracaoLimpa(db, 5);

@@ -61,6 +61,12 @@ QStringList CursorLeitura::nomesColunas() const
 {
     QStringList r;
     if (!m_stmt) {
+        // Another driver may know the columns only once the statement has run:
+        // it runs once with every value NULL, which finds no row.
+        if (m_query.record().isEmpty() && !m_query.isActive()) {
+            for (int i = 0, n = int(m_sql.count(QLatin1Char('?'))); i < n; ++i) m_query.bindValue(i, QVariant());
+            if (!m_query.exec()) throw ErroBanco::de(m_query.lastError(), m_sql);
+        }
         const QSqlRecord rec = m_query.record();
         for (int i = 0; i < rec.count(); ++i) {
             const QString n = nomeCatalogo(rec.fieldName(i));

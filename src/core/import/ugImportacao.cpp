@@ -119,6 +119,16 @@ class TImportacao::Execucao {
 public:
     explicit Execucao(TImportacao &imp) : m_imp(imp), m_db(imp.m_db)
     {
+        if (ehServidor(m_db)) {
+            // The server keeps no statistics of a connection's own tables and
+            // builds no index on the fly: the copy's look-ups of earlier staged
+            // links get one, or each link would scan them all.
+            executa(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS te8vinc_pessoa ON te8vinc (AnBase, "
+                                         "CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoPisPasepEmpregado, "
+                                         "DaAdmissaoEmpregado)"));
+            executa(m_db, QStringLiteral("ANALYZE te8vinc"));
+            executa(m_db, QStringLiteral("ANALYZE te8emp"));
+        }
         m_camposEmp = camposDe("BD8Emp");
         m_camposVinc = camposDe("BD8Vinc");
         const QString emp = listaCampos(m_camposEmp, dialeto(m_db));
