@@ -73,8 +73,9 @@ void TstServidor::segundaEstacaoRecusada()
         QCOMPARE(TravaEstabelecimento(outra, kChave), std::nullopt);
         QVERIFY(TravaEstabelecimento(p.db(), kChave).has_value());
         // A desk that goes away (its row stays behind) holds nothing any more.
+        // (the server lets go of it as soon as it has seen the connection end).
         outra.close();
-        QCOMPARE(TravaEstabelecimento(p.db(), kChave), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!TravaEstabelecimento(p.db(), kChave).has_value(), 10000);
     }
     QSqlDatabase::removeDatabase(nome);
 }
