@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -29,7 +30,7 @@ namespace {
 struct Medida {
     double cpu = 0;      // user + system of the children, seconds
     double parede = 0;   // seconds
-    bool ok = true;
+    int saida = 0;       // the exit code (the last one of several runs)
 };
 
 double cpuFilhos()
@@ -50,7 +51,7 @@ Medida roda(const QProcessEnvironment &env, const QString &programa, const QStri
     relogio.start();
     p.start(programa, args);
     p.waitForFinished(-1);
-    return {cpuFilhos() - antes, double(relogio.elapsed()) / 1000.0, p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0};
+    return {cpuFilhos() - antes, double(relogio.elapsed()) / 1000.0, p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1};
 }
 
 struct Rodada {
@@ -69,7 +70,7 @@ Rodada cadeia(const QProcessEnvironment &env, const QStringList &arquivos)
         const Medida m = roda(env, kova, args);
         r.importar.cpu += m.cpu;
         r.importar.parede += m.parede;
-        r.importar.ok = r.importar.ok && m.ok;
+        r.importar.saida = std::max(r.importar.saida, m.saida);
     }
     r.verificar = roda(env, kova, {QStringLiteral("verificar")});
     // The generated declaration keeps a few warnings and errors on purpose:
@@ -81,8 +82,8 @@ Rodada cadeia(const QProcessEnvironment &env, const QStringList &arquivos)
 
 void linha(const char *nome, const Medida &a, const Medida &s)
 {
-    std::printf("  %-10s %9.2f %9.2f %9.2f %9.2f %8.2f %8.2f\n", nome, a.cpu, a.parede, s.cpu, s.parede,
-                a.cpu > 0 ? s.cpu / a.cpu : 0.0, a.parede > 0 ? s.parede / a.parede : 0.0);
+    std::printf("  %-10s %9.2f %9.2f %9.2f %9.2f %8.2f %8.2f   saída %d / %d\n", nome, a.cpu, a.parede, s.cpu, s.parede,
+                a.cpu > 0 ? s.cpu / a.cpu : 0.0, a.parede > 0 ? s.parede / a.parede : 0.0, a.saida, s.saida);
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("BENCH_PASTA"), dir.filePath(QStringLiteral("gera")));
     env.insert(QStringLiteral("BENCH_SO_GERA"), QStringLiteral("1"));
     env.insert(QStringLiteral("KOVA_HOME"), dir.filePath(QStringLiteral("gera")));
-    if (!roda(env, QStringLiteral(KOVA_BIN_DIR "/bench_comandos"), {QString::number(vinculos)}).ok)
+    if (roda(env, QStringLiteral(KOVA_BIN_DIR "/bench_comandos"), {QString::number(vinculos)}).saida != 0)
         qFatal("bench_comandos could not generate the declaration");
     const QDir gerada(dir.filePath(QStringLiteral("gera/%1").arg(vinculos)));
     QStringList arquivos;
@@ -131,11 +132,10 @@ int main(int argc, char **argv)
     linha("gravar", arquivo.gravar, servidor.gravar);
     const auto soma = [](const Rodada &r) {
         return Medida{r.importar.cpu + r.verificar.cpu + r.gravar.cpu,
-                      r.importar.parede + r.verificar.parede + r.gravar.parede, true};
+                      r.importar.parede + r.verificar.parede + r.gravar.parede, 0};
     };
     linha("cadeia", soma(arquivo), soma(servidor));
-    if (!servidor.importar.ok || !servidor.verificar.ok)
-        std::printf("  atenção: um comando no servidor terminou com erro\n");
+    std::printf("  (CPU: o processo kova; o do servidor não entra. Saídas iguais: o mesmo desfecho nas duas bases.)\n");
 
     {
         const QString nome = QStringLiteral("bench-administracao");
