@@ -6,7 +6,14 @@
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 
+#include "data/Esquema.h"
+#include "data/Servidor.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace kova::teste {
 
@@ -33,9 +40,33 @@ QStringList InterlocutorRoteiro::codigos() const
     return r;
 }
 
+bool testeNoServidor()
+{
+    return qEnvironmentVariable("KOVA_BANCO").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+void executaAdministracao(const QString &sql)
+{
+    const QString nome = QStringLiteral("kova-teste-administracao");
+    {
+        QSqlDatabase db = abreConexaoAdministracao(nome, ServidorBanco{});
+        executa(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+}  // namespace
+
 ProgramaTeste::ProgramaTeste(bool instala)
 {
     qputenv("KOVA_HOME", m_dir.path().toUtf8());
+    if (testeNoServidor()) {
+        static int n = 0;
+        m_esquema = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(++n)
+                        .arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        qputenv("KOVA_PG_ESQUEMA", m_esquema.toUtf8());
+    }
     if (instala) {
         InstalaSeNecessario();
         m_dm = std::make_unique<TdmPLKova>();
@@ -46,6 +77,10 @@ ProgramaTeste::~ProgramaTeste()
 {
     m_dm.reset();
     fechaSessao();
+    if (!m_esquema.isEmpty()) {
+        qunsetenv("KOVA_PG_ESQUEMA");
+        executaAdministracao(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(m_esquema));
+    }
 }
 
 QSqlDatabase ProgramaTeste::db() const { return sessao(); }
@@ -54,6 +89,46 @@ QString pastaDadosOficiais()
 {
     const QString p = QStringLiteral(KOVA_DADOS_OFICIAIS);
     return (!p.isEmpty() && QDir(p).exists()) ? p : QString();
+}
+
+bool substituiLinha(QSqlDatabase db, const QString &alvo, const QVariantList &valores)
+{
+    const int abre = alvo.indexOf(QLatin1Char('('));
+    const QString tabela = (abre < 0 ? alvo : alvo.left(abre)).trimmed();
+    QStringList campos;
+    if (abre >= 0) {
+        for (const QString &c : alvo.mid(abre + 1).section(QLatin1Char(')'), 0, 0).split(QLatin1Char(',')))
+            campos << c.trimmed();
+    } else if (const Tabela *t = tabelaPorNome(tabela)) {
+        campos = t->nomesCampos().mid(0, valores.size());
+    }
+    try {
+        for (const Indice &i : indicesRequeridos()) {
+            if (!(i.opcoes & Indice::Primario) || i.tabela().compare(tabela, Qt::CaseInsensitive) != 0) continue;
+            QStringList condicoes;
+            QVariantList chave;
+            for (const QString &k : QString::fromLatin1(i.campos).split(QLatin1Char(';'))) {
+                const int n = campos.indexOf(QRegularExpression(QRegularExpression::escape(k),
+                                                                QRegularExpression::CaseInsensitiveOption));
+                if (n < 0) break;
+                condicoes << k + QStringLiteral(" = ?");
+                chave << valores.value(n);
+            }
+            if (chave.size() != condicoes.size() || condicoes.isEmpty()) continue;
+            QSqlQuery apaga(db);
+            apaga.prepare(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")));
+            for (const QVariant &v : std::as_const(chave)) apaga.addBindValue(v);
+            if (!apaga.exec()) return false;
+        }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + campos.join(QLatin1Char(','))
+                  + QStringLiteral(") VALUES (") + QStringList(valores.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                  + QLatin1Char(')'));
+        for (const QVariant &v : valores) q.addBindValue(v);
+        return q.exec();
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 QString PisComDigito(const QString &dez)

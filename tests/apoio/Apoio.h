@@ -31,7 +31,9 @@ public:
 };
 
 // A fresh program folder (KOVA_HOME) for one test; with `instala`, the data
-// folder and database are installed and the session opened.
+// folder and database are installed and the session opened. When the run
+// chooses the server (KOVA_BANCO=postgresql), the test also gets a schema of
+// its own there (KOVA_PG_ESQUEMA), dropped with the folder.
 class ProgramaTeste {
 public:
     explicit ProgramaTeste(bool instala = true);
@@ -43,8 +45,19 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_esquema;
     std::unique_ptr<TdmPLKova> m_dm;
 };
+
+// Whether this run works on the server (the tests of the embedded file's own
+// format skip themselves there).
+bool testeNoServidor();
+
+// Puts one row into a table, replacing the row of the same primary key when
+// there is one (what both database dialects accept). `alvo` is the table
+// name, optionally followed by its column list: "TB8MUNIC (CoMunicipio, NoMunicipio)";
+// without a list the values fill the table's first fields. Returns false when refused.
+bool substituiLinha(QSqlDatabase db, const QString &alvo, const QVariantList &valores);
 
 // A valid PIS/PASEP: the ten digits given and their check digit.
 QString PisComDigito(const QString &dezDigitos);

@@ -1,5 +1,7 @@
 #include "ArquivoTeste.h"
 
+#include "data/BancoDados.h"
+
 #include <QFile>
 
 namespace kova::teste {
@@ -7,7 +9,9 @@ namespace kova::teste {
 namespace {
 QSqlRecord preenche(QSqlDatabase db, const char *tabela, std::initializer_list<std::pair<const char *, QString>> v)
 {
-    QSqlRecord r = db.record(QLatin1String(tabela));
+    // The server keeps the names in lower case, and looks the table up as written.
+    const QString nome = QLatin1String(tabela);
+    QSqlRecord r = db.record(ehServidor(db) ? nome.toLower() : nome);
     for (const auto &[campo, valor] : v) r.setValue(QLatin1String(campo), valor);
     return r;
 }

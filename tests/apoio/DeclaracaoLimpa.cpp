@@ -1,5 +1,7 @@
 #include "DeclaracaoLimpa.h"
 
+#include "Apoio.h"
+
 #include "data/BancoDados.h"
 #include "output/ugGravaDecl00.h"
 #include "rules/TabelasReferencia.h"
@@ -54,16 +56,8 @@ void gravaDeclaracaoLimpa(QSqlDatabase db, int vinculos)
     Transacao t(db);
     for (const auto &linha : kReferencias) {
         QVariantList valores;
-        QStringList marcas;
-        for (int i = 1; i < 5 && linha[i]; ++i) {
-            valores << QString::fromLatin1(linha[i]);
-            marcas << QStringLiteral("?");
-        }
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(linha[0]) + QStringLiteral(" VALUES (")
-                  + marcas.join(QLatin1Char(',')) + QLatin1Char(')'));
-        for (const QVariant &v : valores) q.addBindValue(v);
-        q.exec();
+        for (int i = 1; i < 5 && linha[i]; ++i) valores << QString::fromLatin1(linha[i]);
+        substituiLinha(db, QLatin1String(linha[0]), valores);
     }
     insereMapa(db, QStringLiteral("BD8Resp"),
                {{"CoCgcCeiResponsavel", kInscricaoLimpa}, {"InInscrResponsavel", "1"},

@@ -40,8 +40,10 @@ QStringList conteudo(QSqlDatabase db)
         QSqlQuery q = executa(db, QStringLiteral("SELECT * FROM ") + QLatin1String(t));
         while (q.next()) {
             QStringList v{QLatin1String(t)};
-            for (int i = 0; i < q.record().count(); ++i)
+            for (int i = 0; i < q.record().count(); ++i) {
+                if (nomeCatalogo(q.record().fieldName(i)).isEmpty()) continue;   // the server's row number
                 v << (q.value(i).isNull() ? QStringLiteral("<nulo>") : q.value(i).toString());
+            }
             r << v.join(QLatin1Char('|'));
         }
     }
@@ -367,6 +369,7 @@ private Q_SLOTS:
     // A restore killed while the tables are being replaced leaves the old rows.
     void restauracaoMortaDeixaOsDadosAntigos()
     {
+        if (teste::testeNoServidor()) QSKIP("kills a restore and checks the database file's own integrity");
         teste::ProgramaTeste prog;
         QSqlDatabase db = prog.db();
         teste::gravaDeclaracaoLimpa(db, 5);

@@ -138,16 +138,9 @@ void carregaReferencias(QSqlDatabase db)
         {"tbTrab (CoCnpjTrabalhadores)", {kSindicato}},
     };
     for (const auto &[alvo, valores] : linhas) {
-        QStringList marcas;
         QVariantList vs;
-        for (const QString &v : valores) {
-            marcas << QStringLiteral("?");
-            vs << v;
-        }
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (%2)").arg(alvo, marcas.join(QLatin1Char(','))));
-        for (const QVariant &v : vs) q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(alvo));
+        for (const QString &v : valores) vs << v;
+        QVERIFY2(teste::substituiLinha(db, alvo, vs), qPrintable(alvo));
     }
     TabelasReferencia::invalida();
 }
@@ -566,8 +559,8 @@ void TstConsistencia::comandos()
                                         std::pair{"1662", "Número do registro do vínculo"},
                                         std::pair{"0314", "Remuneração dez vezes a do mês anterior."},
                                         std::pair{"1644", "Remuneração de abril"}})
-        executa(db(), QStringLiteral("INSERT OR REPLACE INTO TB8MSG (NuMensagem, TpMensagem, TxMensagem) VALUES (?, ?, ?)"),
-                {QString::fromLatin1(numero), QStringLiteral("ERR"), QString::fromUtf8(texto)});
+        QVERIFY(teste::substituiLinha(db(), QStringLiteral("TB8MSG (NuMensagem, TpMensagem, TxMensagem)"),
+                               {QString::fromLatin1(numero), QStringLiteral("ERR"), QString::fromUtf8(texto)}));
 
     auto kova = [](const QStringList &args) {
         QProcess p;

@@ -378,11 +378,10 @@ private Q_SLOTS:
         QFETCH(QString, uf);
         // The municipalities of the cases, whatever the installed tables carry.
         QSqlDatabase db = m_programa->db();
-        const QString mun = QStringLiteral(
-            "INSERT OR REPLACE INTO TB8MUNIC (CoMunicipio, NoMunicipio, CoCep, InFaixa) VALUES (?, ?, ?, ?)");
-        executa(db, mun, {QStringLiteral("3550308"), QStringLiteral("São Paulo"), QStringLiteral("01000"), QStringLiteral("1")});
-        executa(db, mun, {QStringLiteral("1100031"), QStringLiteral("Cabixi"), QStringLiteral("76997"), QStringLiteral("0")});
-        executa(db, mun, {QStringLiteral("5101837"), QStringLiteral("Boa Esperança do Norte"), QString(), QStringLiteral("0")});
+        const QString mun = QStringLiteral("TB8MUNIC (CoMunicipio, NoMunicipio, CoCep, InFaixa)");
+        QVERIFY(teste::substituiLinha(db, mun, {QStringLiteral("3550308"), QStringLiteral("São Paulo"), QStringLiteral("01000"), QStringLiteral("1")}));
+        QVERIFY(teste::substituiLinha(db, mun, {QStringLiteral("1100031"), QStringLiteral("Cabixi"), QStringLiteral("76997"), QStringLiteral("0")}));
+        QVERIFY(teste::substituiLinha(db, mun, {QStringLiteral("5101837"), QStringLiteral("Boa Esperança do Norte"), QString(), QStringLiteral("0")}));
         executa(db, QStringLiteral("DELETE FROM TB8FXCEP WHERE CoMunicipio IN ('3550308', '1100031', '5101837')"));
         executa(db, QStringLiteral("INSERT INTO TB8FXCEP (CoMunicipio, CoCep1Inicial, CoCep1Final, CoCep2Inicial, "
                                    "CoCep2Final) VALUES ('3550308', '01000', '05999', '08000', '08499')"));

@@ -21,9 +21,27 @@ namespace {
 QStringList camposDe(QSqlDatabase db, const QString &tabela)
 {
     QStringList r;
+    if (ehServidor(db)) {
+        QSqlQuery q = executa(db, QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                                 "WHERE c.oid = to_regclass(lower(?)) AND a.attnum > 0 AND NOT a.attisdropped "
+                                                 "ORDER BY a.attnum"),
+                              {tabela});
+        while (q.next())
+            if (const QString n = nomeCatalogo(q.value(0).toString(), tabelaPorNome(tabela)); !n.isEmpty()) r << n;
+        return r;
+    }
     QSqlQuery q = executa(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabela));
     while (q.next()) r << q.value(1).toString();
     return r;
+}
+
+// The names of the tables and indexes of the database, for comparing before and after.
+QString objetos(QSqlDatabase db)
+{
+    return valorUnico(db, ehServidor(db) ? QStringLiteral("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class "
+                                                          "WHERE relnamespace = to_regnamespace(current_schema())")
+                                         : QStringLiteral("SELECT group_concat(name) FROM sqlite_master"))
+        .toString();
 }
 
 struct DescricaoIndice {
@@ -36,6 +54,23 @@ struct DescricaoIndice {
 DescricaoIndice descreve(QSqlDatabase db, const QString &arquivo)
 {
     DescricaoIndice d;
+    if (ehServidor(db)) {
+        // "CREATE UNIQUE INDEX "x" ON s.t USING btree (a, lower(b))"
+        const QString sql = valorUnico(db, QStringLiteral("SELECT pg_get_indexdef(to_regclass(?))"),
+                                       {QString(QLatin1Char('"') + arquivo.toLower() + QLatin1Char('"'))})
+                                .toString();
+        if (sql.isEmpty()) return d;
+        d.existe = true;
+        d.unico = sql.contains(QStringLiteral("UNIQUE"));
+        d.semCaixa = sql.contains(QStringLiteral("lower("));
+        QString lista = sql.mid(sql.indexOf(QStringLiteral("btree (")) + 7);
+        lista.chop(1);
+        for (QString c : lista.split(QStringLiteral(", "))) {
+            c.remove(QStringLiteral("lower(")).remove(QLatin1Char(')')).remove(QLatin1Char('"'));
+            d.campos << nomeCatalogo(c);
+        }
+        return d;
+    }
     QSqlQuery q = executa(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE "
                                              "UNION ALL SELECT sql FROM sqlite_temp_master WHERE type='index' AND name = ? "
                                              "COLLATE NOCASE"),
@@ -184,6 +219,7 @@ void TstEsquema::tabelasDeTrabalho()
 // that kept some in the file loses them (and their pages) when opened.
 void TstEsquema::tabelasDeTrabalhoAntigasSaem()
 {
+    if (testeNoServidor()) QSKIP("work tables left in an older release's database file: the server never held any");
     ProgramaTeste p;
     executa(p.db(), QStringLiteral("CREATE TABLE main.Te8emp (x TEXT)"));
     executa(p.db(), QStringLiteral("INSERT INTO main.Te8emp SELECT hex(randomblob(900)) FROM TB8MUNIC"));
@@ -201,9 +237,7 @@ void TstEsquema::copiaEstrutura()
     ProgramaTeste p;
     CopiaEstrutura(p.db(), QStringLiteral("BD8Vinc"), QStringLiteral("Te8vinc"), false);
     QCOMPARE(camposDe(p.db(), QStringLiteral("Te8vinc")), tabelaPorNome(QStringLiteral("BD8Vinc"))->nomesCampos());
-    QCOMPARE(valorUnico(p.db(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='Te8vinc'"))
-                 .toInt(),
-             0);
+    QVERIFY(!descreve(p.db(), QStringLiteral("TE8VINC.PX")).existe);
     // Without a key, the same link twice is accepted; widths are still enforced.
     insere(p.db(), QStringLiteral("Te8vinc"), linhaVinculo(QStringLiteral("000001")));
     insere(p.db(), QStringLiteral("Te8vinc"), linhaVinculo(QStringLiteral("000001")));
@@ -244,7 +278,7 @@ void TstEsquema::indiceApagadoVolta()
     QFETCH(bool, semCaixa);
     ProgramaTeste p;
     InterlocutorRoteiro roteiro;
-    executa(p.db(), QStringLiteral("DROP INDEX \"%1\"").arg(arquivo));
+    executa(p.db(), QStringLiteral("DROP INDEX ") + identificador(p.db(), arquivo));
     QVERIFY(!descreve(p.db(), arquivo).existe);
     QVERIFY(VerificaTabelas(p.db()));
     const DescricaoIndice d = descreve(p.db(), arquivo);
@@ -261,11 +295,11 @@ void TstEsquema::recriaIndiceSemPonto()
 {
     ProgramaTeste p;
     InterlocutorRoteiro roteiro;
-    const auto antes = valorUnico(p.db(), QStringLiteral("SELECT group_concat(name) FROM sqlite_master")).toString();
+    const auto antes = objetos(p.db());
     QVERIFY(!RecriaIndice(p.db(), QStringLiteral("TB8MSGPX"), QStringLiteral("Main"), QStringLiteral("NuMensagem"),
                           Indice::Primario));
     QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("Parâmetro TabelaIndice deve conter nome da Tabela.indice")});
-    QCOMPARE(valorUnico(p.db(), QStringLiteral("SELECT group_concat(name) FROM sqlite_master")).toString(), antes);
+    QCOMPARE(objetos(p.db()), antes);
 }
 
 void TstEsquema::tabelaAusenteRecusaInicio()

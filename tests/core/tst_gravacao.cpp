@@ -268,7 +268,7 @@ void TstGravacao::datasDoCabecalho()
                            + QLatin1Char(' ') + QLatin1Char(a.trailer().at(36));
     QCOMPARE(obtido, esperado);
     QCOMPARE(a.tipo2, 2);
-    QCOMPARE(coluna(db, QStringLiteral("SELECT InRetificacao || '|' || ifnull(DaGeracao, '') || '|' || ifnull(HoSenha, '') FROM te8ProID")),
+    QCOMPARE(coluna(db, QStringLiteral("SELECT InRetificacao || '|' || coalesce(DaGeracao, '') || '|' || coalesce(HoSenha, '') FROM te8ProID")),
              QStringList{QString::number(retificacao) + QLatin1Char('|') + digitada + QLatin1Char('|') + o.horaGeracao});
 }
 

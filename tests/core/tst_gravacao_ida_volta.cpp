@@ -24,10 +24,12 @@ using namespace kova::teste;
 
 namespace {
 
-void insereLinha(QSqlDatabase db, const QString &tabela, const QSqlRecord &r)
+void insereLinha(QSqlDatabase db, const QString &tabela, QSqlRecord r)
 {
+    // The server's row number is its own to give.
+    if (const int k = r.indexOf(QStringLiteral("rowid")); k >= 0 && ehServidor(db)) r.remove(k);
     QSqlQuery q(db);
-    QVERIFY(q.prepare(db.driver()->sqlStatement(QSqlDriver::InsertStatement, tabela, r, true)));
+    QVERIFY(q.prepare(db.driver()->sqlStatement(QSqlDriver::InsertStatement, ehServidor(db) ? tabela.toLower() : tabela, r, true)));
     for (int i = 0; i < r.count(); ++i) q.addBindValue(r.value(i));
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
 }

@@ -195,6 +195,7 @@ void TstImportacao::mesmoArquivoDuasVezes()
 
 void TstImportacao::duplicadosNoProprioArquivo()
 {
+    if (teste::testeNoServidor()) QSKIP("its 10,005 staged links are generated with the embedded engine's printf()");
     // A link repeated later in the same file is a duplicate, across the blocks
     // in which links are copied too; workers without PIS differ by name.
     teste::ProgramaTeste prog;
@@ -291,7 +292,7 @@ void TstImportacao::estabelecimentoExistente()
     QCOMPARE(r[0].coImp, coImp);
     QCOMPARE(r[0].desfecho, coImp == QLatin1String("1501") ? ResumoImportacao::NadaImportado : ResumoImportacao::Importado);
     QCOMPARE(r[0].importados, vinculosFinais);
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoRazaoEstabelecimento || '/' || count(*) FROM BD8Emp")).toString(),
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT max(NoRazaoEstabelecimento) || '/' || count(*) FROM BD8Emp")).toString(),
              nomeFinal + QStringLiteral("/1"));
     QCOMPARE(vinculosNaBase(db, kCnpjA, QStringLiteral("00")), vinculosFinais);
     // The stored count follows the links the establishment now has.

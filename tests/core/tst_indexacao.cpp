@@ -25,7 +25,7 @@ const QString kProblemas = QStringLiteral("Arquivos com problemas. Reinstale nov
 
 void remove(QSqlDatabase db, std::initializer_list<const char *> indices)
 {
-    for (const char *i : indices) executa(db, QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(i)));
+    for (const char *i : indices) executa(db, QStringLiteral("DROP INDEX ") + identificador(db, QLatin1String(i)));
 }
 
 QList<qint64> ate(int n)
@@ -78,6 +78,7 @@ private Q_SLOTS:
     // A damaged index is found by the integrity check before any step is taken.
     void bancoDanificado()
     {
+        if (teste::testeNoServidor()) QSKIP("damages the pages of the database file itself");
         teste::ProgramaTeste prog;
         QSqlDatabase db = prog.db();
         remove(db, {"TB8VINC.PX"});

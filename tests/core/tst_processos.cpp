@@ -108,7 +108,13 @@ private:
     ProgramaTeste m_programa;   // builds the files
 };
 
-void TstProcessos::initTestCase() { QVERIFY(QFileInfo::exists(QStringLiteral(KOVA_BIN_DIR "/kova"))); }
+void TstProcessos::initTestCase()
+{
+    // These are the database file's cases (several processes on one file, its folder
+    // read-only or full); the server's counterpart is tst_servidor.
+    if (testeNoServidor()) QSKIP("several processes on one database file and the file's folder failing");
+    QVERIFY(QFileInfo::exists(QStringLiteral(KOVA_BIN_DIR "/kova")));
+}
 
 QString TstProcessos::arquivo(const QString &nome, const QString &inscricao, int primeiro, int vinculos)
 {

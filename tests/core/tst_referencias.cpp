@@ -249,11 +249,11 @@ void TstReferencias::tabelasInstaladasCompletas()
                                           "(SELECT 1 FROM TB8CBO g WHERE g.CoCbo = substr(o.CoCbo, 1, ?))"),
                        {nivel}),
                  0);
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT InCriticaCbo || InCriticaAna FROM TB8CBO WHERE CoCbo = '225125'")).toString(),
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT CAST(InCriticaCbo AS TEXT) || CAST(InCriticaAna AS TEXT) FROM TB8CBO WHERE CoCbo = '225125'")).toString(),
              QStringLiteral("11"));   // physician: degree required, group 2
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT InCriticaCbo || InCriticaAna FROM TB8CBO WHERE CoCbo = '212405'")).toString(),
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT CAST(InCriticaCbo AS TEXT) || CAST(InCriticaAna AS TEXT) FROM TB8CBO WHERE CoCbo = '212405'")).toString(),
              QStringLiteral("01"));
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT InCriticaCbo || InCriticaAna FROM TB8CBO WHERE CoCbo = '512105'")).toString(),
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT CAST(InCriticaCbo AS TEXT) || CAST(InCriticaAna AS TEXT) FROM TB8CBO WHERE CoCbo = '512105'")).toString(),
              QStringLiteral("00"));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8CBO WHERE length(CoCbo) < 6 AND "
                                       "(InCriticaCbo = 1 OR InCriticaAna = 1)")),
@@ -330,10 +330,10 @@ void TstReferencias::importaPastaPequena()
              QStringLiteral("SÃO PAULO"));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE length(CoMunicipio) = 2")), 27);
     // A single five-digit prefix decides alone; two ranges go to TB8FXCEP.
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT ifnull(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '1100015'"))
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT coalesce(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '1100015'"))
                  .toString(),
              QStringLiteral("76954/0"));
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT ifnull(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '3550308'"))
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT coalesce(CoCep, '') || '/' || InFaixa FROM TB8MUNIC WHERE CoMunicipio = '3550308'"))
                  .toString(),
              QStringLiteral("/1"));
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT CoCep1Inicial||CoCep1Final||CoCep2Inicial||CoCep2Final FROM TB8FXCEP "
@@ -348,7 +348,7 @@ void TstReferencias::importaPastaPequena()
              QStringLiteral("Subgrupo principal 51"));
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8CBO WHERE length(CoCbo) = 2")), 2);
     QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM TB8CBO WHERE length(CoCbo) = 6")), 2);
-    QCOMPARE(valorUnico(db, QStringLiteral("SELECT InCriticaCbo || InCriticaAna FROM TB8CBO WHERE CoCbo = '225125'")).toString(),
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT CAST(InCriticaCbo AS TEXT) || CAST(InCriticaAna AS TEXT) FROM TB8CBO WHERE CoCbo = '225125'")).toString(),
              QStringLiteral("11"));
     QVERIFY(conta(db, QStringLiteral("SELECT count(*) FROM TB8CBO WHERE CoCbo IN ('225', '2251', '512', '5121')")) == 4);
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT NoNaturezaJuridica FROM TB8NATJU WHERE CoNaturezaJuridica = '1031'"))

@@ -7,6 +7,7 @@
 #include "DesenhoRelatorio.h"
 #include "TdmRaveRelatorios.h"
 #include "data/BancoDados.h"
+#include "data/Esquema.h"
 #include "data/TabelasTrabalho.h"
 #include "platform/Servicos.h"
 #include "reports/CatalogoRelatorios.h"
@@ -784,9 +785,14 @@ void TstRelatorios::protocoloConfereTotais()
 {
     // An establishment split over two files counts once in the declaration's total.
     QSqlDatabase db = sessao();
-    executa(db, QStringLiteral("INSERT INTO te8ProID SELECT * FROM te8ProID WHERE NuDisquete = '1'"));
+    // The copies take new row numbers: the columns are named.
+    const auto copia = [&db](const char *tabela, const QString &onde) {
+        const QString campos = tabelaPorNome(QLatin1String(tabela))->nomesCampos().join(QStringLiteral(", "));
+        executa(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE %3").arg(QLatin1String(tabela), campos, onde));
+    };
+    copia("te8ProID", QStringLiteral("NuDisquete = '1'"));
     executa(db, QStringLiteral("UPDATE te8ProID SET NuDisquete = '2' WHERE rowid = (SELECT MAX(rowid) FROM te8ProID)"));
-    executa(db, QStringLiteral("INSERT INTO te8ProES SELECT * FROM te8ProES WHERE NuDisquete = '1' AND NuPrefixoEstabelecimento = '02'"));
+    copia("te8ProES", QStringLiteral("NuDisquete = '1' AND NuPrefixoEstabelecimento = '02'"));
     executa(db, QStringLiteral("UPDATE te8ProES SET NuDisquete = '2' WHERE rowid = (SELECT MAX(rowid) FROM te8ProES)"));
     TdmRaveRelatorios dm;
     const QStringList t = dm.Documento(QStringLiteral("rptProtocolo")).textos();

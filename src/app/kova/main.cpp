@@ -66,6 +66,7 @@ const std::vector<Comando> &comandos()
         {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
          kova::comandos::Restaurar},
         {"indexar", "kova indexar   verifica o banco e recria todos os índices", kova::comandos::Indexar},
+        {"migrar", kova::comandos::kUsoMigrar, kova::comandos::Migrar},
     };
     return k;
 }

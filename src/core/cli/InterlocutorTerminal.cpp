@@ -2,6 +2,7 @@
 
 #include <QTextStream>
 #include <cstdio>
+#include <termios.h>
 #include <unistd.h>
 
 namespace kova {
@@ -9,6 +10,25 @@ namespace kova {
 InterlocutorTerminal::InterlocutorTerminal() : m_interativo(isatty(STDIN_FILENO) != 0) { defineInterlocutor(this); }
 
 InterlocutorTerminal::~InterlocutorTerminal() { defineInterlocutor(nullptr); }
+
+QString InterlocutorTerminal::pedeSenha(const QString &texto)
+{
+    if (!m_interativo) return {};
+    std::fprintf(stderr, "%s ", qUtf8Printable(texto));
+    std::fflush(stderr);
+    termios antes{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        termios semEco = antes;
+        semEco.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &semEco);
+    }
+    QTextStream entrada(stdin);
+    const QString senha = entrada.readLine();
+    if (terminal) tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+    std::fprintf(stderr, "\n");
+    return senha;
+}
 
 int InterlocutorTerminal::mostra(const Caixa &c)
 {

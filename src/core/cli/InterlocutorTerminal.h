@@ -13,6 +13,7 @@ public:
     InterlocutorTerminal();
     ~InterlocutorTerminal() override;
     int mostra(const Caixa &c) override;
+    QString pedeSenha(const QString &texto) override;   // read from the terminal without echo
 
 private:
     bool m_interativo;

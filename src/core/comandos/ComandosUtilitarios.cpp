@@ -7,6 +7,7 @@
 #include "data/Instalacao.h"
 #include "utilities/ugBackup.h"
 #include "utilities/ugGeraIndice.h"
+#include "utilities/ugMigracao.h"
 
 #include <QFileInfo>
 
@@ -56,6 +57,30 @@ int Indexar(const QStringList &args)
 {
     if (!args.isEmpty()) return uso("indexar");
     return comSessao([](QSqlDatabase db, Progresso &p) { return GeraIndices(db, p) ? kCorreto : kErros; });
+}
+
+int Migrar(const QStringList &args)
+{
+    const int para = args.indexOf(QStringLiteral("--para"));
+    const QString alvo = para >= 0 ? args.value(para + 1) : QString();
+    const bool substituir = args.contains(QStringLiteral("--substituir"));
+    if ((alvo != u"postgresql" && alvo != u"sqlite") || args.size() != (substituir ? 3 : 2))
+        return uso("migrar --para postgresql|sqlite [--substituir]");
+    InterlocutorTerminal interlocutor;
+    const ResultadoMigracao r = Migra(alvo == u"postgresql" ? DestinoMigracao::Servidor : DestinoMigracao::Arquivo, substituir);
+    for (const QString &l : r.linhas) escreve(stdout, l);
+    switch (r.desfecho) {
+    case ResultadoMigracao::Migrado:
+        escreve(stdout, QStringLiteral("Dados copiados e conferidos."));
+        return kCorreto;
+    case ResultadoMigracao::DestinoComDados:
+        escreve(stderr, QStringLiteral("O destino já contém declarações; nada foi copiado. Use --substituir para substituí-las."));
+        return kErros;
+    case ResultadoMigracao::Divergencia:
+        escreve(stderr, QStringLiteral("A conferência encontrou diferenças; o destino ficou como estava."));
+        return kErros;
+    }
+    return kErros;
 }
 
 }  // namespace kova::comandos

@@ -2,10 +2,14 @@
 
 #include "ErroBanco.h"
 #include "Esquema.h"
+#include "Servidor.h"
+#include "platform/Configuracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <atomic>
@@ -19,6 +23,7 @@ namespace {
 // this connection's own when it has none, so they go when the file is opened.
 void removeTabelasTrabalhoDoArquivo(QSqlDatabase db)
 {
+    if (ehServidor(db)) return;   // there they belong to the connection from the start
     QStringList antigas;
     {
         QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"));
@@ -69,8 +74,50 @@ QString PastaDados() { return PastaPrograma() + QStringLiteral("/DADOS"); }
 QString ArquivoBanco() { return PastaDados() + QStringLiteral("/kova.db"); }
 QString PastaTransmite() { return PastaPrograma() + QStringLiteral("/Transmite"); }
 
+bool bancoNoServidor(const QString &arquivo)
+{
+    return QDir::cleanPath(arquivo) == ArquivoBanco() && Configuracao::atual().servidor().has_value();
+}
+
+Dialeto dialeto(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Dialeto::Postgres : Dialeto::Sqlite;
+}
+
+QString identificador(Dialeto d, const QString &nome)
+{
+    return QLatin1Char('"') + (d == Dialeto::Postgres ? nome.toLower() : nome) + QLatin1Char('"');
+}
+
+QString nomeCatalogo(const QString &nomeColuna, const Tabela *tabela)
+{
+    static const QHash<QString, QString> kNomes = [] {
+        QHash<QString, QString> h;
+        // The declaration tables come first in the catalogue, and their spelling wins.
+        for (const Tabela &t : catalogoTabelas())
+            for (const Campo &c : t.campos)
+                if (!h.contains(QString::fromLatin1(c.nome).toLower()))
+                    h.insert(QString::fromLatin1(c.nome).toLower(), QString::fromLatin1(c.nome));
+        return h;
+    }();
+    if (nomeColuna == QLatin1String("rowid")) return {};
+    if (tabela) {
+        const int k = tabela->indiceCampo(nomeColuna);
+        if (k >= 0) return QString::fromLatin1(tabela->campos[size_t(k)].nome);
+    }
+    return kNomes.value(nomeColuna, nomeColuna);
+}
+
 QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo)
 {
+    if (bancoNoServidor(arquivo)) return abreConexaoServidor(nomeConexao, servidorConfigurado());
+    return abreConexaoArquivo(nomeConexao, arquivo);
+}
+
+QSqlDatabase abreConexaoArquivo(const QString &nomeConexao, const QString &arquivo)
+{
+    if (QSqlDatabase::contains(nomeConexao) && QSqlDatabase::database(nomeConexao, false).driverName() != QLatin1String("QSQLITE"))
+        QSqlDatabase::removeDatabase(nomeConexao);
     QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
                           ? QSqlDatabase::database(nomeConexao, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
@@ -117,10 +164,18 @@ void fechaSessao()
     QSqlDatabase::removeDatabase(nome);
 }
 
+void leituraSequencial(QSqlQuery &q) { q.setForwardOnly(q.driver() && q.driver()->dbmsType() != QSqlDriver::PostgreSQL); }
+
 QSqlQuery executa(QSqlDatabase db, const QString &sql, Parametros valores)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
+    // The server prepares only queries and row changes: a statement without
+    // values (schema, transaction, settings) goes as it is.
+    if (valores.size() == 0 && ehServidor(db)) {
+        if (!q.exec(sql)) throw ErroBanco::de(q.lastError(), sql);
+        return q;
+    }
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     for (const QVariant &v : valores) q.addBindValue(v);
     if (!q.exec()) throw ErroBanco::de(q.lastError(), sql);
@@ -130,7 +185,7 @@ QSqlQuery executa(QSqlDatabase db, const QString &sql, Parametros valores)
 QSqlQuery executaNomeado(QSqlDatabase db, const QString &sql, const QVariantMap &valores)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
@@ -149,6 +204,13 @@ QVariant valorUnico(QSqlDatabase db, const QString &sql, Parametros valores)
 namespace {
 bool existeObjeto(QSqlDatabase db, const char *tipo, const QString &nome)
 {
+    if (ehServidor(db))
+        // A table of the program's schema, or a work table of this connection.
+        return valorUnico(db,
+                          QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c WHERE c.relname = lower(?) AND c.relkind = ? "
+                                         "AND (c.relnamespace = pg_catalog.pg_my_temp_schema() "
+                                         "OR c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema()))"),
+                          {nome, QString::fromLatin1(qstrcmp(tipo, "index") == 0 ? "i" : "r")}).toInt() > 0;
     return valorUnico(db,
                       QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE)"
                                      " + (SELECT count(*) FROM sqlite_temp_master WHERE type = ? AND name = ? COLLATE NOCASE)"),
@@ -164,13 +226,20 @@ Transacao::Transacao(QSqlDatabase db, Escrita escrita) : m_db(db)
 {
     // Taking the write lock first lets the wait for another process work: a
     // transaction that has read and then wants to write would fail at once.
-    executa(m_db, escrita == Dados ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // The server locks row by row, so a plain start serves both kinds there.
+    executa(m_db, escrita == Dados && !ehServidor(m_db) ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_ativa = true;
 }
 
 Transacao::~Transacao()
 {
     if (m_ativa) m_db.rollback();
+}
+
+void Transacao::desfaz()
+{
+    if (m_ativa) m_db.rollback();
+    m_ativa = false;
 }
 
 void Transacao::commit()

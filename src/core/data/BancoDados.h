@@ -1,6 +1,8 @@
 #pragma once
 // Folders, the named database session and the small SQL helpers every engine uses.
 
+#include "Esquema.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -21,6 +23,9 @@ inline constexpr const char *kNomeSessao = "PLKOVA";
 
 // Opens (or returns the already open) connection of the session "PLKOVA" on
 // the database file. Throws ErroBanco when it cannot be opened.
+// When the settings choose a PostgreSQL server (Configuracao::servidor), the
+// data folder's database (ArquivoBanco()) is the server's: every connection
+// opened on that path reaches the server instead; any other path is a file.
 QSqlDatabase abreSessao(const QString &arquivo = ArquivoBanco());
 QSqlDatabase sessao();         // the open session; throws ErroDataBase when closed
 void fechaSessao();
@@ -29,6 +34,28 @@ void fechaSessao();
 // Every connection waits up to kEsperaOcupadoMs for a lock another process holds.
 inline constexpr int kEsperaOcupadoMs = 15000;
 QSqlDatabase abreConexao(const QString &nomeConexao, const QString &arquivo);
+// A connection on the database file `arquivo` itself, whatever the settings choose.
+QSqlDatabase abreConexaoArquivo(const QString &nomeConexao, const QString &arquivo);
+// Whether a connection opened on `arquivo` reaches the server.
+bool bancoNoServidor(const QString &arquivo = ArquivoBanco());
+
+// The two dialects the storage layer speaks. Everything that differs between
+// them is decided through these, in the storage layer alone.
+Dialeto dialeto(const QSqlDatabase &db);
+inline bool ehServidor(const QSqlDatabase &db) { return dialeto(db) == Dialeto::Postgres; }
+// A table, column or index name as a quoted identifier of the dialect. The
+// server folds names written unquoted to lower case, so there every name
+// is kept in lower case and the program's statements may spell it any way.
+QString identificador(Dialeto d, const QString &nome);
+inline QString identificador(const QSqlDatabase &db, const QString &nome) { return identificador(dialeto(db), nome); }
+// A column name as the catalogue spells it ("anbase" from the server -> "AnBase"),
+// as `tabela` spells it when given; empty for the server's hidden row number "rowid".
+QString nomeCatalogo(const QString &nomeColuna, const Tabela *tabela = nullptr);
+
+// Makes `q` forward-only where that is safe: on the server a forward-only
+// query streams its rows and loses the rest as soon as another statement runs
+// on the connection, so there the result is fetched whole.
+void leituraSequencial(QSqlQuery &q);
 
 // Runs one statement with bound values (positional '?' or named ':x' with
 // QVariantMap); throws ErroBanco on failure and returns the active query.
@@ -61,6 +88,9 @@ public:
     explicit Transacao(QSqlDatabase db, Escrita escrita = Dados);
     ~Transacao();
     void commit();
+    // Rolls back now (the server refuses every statement of a transaction
+    // after a failed one, so a message that reads the database comes after this).
+    void desfaz();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
 

@@ -3,6 +3,7 @@
 #include "BancoDados.h"
 #include "ErroBanco.h"
 #include "Esquema.h"
+#include "InsercaoPreparada.h"
 #include "platform/Progresso.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <memory>
 
 namespace kova {
 
@@ -58,8 +60,73 @@ QString listaCampos(const QStringList &campos)
 
 const std::vector<ArquivoTabela> &arquivosDeclaracao() { return kArquivos; }
 
+qint64 CopiaLinhas(QSqlDatabase origem, QSqlDatabase destino, const Tabela &tabela, const QStringList &campos)
+{
+    QStringList colunasOrigem, colunasDestino;
+    for (const QString &c : campos) {
+        colunasOrigem << identificador(origem, c);
+        colunasDestino << identificador(destino, c);
+    }
+    std::vector<bool> logicos;
+    for (const QString &c : campos) {
+        const int k = tabela.indiceCampo(c);
+        logicos.push_back(k >= 0 && tabela.campos[size_t(k)].tipo == Campo::Logico);
+    }
+    QSqlQuery q = executa(origem, QStringLiteral("SELECT ") + colunasOrigem.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                      + identificador(origem, QLatin1String(tabela.nome)) + QStringLiteral(" ORDER BY rowid"));
+    InsercaoPreparada insere(destino, QStringLiteral("INSERT INTO ") + identificador(destino, QLatin1String(tabela.nome))
+                                          + QStringLiteral(" (") + colunasDestino.join(QStringLiteral(", "))
+                                          + QStringLiteral(") VALUES (")
+                                          + QStringList(campos.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                                          + QLatin1Char(')'));
+    qint64 n = 0;
+    while (q.next()) {
+        for (int i = 0; i < campos.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                insere.nulo(i);
+            else if (logicos[size_t(i)])
+                insere.inteiro(i, v.toBool() ? 1 : 0);
+            else
+                insere.texto(i, v.toString());
+        }
+        insere.executa();
+        ++n;
+    }
+    return n;
+}
+
+namespace {
+// The server's form of the copy: one REPEATABLE READ transaction reads the
+// three tables as they stood at one moment, each into a database file of its own.
+QStringList copiaDoServidor(const QString &arquivoBanco, const QString &pasta)
+{
+    ConexaoPropria origem(QStringLiteral("kova-copia-origem"), arquivoBanco);
+    executa(origem.db(), QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    const auto encerra = qScopeGuard([&] { QSqlQuery(origem.db()).exec(QStringLiteral("ROLLBACK")); });
+    QStringList arquivos;
+    for (const ArquivoTabela &a : kArquivos) {
+        const Tabela &t = tabelaDe(a);
+        const QString destino = QDir(pasta).filePath(QLatin1String(a.arquivo));
+        QFile::remove(destino);
+        ConexaoPropria copia(QStringLiteral("kova-copia-tabela"), destino);
+        QSqlDatabase db = copia.db();
+        Transacao tr(db);
+        executa(db, sqlCriaTabela(t));
+        CopiaLinhas(origem.db(), db, t, t.nomesCampos());
+        for (const Indice &i : indicesRequeridos())
+            if (i.tabela().compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0)
+                executa(db, sqlCriaIndice(i, QLatin1String(t.nome)));
+        tr.commit();
+        arquivos << destino;
+    }
+    return arquivos;
+}
+}  // namespace
+
 QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &pasta)
 {
+    if (bancoNoServidor(arquivoBanco)) return copiaDoServidor(arquivoBanco, pasta);
     const QString instantaneo = QDir(pasta).filePath(QStringLiteral("instantaneo.db"));
     QFile::remove(instantaneo);
     const auto apaga = qScopeGuard([&] { QFile::remove(instantaneo); });
@@ -94,11 +161,62 @@ QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &p
     return arquivos;
 }
 
+namespace {
+// The fields of the catalogue that the table of a backup file holds; throws
+// when the file is unsound or holds no such table.
+QStringList camposNoArquivo(QSqlDatabase arquivo, const QString &esquema, const ArquivoTabela &a)
+{
+    const Tabela &t = tabelaDe(a);
+    if (valorUnico(arquivo, QStringLiteral("PRAGMA ") + esquema + QStringLiteral(".quick_check")).toString()
+        != QLatin1String("ok"))
+        throw ErroDataBase(QStringLiteral("Arquivo danificado na cópia: ") + QLatin1String(a.arquivo));
+    QSqlQuery q = executa(arquivo, QStringLiteral("SELECT name FROM ") + esquema
+                                       + QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                          {QLatin1String(t.nome)});
+    if (!q.next()) throw ErroDataBase(QStringLiteral("A cópia não contém a tabela ") + QLatin1String(t.nome));
+    const QString nomeNaCopia = q.value(0).toString();
+    q.finish();
+    QSet<QString> presentes;
+    QSqlQuery c = executa(arquivo, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {nomeNaCopia, esquema});
+    while (c.next()) presentes.insert(c.value(0).toString().toLower());
+    QStringList comuns;
+    for (const QString &n : t.nomesCampos())
+        if (presentes.contains(n.toLower())) comuns << n;
+    if (comuns.isEmpty()) throw ErroDataBase(QStringLiteral("A cópia não contém a tabela ") + QLatin1String(t.nome));
+    return comuns;
+}
+
+// The server's form: each file is read through a connection of its own.
+bool substituiNoServidor(QSqlDatabase db, const QString &pasta, Progresso &p)
+{
+    std::vector<std::unique_ptr<ConexaoPropria>> arquivos;
+    std::vector<QStringList> campos;
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        arquivos.push_back(std::make_unique<ConexaoPropria>(QStringLiteral("kova-restauracao-%1").arg(i),
+                                                            QDir(pasta).filePath(QLatin1String(kArquivos[i].arquivo))));
+        campos.push_back(camposNoArquivo(arquivos.back()->db(), QStringLiteral("main"), kArquivos[i]));
+    }
+    p.inicio(QString(), qint64(kArquivos.size()));
+    Transacao tr(db);
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        const Tabela &t = tabelaDe(kArquivos[i]);
+        executa(db, QStringLiteral("DELETE FROM ") + identificador(db, QLatin1String(t.nome)));
+        CopiaLinhas(arquivos[i]->db(), db, t, campos[i]);
+        p.passo(qint64(i) + 1);
+        if (p.interromper()) return false;
+    }
+    tr.commit();
+    p.fim();
+    return true;
+}
+}  // namespace
+
 bool SubstituiTabelasDeclaracao(QSqlDatabase db, const QString &pasta, Progresso &p)
 {
     for (const ArquivoTabela &a : kArquivos)
         if (!QFileInfo(QDir(pasta).filePath(QLatin1String(a.arquivo))).isFile())
             throw ErroDataBase(QStringLiteral("A cópia não contém o arquivo ") + QLatin1String(a.arquivo));
+    if (ehServidor(db)) return substituiNoServidor(db, pasta, p);
 
     // Each file is attached under a schema name of ours ("copia0"...); detached on every path.
     QStringList anexos;
@@ -114,29 +232,7 @@ bool SubstituiTabelasDeclaracao(QSqlDatabase db, const QString &pasta, Progresso
 
     // Columns taken from each file: those of the catalogue that it holds, in a table (not a view) of the right name.
     std::vector<QStringList> campos;
-    for (size_t i = 0; i < kArquivos.size(); ++i) {
-        const Tabela &t = tabelaDe(kArquivos[i]);
-        const QString &esquema = anexos[int(i)];
-        if (valorUnico(db, QStringLiteral("PRAGMA ") + esquema + QStringLiteral(".quick_check")).toString()
-            != QLatin1String("ok"))
-            throw ErroDataBase(QStringLiteral("Arquivo danificado na cópia: ") + QLatin1String(kArquivos[i].arquivo));
-        QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM ") + esquema
-                                      + QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                              {QLatin1String(t.nome)});
-        if (!q.next())
-            throw ErroDataBase(QStringLiteral("A cópia não contém a tabela ") + QLatin1String(t.nome));
-        const QString nomeNaCopia = q.value(0).toString();
-        q.finish();
-        QSet<QString> presentes;
-        QSqlQuery c = executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {nomeNaCopia, esquema});
-        while (c.next()) presentes.insert(c.value(0).toString().toLower());
-        QStringList comuns;
-        for (const QString &n : t.nomesCampos())
-            if (presentes.contains(n.toLower())) comuns << n;
-        if (comuns.isEmpty())
-            throw ErroDataBase(QStringLiteral("A cópia não contém a tabela ") + QLatin1String(t.nome));
-        campos.push_back(comuns);
-    }
+    for (size_t i = 0; i < kArquivos.size(); ++i) campos.push_back(camposNoArquivo(db, anexos[int(i)], kArquivos[i]));
 
     p.inicio(QString(), qint64(kArquivos.size()));
     Transacao tr(db);

@@ -13,6 +13,7 @@
 namespace kova {
 
 class Progresso;
+struct Tabela;
 
 struct ArquivoTabela {
     const char *tabela;    // "BD8Emp"
@@ -24,6 +25,11 @@ const std::vector<ArquivoTabela> &arquivosDeclaracao();
 // Writes the files of the three tables of the database `arquivoBanco` into
 // `pasta` and returns their paths in backup order. Throws ErroBanco.
 QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &pasta);
+
+// Copies the rows of `tabela` from `origem` into the same table of `destino`
+// (in the catalogue's fields both hold), in the order they came in, inside the
+// caller's transaction on `destino`. Returns the rows copied. Throws ErroBanco.
+qint64 CopiaLinhas(QSqlDatabase origem, QSqlDatabase destino, const Tabela &tabela, const QStringList &campos);
 
 // Replaces every row of the three tables by the rows of their files in
 // `pasta`, in one transaction on `db`. A missing or unsound file, a refused

@@ -1,6 +1,7 @@
 #include "CursorLeitura.h"
 
 #include "ErroBanco.h"
+#include "BancoDados.h"
 #include "InsercaoPreparada.h"
 
 #include <QSqlDriver>
@@ -20,7 +21,7 @@ CursorLeitura::CursorLeitura(QSqlDatabase db, const QString &sql) : m_sql(sql)
         return;
     }
     m_query = QSqlQuery(db);
-    m_query.setForwardOnly(true);
+    leituraSequencial(m_query);
     if (!m_query.prepare(sql)) throw ErroBanco::de(m_query.lastError(), sql);
 }
 
@@ -60,8 +61,17 @@ QStringList CursorLeitura::nomesColunas() const
 {
     QStringList r;
     if (!m_stmt) {
+        // Another driver may know the columns only once the statement has run:
+        // it runs once with every value NULL, which finds no row.
+        if (m_query.record().isEmpty() && !m_query.isActive()) {
+            for (int i = 0, n = int(m_sql.count(QLatin1Char('?'))); i < n; ++i) m_query.bindValue(i, QVariant());
+            if (!m_query.exec()) throw ErroBanco::de(m_query.lastError(), m_sql);
+        }
         const QSqlRecord rec = m_query.record();
-        for (int i = 0; i < rec.count(); ++i) r << rec.fieldName(i);
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString n = nomeCatalogo(rec.fieldName(i));
+            r << (n.isEmpty() ? rec.fieldName(i) : n);
+        }
         return r;
     }
     for (int i = 0; i < sqlite3_column_count(m_stmt); ++i) r << QString::fromUtf8(sqlite3_column_name(m_stmt, i));

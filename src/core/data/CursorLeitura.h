@@ -41,7 +41,7 @@ public:
 private:
     QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
-    QSqlQuery m_query;   // other drivers
+    mutable QSqlQuery m_query;   // other drivers
     mutable QByteArray m_bytes;
 };
 

@@ -23,9 +23,12 @@ public:
     QString mensagem() const;
     int codigo() const { return m_registros.empty() ? 0 : m_registros.back().codigo; }
     bool ocupado() const;   // the table or database is in use by another program
+    // The server's SQLSTATE ("23505"), empty for the embedded engine.
+    QString estado() const { return m_estado; }
 
 private:
     std::vector<RegistroErro> m_registros;
+    QString m_estado;
 };
 
 class ErroDataBase : public std::runtime_error {

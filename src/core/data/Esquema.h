@@ -9,6 +9,9 @@
 
 namespace kova {
 
+// The two dialects the storage layer speaks (see BancoDados.h).
+enum class Dialeto { Sqlite, Postgres };
+
 struct Campo {
     enum Tipo { Texto, Logico };
     const char *nome;
@@ -53,7 +56,11 @@ const std::vector<Indice> &indicesReindexacao();
 const Indice *indicePorArquivo(const QString &arquivo);
 
 // SQL that creates a table of the catalogue under `nomeDestino` (its own name when empty).
-QString sqlCriaTabela(const Tabela &t, const QString &nomeDestino = {});
-QString sqlCriaIndice(const Indice &i, const QString &tabela = {});
+// On the server every table also gets a hidden row number "rowid" (the
+// embedded engine's own), last, so that rows keep the order they came in.
+QString sqlCriaTabela(const Tabela &t, const QString &nomeDestino = {}, Dialeto d = Dialeto::Sqlite);
+QString sqlCriaIndice(const Indice &i, const QString &tabela = {}, Dialeto d = Dialeto::Sqlite);
+// The name an index is kept under ("BD8EMP.PX").
+QString nomeIndice(const Indice &i, Dialeto d);
 
 }  // namespace kova

@@ -6,6 +6,8 @@
 #include "ErroBanco.h"
 #include "Esquema.h"
 #include "FalhaAmbiente.h"
+#include "Servidor.h"
+#include "entry/TravaEstabelecimento.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,11 @@ namespace kova {
 
 void CriaEsquema(QSqlDatabase db)
 {
+    const Dialeto d = dialeto(db);
     for (const Tabela &t : catalogoTabelas())
-        if (t.grupo != Tabela::Trabalho) executa(db, sqlCriaTabela(t));
-    for (const Indice &i : indicesRequeridos()) executa(db, sqlCriaIndice(i));
+        if (t.grupo != Tabela::Trabalho) executa(db, sqlCriaTabela(t, {}, d));
+    for (const Indice &i : indicesRequeridos()) executa(db, sqlCriaIndice(i, {}, d));
+    if (ehServidor(db)) executa(db, sqlCriaTabelaTravas());
     executa(db, QStringLiteral("CREATE TABLE KovaVersao (Versao INTEGER NOT NULL)"));
     executa(db, QStringLiteral("INSERT INTO KovaVersao (Versao) VALUES (?)"), {kVersaoEsquema});
 }
@@ -51,13 +55,13 @@ qint64 carregaArquivo(QSqlDatabase db, const Tabela &t, const QString &arquivo)
         const int k = t.indiceCampo(cabecalho[i].trimmed());
         if (k < 0) continue;
         colunas.emplace_back(i, &t.campos[size_t(k)]);
-        nomes << QLatin1Char('"') + QLatin1String(t.campos[size_t(k)].nome) + QLatin1Char('"');
+        nomes << identificador(db, QLatin1String(t.campos[size_t(k)].nome));
     }
     if (colunas.empty()) return 0;
-    executa(db, QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t.nome)));
+    executa(db, QStringLiteral("DELETE FROM ") + identificador(db, QLatin1String(t.nome)));
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                            .arg(QLatin1String(t.nome), nomes.join(QLatin1Char(',')),
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(identificador(db, QLatin1String(t.nome)), nomes.join(QLatin1Char(',')),
                                  QStringList(nomes.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     qint64 n = 0;
@@ -80,6 +84,14 @@ qint64 carregaArquivo(QSqlDatabase db, const Tabela &t, const QString &arquivo)
 qint64 CarregaReferencias(QSqlDatabase db, const QString &pasta)
 {
     Transacao tr(db);
+    const qint64 total = CarregaReferenciasNaTransacao(db, pasta);
+    tr.commit();
+    referenciasAlteradas();
+    return total;
+}
+
+qint64 CarregaReferenciasNaTransacao(QSqlDatabase db, const QString &pasta)
+{
     qint64 total = 0;
     const QDir dir(pasta);
     for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
@@ -87,14 +99,26 @@ qint64 CarregaReferencias(QSqlDatabase db, const QString &pasta)
         if (!t || t->grupo != Tabela::Referencia) continue;
         total += carregaArquivo(db, *t, fi.filePath());
     }
-    tr.commit();
-    referenciasAlteradas();
     return total;
 }
 
 bool InstalaSeNecessario()
 {
     const QString pasta = PastaDados();
+    if (bancoNoServidor()) {
+        // The database is the server's: here only the folders, there the tables once.
+        for (const QString &p : {pasta, PastaTransmite()})
+            if (!QDir().mkpath(p)) throw ErroAmbiente(CausaAmbiente::SemPermissao, p);
+        const QString conexao = QStringLiteral("kova-instalacao");
+        bool instalou = false;
+        {
+            QSqlDatabase db = abreConexao(conexao, ArquivoBanco());
+            instalou = InstalaServidorSeNecessario(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conexao);
+        return instalou;
+    }
     if (QFileInfo(pasta).exists()) return false;
     // Each process builds under a name of its own; two first starts at the
     // same moment both end with the folder of whichever finished first.

@@ -17,6 +17,8 @@ void CriaEsquema(QSqlDatabase db);
 // fields; unknown columns are ignored. One transaction; returns the rows loaded.
 // Throws ErroBanco on a refused row (a code wider than its field, a duplicate key).
 qint64 CarregaReferencias(QSqlDatabase db, const QString &pasta);
+// The same inside the caller's transaction.
+qint64 CarregaReferenciasNaTransacao(QSqlDatabase db, const QString &pasta);
 
 // Resource folder of the reference tables built into the program.
 QString PastaReferenciasEmbutidas();

@@ -14,24 +14,22 @@ namespace kova {
 
 namespace {
 
-QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
-
-QString listaCampos(const Tabela &t)
+QString listaCampos(QSqlDatabase db, const Tabela &t)
 {
     QStringList nomes;
-    for (const QString &c : t.nomesCampos()) nomes << aspas(c);
+    for (const QString &c : t.nomesCampos()) nomes << identificador(db, c);
     return nomes.join(QLatin1Char(','));
 }
 
 qint64 contaLinhas(QSqlDatabase db, const QString &tabela)
 {
-    return valorUnico(db, QStringLiteral("SELECT count(*) FROM ") + aspas(tabela)).toLongLong();
+    return valorUnico(db, QStringLiteral("SELECT count(*) FROM ") + identificador(db, tabela)).toLongLong();
 }
 
 TabelaReferencia leTabela(QSqlDatabase db, const Tabela &t)
 {
     TabelaReferencia r{t.nomesCampos(), {}};
-    QSqlQuery q = executa(db, QStringLiteral("SELECT %1 FROM %2").arg(listaCampos(t), aspas(QLatin1String(t.nome))));
+    QSqlQuery q = executa(db, QStringLiteral("SELECT %1 FROM %2").arg(listaCampos(db, t), identificador(db, QLatin1String(t.nome))));
     while (q.next()) {
         QStringList linha;
         for (int i = 0; i < int(t.campos.size()); ++i)
@@ -44,9 +42,9 @@ TabelaReferencia leTabela(QSqlDatabase db, const Tabela &t)
 void gravaTabela(QSqlDatabase db, const Tabela &t, const TabelaReferencia &dados)
 {
     const QString nome = QLatin1String(t.nome);
-    executa(db, QStringLiteral("DELETE FROM ") + aspas(nome));
+    executa(db, QStringLiteral("DELETE FROM ") + identificador(db, nome));
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(aspas(nome), listaCampos(t),
+                            .arg(identificador(db, nome), listaCampos(db, t),
                                  QStringList(int(t.campos.size()), QStringLiteral("?")).join(QLatin1Char(',')));
     QSqlQuery q(db);
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);

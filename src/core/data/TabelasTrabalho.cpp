@@ -23,6 +23,10 @@ QString daConexao(const QString &sqlCriacao)
 
 void ApagaTabela(QSqlDatabase db, const QString &nome)
 {
+    if (ehServidor(db)) {
+        executa(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + identificador(db, nome));
+        return;
+    }
     executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + aspas(nome));
 }
 
@@ -30,14 +34,41 @@ void ApagaTabelasTrabalho(QSqlDatabase db)
 {
     QStringList nomes;
     {
-        QSqlQuery q = executa(db, QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table'"));
+        QSqlQuery q = executa(db, ehServidor(db) ? QStringLiteral("SELECT relname FROM pg_catalog.pg_class WHERE relkind = 'r' "
+                                                                  "AND relnamespace = pg_catalog.pg_my_temp_schema()")
+                                                 : QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table'"));
         while (q.next()) nomes << q.value(0).toString();
     }
     for (const QString &n : std::as_const(nomes)) ApagaTabela(db, n);
 }
 
+namespace {
+// The server's form: the target takes the source's columns, checks and row
+// number; its indexes are those the catalogue gives the source.
+void copiaEstruturaServidor(QSqlDatabase db, const QString &origem, const QString &destino, bool copiaIndices)
+{
+    if (!existeTabela(db, origem)) throw ErroBanco({{1, QStringLiteral("no such table: ") + origem}});
+    QStringList indices;
+    if (copiaIndices)
+        for (const Indice &i : indicesRequeridos())
+            if (i.tabela().compare(origem, Qt::CaseInsensitive) == 0) {
+                const QString arquivo = QString::fromLatin1(i.arquivo);
+                const QByteArray nome = (destino.toUpper() + arquivo.mid(arquivo.indexOf(QLatin1Char('.')))).toLatin1();
+                const Indice copia{nome.constData(), i.nome, i.campos, i.opcoes};
+                indices << sqlCriaIndice(copia, destino, Dialeto::Postgres);
+            }
+    Transacao tr(db, Transacao::Trabalho);
+    ApagaTabela(db, destino);
+    executa(db, QStringLiteral("CREATE TEMP TABLE ") + identificador(db, destino) + QStringLiteral(" (LIKE ")
+                    + identificador(db, origem) + QStringLiteral(" INCLUDING DEFAULTS INCLUDING CONSTRAINTS INCLUDING IDENTITY)"));
+    for (const QString &i : std::as_const(indices)) executa(db, i);
+    tr.commit();
+}
+}  // namespace
+
 void CopiaEstrutura(QSqlDatabase db, const QString &origem, const QString &destino, bool copiaIndices)
 {
+    if (ehServidor(db)) return copiaEstruturaServidor(db, origem, destino, copiaIndices);
     QSqlQuery q = executa(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                           {origem});
     if (!q.next()) throw ErroBanco({{1, QStringLiteral("no such table: ") + origem}});
@@ -89,7 +120,7 @@ void CriaTabelaTrabalho(QSqlDatabase db, const QString &nome)
     if (!t || t->grupo != Tabela::Trabalho) throw ErroDataBase(QStringLiteral("Tabela de trabalho desconhecida: ") + nome);
     Transacao tr(db, Transacao::Trabalho);
     ApagaTabela(db, QLatin1String(t->nome));
-    executa(db, daConexao(sqlCriaTabela(*t)));
+    executa(db, daConexao(sqlCriaTabela(*t, {}, dialeto(db))));
     tr.commit();
 }
 

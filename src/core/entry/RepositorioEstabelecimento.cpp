@@ -20,7 +20,8 @@ RegistroCampos leLinha(const QSqlQuery &q)
 {
     RegistroCampos r;
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i), q.value(i).toString());
+    for (int i = 0; i < rec.count(); ++i)
+        if (const QString n = nomeCatalogo(rec.fieldName(i)); !n.isEmpty()) r.insert(n, q.value(i).toString());
     return r;
 }
 

@@ -28,7 +28,8 @@ RegistroCampos RepositorioResponsavel::le() const
     QSqlQuery q = executa(m_db, QStringLiteral("SELECT * FROM BD8Resp LIMIT 1"));
     if (!q.next()) return r;
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i), q.value(i).toString());
+    for (int i = 0; i < rec.count(); ++i)
+        if (const QString n = nomeCatalogo(rec.fieldName(i)); !n.isEmpty()) r.insert(n, q.value(i).toString());
     return r;
 }
 

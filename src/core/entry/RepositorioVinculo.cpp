@@ -83,7 +83,8 @@ std::optional<RegistroCampos> RepositorioVinculo::CarregaVinculo(const ChaveVinc
     if (!q.next()) return std::nullopt;
     RegistroCampos r;
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i), q.value(i).toString());
+    for (int i = 0; i < rec.count(); ++i)
+        if (const QString n = nomeCatalogo(rec.fieldName(i)); !n.isEmpty()) r.insert(n, q.value(i).toString());
     return r;
 }
 

@@ -74,7 +74,8 @@ bool ImportaResponsavel(QSqlDatabase db)
     QVariantMap valores;
     QStringList nomes, marcas, atribuicoes;
     for (int i = 0; i < r.count(); ++i) {
-        const QString n = r.fieldName(i);
+        const QString n = nomeCatalogo(r.fieldName(i));
+        if (n.isEmpty()) continue;   // the server's row number
         if (n.startsWith(QLatin1String("InDicas"), Qt::CaseInsensitive)) continue;
         valores.insert(n, r.value(i));
         nomes << n;

@@ -49,7 +49,7 @@ Colunas colunas(const TConjuntoArquivo &c, const QStringList &fixas)
 QSqlQuery prepara(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     return q;
 }

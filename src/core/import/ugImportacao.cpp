@@ -22,12 +22,10 @@ const QString kCnpjZerado = QStringLiteral("00000000000000");
 const QString kPisZerado = QStringLiteral("00000000000");
 constexpr qsizetype kVinculosPorBloco = 10000;
 
-QString aspas(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
-
-QString listaCampos(const QStringList &campos)
+QString listaCampos(const QStringList &campos, Dialeto d)
 {
     QStringList r;
-    for (const QString &c : campos) r << aspas(c);
+    for (const QString &c : campos) r << identificador(d, c);
     return r.join(QStringLiteral(", "));
 }
 
@@ -41,7 +39,7 @@ QString marcadores(qsizetype n)
 QSqlQuery prepara(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     if (!q.prepare(sql)) throw ErroBanco::de(q.lastError(), sql);
     return q;
 }
@@ -121,10 +119,20 @@ class TImportacao::Execucao {
 public:
     explicit Execucao(TImportacao &imp) : m_imp(imp), m_db(imp.m_db)
     {
+        if (ehServidor(m_db)) {
+            // The server keeps no statistics of a connection's own tables and
+            // builds no index on the fly: the copy's look-ups of earlier staged
+            // links get one, or each link would scan them all.
+            executa(m_db, QStringLiteral("CREATE INDEX IF NOT EXISTS te8vinc_pessoa ON te8vinc (AnBase, "
+                                         "CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoPisPasepEmpregado, "
+                                         "DaAdmissaoEmpregado)"));
+            executa(m_db, QStringLiteral("ANALYZE te8vinc"));
+            executa(m_db, QStringLiteral("ANALYZE te8emp"));
+        }
         m_camposEmp = camposDe("BD8Emp");
         m_camposVinc = camposDe("BD8Vinc");
-        const QString emp = listaCampos(m_camposEmp);
-        const QString vinc = listaCampos(m_camposVinc);
+        const QString emp = listaCampos(m_camposEmp, dialeto(m_db));
+        const QString vinc = listaCampos(m_camposVinc, dialeto(m_db));
         const QString chave = QStringLiteral(" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND NuPrefixoEstabelecimento = ?");
 
         m_lePreparado = prepara(m_db, QStringLiteral("SELECT ") + emp + QStringLiteral(" FROM Te8emp") + chave);
@@ -168,7 +176,7 @@ public:
                                           QStringLiteral("CoCNPJConfederativa")};
         QStringList r;
         for (const QString &c : m_camposVinc) {
-            const QString col = QStringLiteral("t.") + aspas(c);
+            const QString col = QStringLiteral("t.") + identificador(m_db, c);
             if (c == QLatin1String("AnBase") || c == QLatin1String("NuPrefixoEstabelecimento"))
                 r << QStringLiteral("?");
             else if (cnpjs.contains(c))
@@ -196,7 +204,7 @@ public:
         const QString mesmaPessoa =
             QStringLiteral("%1.CoPisPasepEmpregado = t.CoPisPasepEmpregado AND %1.DaAdmissaoEmpregado = t.DaAdmissaoEmpregado "
                            "AND (t.CoPisPasepEmpregado <> '") + kPisZerado + QStringLiteral("' OR %1.NoEmpregado = t.NoEmpregado)");
-        return QStringLiteral("INSERT INTO BD8Vinc (") + listaCampos(m_camposVinc) + QStringLiteral(") SELECT ")
+        return QStringLiteral("INSERT INTO BD8Vinc (") + listaCampos(m_camposVinc, dialeto(m_db)) + QStringLiteral(") SELECT ")
                + listaCopiaVinculo() + QStringLiteral(
                    " FROM Te8vinc t WHERE t.AnBase = ? AND t.CoCgcCeiEstabelecimento = ? AND t.NuPrefixoEstabelecimento = ?"
                    " AND t.NuSequencialRegistro BETWEEN ? AND ? AND ") + mantido.arg(QLatin1Char('t'))

@@ -1,5 +1,7 @@
 #include "ugClArquivo.h"
 
+#include "data/BancoDados.h"
+
 #include "data/CursorLeitura.h"
 #include "data/Esquema.h"
 #include "ugCodificacao.h"
@@ -431,7 +433,7 @@ private:
 QStringList nomesDe(const QSqlRecord &r)
 {
     QStringList n;
-    for (int i = 0; i < r.count(); ++i) n << r.fieldName(i);
+    for (int i = 0; i < r.count(); ++i) n << nomeCatalogo(r.fieldName(i));
     return n;
 }
 

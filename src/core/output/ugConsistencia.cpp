@@ -283,7 +283,7 @@ int TConsistencia::executa()
     // Progress total: every chosen establishment and its stored number of links.
     {
         QSqlQuery q(m_db);
-        q.setForwardOnly(true);
+        leituraSequencial(q);
         q.prepare(QStringLiteral("SELECT NuVinculosEstabelecimento FROM ") + m_tabEmp + filtroAno + kOrdemEmp);
         if (m_opcoes.anoBase) q.addBindValue(ano);
         if (!q.exec()) throw ErroBanco::de(q.lastError(), m_tabEmp);

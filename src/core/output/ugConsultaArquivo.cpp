@@ -60,7 +60,7 @@ QList<QSqlRecord> VinculosConsultados(QSqlDatabase db, const QSqlRecord &e, Orde
     sql += ordem == OrdemVinculosConsulta::Pis ? QStringLiteral(" ORDER BY CoPisPasepEmpregado, DaAdmissaoEmpregado")
                                                : QStringLiteral(" ORDER BY NoEmpregado, CoPisPasepEmpregado");
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     q.prepare(sql);
     q.addBindValue(e.value(QStringLiteral("AnBase")));
     q.addBindValue(e.value(QStringLiteral("CoCgcCeiEstabelecimento")));

@@ -40,12 +40,12 @@ void insere(QSqlDatabase db, const QString &tabela, const QList<std::pair<QStrin
     QStringList nomes, marcas;
     QVariantMap valores;
     for (const auto &[nome, v] : campos) {
-        nomes << QLatin1Char('"') + nome + QLatin1Char('"');
+        nomes << identificador(db, nome);
         marcas << QLatin1Char(':') + nome;
         valores.insert(nome, v);
     }
     executaNomeado(db,
-                   QStringLiteral("INSERT INTO \"") + tabela + QStringLiteral("\" (") + nomes.join(QLatin1Char(','))
+                   QStringLiteral("INSERT INTO ") + identificador(db, tabela) + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
                        + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
                    valores);
 }
@@ -142,8 +142,8 @@ std::optional<QSqlRecord> Gravador::estabelecimento(int i)
     if (!m_o.lista) return m_todos.at(i);
     const QString &l = m_o.lista->at(i);
     QSqlQuery q = kova::executa(m_db,
-                                QStringLiteral("SELECT * FROM \"") + m_tEmp
-                                    + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                QStringLiteral("SELECT * FROM ") + identificador(m_db, m_tEmp)
+                                    + QStringLiteral(" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
                                                      "NuPrefixoEstabelecimento = ?"),
                                 {l.mid(0, 4), l.mid(4, 14), l.mid(18, 2)});
     if (!q.next()) return std::nullopt;
@@ -155,8 +155,8 @@ int Gravador::quantidadeEstabelecimentos() const { return m_o.lista ? int(m_o.li
 qint64 Gravador::contaVinculos(const QSqlRecord &e)
 {
     return valorUnico(m_db,
-                      QStringLiteral("SELECT count(*) AS numVinculos FROM \"") + m_tVinc
-                          + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                      QStringLiteral("SELECT count(*) AS numVinculos FROM ") + identificador(m_db, m_tVinc)
+                          + QStringLiteral(" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
                                            "NuPrefixoEstabelecimento = ?"),
                       {valor(e, "AnBase"), valor(e, "CoCgcCeiEstabelecimento"), valor(e, "NuPrefixoEstabelecimento")})
         .toLongLong();
@@ -379,8 +379,8 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
 QList<EstabelecimentoPlano> Gravador::planoEstabelecimentos()
 {
     if (!m_o.lista && m_o.tabelasTrabalho && m_todos.isEmpty()) {
-        QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tEmp
-                                              + QStringLiteral("\" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
+        QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM ") + identificador(m_db, m_tEmp)
+                                              + QStringLiteral(" ORDER BY AnBase, CoCgcCeiEstabelecimento, "
                                                                "NuPrefixoEstabelecimento"));
         while (q.next()) m_todos << q.record();
     }
@@ -420,7 +420,7 @@ int Gravador::executa()
     if (!m_erroES) {
         Transacao protocolo(m_db, Transacao::Trabalho);
         {
-            QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM \"") + m_tResp + QStringLiteral("\" LIMIT 1"));
+            QSqlQuery q = kova::executa(m_db, QStringLiteral("SELECT * FROM ") + identificador(m_db, m_tResp) + QStringLiteral(" LIMIT 1"));
             q.next();
             m_resp = q.record();   // an empty row when there is none: the header then carries spaces
         }
@@ -439,8 +439,8 @@ int Gravador::executa()
             bool fim = true;
             // One forward-only reading of the links, prepared once; its columns are
             // mapped once to the record's descriptors.
-            CursorLeitura v(m_db, QStringLiteral("SELECT * FROM \"") + m_tVinc
-                                      + QStringLiteral("\" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+            CursorLeitura v(m_db, QStringLiteral("SELECT * FROM ") + identificador(m_db, m_tVinc)
+                                      + QStringLiteral(" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
                                                        "NuPrefixoEstabelecimento = ? ORDER BY CoPisPasepEmpregado, "
                                                        "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro"));
             const MapaColunas mapa('2', v.nomesColunas());

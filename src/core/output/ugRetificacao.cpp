@@ -114,6 +114,7 @@ bool PreparaRetificacao(const EscolhaRetificacao &escolha)
         }
     } catch (const ErroBanco &x) {
         if (!violacaoDeChave(x)) throw;
+        t.desfaz();
         MostraMensagem(QStringLiteral("1926"));
         return false;
     }

@@ -44,4 +44,43 @@ void Configuracao::removeUnidade(QChar letra)
     s.sync();
 }
 
+std::optional<ServidorBanco> Configuracao::servidor() const
+{
+    const QSettings s(arquivo(), QSettings::IniFormat);
+    QString tipo = s.value(QStringLiteral("Banco/Tipo")).toString();
+    const QString ambiente = qEnvironmentVariable("KOVA_BANCO");
+    if (!ambiente.isEmpty()) tipo = ambiente;
+    if (tipo.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    return parametrosServidor();
+}
+
+ServidorBanco Configuracao::parametrosServidor() const
+{
+    const QSettings s(arquivo(), QSettings::IniFormat);
+    ServidorBanco b;
+    b.servidor = s.value(QStringLiteral("Banco/Servidor")).toString();
+    b.porta = s.value(QStringLiteral("Banco/Porta")).toInt();
+    b.base = s.value(QStringLiteral("Banco/Base")).toString();
+    b.usuario = s.value(QStringLiteral("Banco/Usuario")).toString();
+    b.esquema = s.value(QStringLiteral("Banco/Esquema")).toString();
+    const QString esquema = qEnvironmentVariable("KOVA_PG_ESQUEMA");
+    if (!esquema.isEmpty()) b.esquema = esquema;
+    return b;
+}
+
+void Configuracao::defineServidor(const std::optional<ServidorBanco> &b)
+{
+    QSettings s(arquivo(), QSettings::IniFormat);
+    s.remove(QStringLiteral("Banco"));
+    if (b) {
+        s.setValue(QStringLiteral("Banco/Tipo"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("Banco/Servidor"), b->servidor);
+        if (b->porta) s.setValue(QStringLiteral("Banco/Porta"), b->porta);
+        s.setValue(QStringLiteral("Banco/Base"), b->base);
+        s.setValue(QStringLiteral("Banco/Usuario"), b->usuario);
+        if (!b->esquema.isEmpty()) s.setValue(QStringLiteral("Banco/Esquema"), b->esquema);
+    }
+    s.sync();
+}
+
 }  // namespace kova

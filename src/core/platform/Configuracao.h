@@ -15,6 +15,19 @@ struct UnidadeSimulada {
     qint64 tamanho = 0;
 };
 
+// The PostgreSQL server that holds the office's database, when the program
+// works on one instead of the embedded database file. Empty fields are left to
+// libpq's own defaults (PGHOST, PGPORT, PGDATABASE, PGUSER...). The password is
+// never kept here: libpq reads it from the user's password file (~/.pgpass or
+// PGPASSFILE), or the program asks for it when the server wants one.
+struct ServidorBanco {
+    QString servidor;
+    int porta = 0;
+    QString base;
+    QString usuario;
+    QString esquema;   // schema of the tables; the server's default ("public") when empty
+};
+
 class Configuracao {
 public:
     // Settings of the current program folder (read again when the folder changes).
@@ -24,6 +37,15 @@ public:
     std::optional<UnidadeSimulada> unidade(QChar letra) const;
     void defineUnidade(QChar letra, const UnidadeSimulada &u);
     void removeUnidade(QChar letra);
+
+    // The server chosen in section [Banco] (Tipo=postgresql), or by the
+    // environment: KOVA_BANCO=postgresql|sqlite decides over the file, and
+    // KOVA_PG_ESQUEMA names the schema. nullopt: the embedded database file.
+    std::optional<ServidorBanco> servidor() const;
+    // The server's fields of section [Banco] whatever it chooses (the
+    // migration's target while the program still works on the file).
+    ServidorBanco parametrosServidor() const;
+    void defineServidor(const std::optional<ServidorBanco> &s);
 
     QString arquivo() const;   // full path of the settings file
 

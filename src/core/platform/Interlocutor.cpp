@@ -43,6 +43,8 @@ void erro(const QString &texto, const QString &titulo)
     mostraCaixa({Icone::Erro, titulo, texto, BotaoOk, BotaoOk, {}, false});
 }
 
+QString pedeSenha(const QString &texto) { return interlocutor().pedeSenha(texto); }
+
 bool confirma(const QString &texto, const QString &titulo, int padrao)
 {
     return mostraCaixa({Icone::Pergunta, titulo, texto, BotaoSim | BotaoNao, padrao, {}, false}) == BotaoSim;

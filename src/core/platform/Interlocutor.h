@@ -32,6 +32,9 @@ public:
     virtual ~Interlocutor() = default;
     // Shows the box and returns the button pressed.
     virtual int mostra(const Caixa &caixa) = 0;
+    // Asks for a secret (the database server's password) without showing it
+    // as it is typed; an empty answer gives up. The default asks nothing.
+    virtual QString pedeSenha(const QString &texto) { Q_UNUSED(texto); return {}; }
 };
 
 // The current interlocutor; never null (the default one answers with the
@@ -45,6 +48,7 @@ int mostraCaixa(const Caixa &c);
 void avisa(const QString &texto, const QString &titulo = QStringLiteral("Atenção"));
 void informa(const QString &texto, const QString &titulo = QStringLiteral("Aviso"));
 void erro(const QString &texto, const QString &titulo = QStringLiteral("Erro"));
+QString pedeSenha(const QString &texto);
 bool confirma(const QString &texto, const QString &titulo = QStringLiteral("Confirmação"),
               int padrao = BotaoSim);
 

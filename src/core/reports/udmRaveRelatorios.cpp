@@ -393,7 +393,7 @@ QVariantList ConsultaDeclaracao::valores() const
 QList<EstabelecimentoDeclarado> qrConsulta(QSqlDatabase db, const ConsultaDeclaracao &consulta)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    leituraSequencial(q);
     if (!q.prepare(consulta.sql())) throw ErroBanco::de(q.lastError(), QStringLiteral("qrConsulta"));
     for (const QVariant &v : consulta.valores()) q.addBindValue(v);
     if (!q.exec()) throw ErroBanco::de(q.lastError(), QStringLiteral("qrConsulta"));

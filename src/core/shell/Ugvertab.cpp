@@ -13,7 +13,7 @@ namespace kova {
 
 bool VerificaTabelas(const QString &arquivoBanco)
 {
-    if (!QFileInfo(arquivoBanco).isFile()) return false;
+    if (!bancoNoServidor(arquivoBanco) && !QFileInfo(arquivoBanco).isFile()) return false;
     const QString conexao = QStringLiteral("kova-verificacao");
     bool ok = false;
     {
@@ -50,7 +50,7 @@ bool RecriaIndice(QSqlDatabase db, const QString &tabelaIndice, const QString &n
     const QString tabela = tabelaIndice.left(ponto);
     try {
         // The table is taken for this process alone while its index is rebuilt.
-        executa(db, QStringLiteral("BEGIN IMMEDIATE"));
+        executa(db, ehServidor(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const ErroBanco &e) {
         if (e.ocupado()) {
             avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema: \"") + e.mensagem() + QLatin1Char('"'));
@@ -61,8 +61,10 @@ bool RecriaIndice(QSqlDatabase db, const QString &tabelaIndice, const QString &n
     }
     try {
         if (!existeTabela(db, tabela)) throw ErroBanco({{1, QStringLiteral("no such table: ") + tabela}});
-        executa(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QString::fromLatin1(arquivo)));
-        executa(db, sqlCriaIndice(indice, tabela));
+        if (ehServidor(db))   // the table is taken for this desk alone while its index is rebuilt
+            executa(db, QStringLiteral("LOCK TABLE ") + identificador(db, tabela) + QStringLiteral(" IN EXCLUSIVE MODE"));
+        executa(db, QStringLiteral("DROP INDEX IF EXISTS ") + identificador(db, kova::nomeIndice(indice, dialeto(db))));
+        executa(db, sqlCriaIndice(indice, tabela, dialeto(db)));
         executa(db, QStringLiteral("COMMIT"));
         return true;
     } catch (const ErroBanco &e) {

@@ -72,7 +72,7 @@ ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p
     QStringList arquivos;
     try {
         if (!temporaria.isValid()) throw ErroDataBase(temporaria.errorString());
-        arquivos = CopiaTabelasDeclaracao(db.databaseName(), temporaria.path());
+        arquivos = CopiaTabelasDeclaracao(ehServidor(db) ? ArquivoBanco() : db.databaseName(), temporaria.path());
     } catch (const std::exception &e) {
         erro(kErroBackup + QString::fromUtf8(e.what()) + QStringLiteral("]."));
         return ResultadoCopia::Erro;

@@ -28,6 +28,7 @@ void avisaProblemas()
 // SQLite's own check of every page and index: true when it answers "ok".
 bool bancoIntegro(QSqlDatabase db)
 {
+    if (ehServidor(db)) return true;   // the server answers for its own pages
     try {
         QSqlQuery q = executa(db, QStringLiteral("PRAGMA integrity_check"));
         const bool ok = q.next() && q.value(0).toString() == QLatin1String("ok") && !q.next();

@@ -80,7 +80,7 @@ TfmConEstab::TfmConEstab(QWidget *parent) : QDialog(parent)
     abreEstabelecimento = [this](const ChaveEstabelecimento &chave) {
         AbreOcultandoNavegador(this, [this, &chave] {
             TfmDadosEstab janela(this);
-            janela.abre(chave, false);
+            if (!janela.abre(chave, false)) return true;
             janela.exec();
             if (janela.entregaVinculos()) AbreVinculos(this);
             return true;

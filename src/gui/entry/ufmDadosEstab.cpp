@@ -1,5 +1,7 @@
 #include "ufmDadosEstab.h"
 
+#include "entry/TravaEstabelecimento.h"
+
 #include "Navegacao.h"
 #include "ufmSemEmpregados.h"
 
@@ -539,13 +541,22 @@ bool TfmDadosEstab::saida(int n, const char *controle)
 
 // --- Opening ------------------------------------------------------------------------------
 
-void TfmDadosEstab::abre(const ChaveEstabelecimento &chave, bool novoRegistro)
+bool TfmDadosEstab::abre(const ChaveEstabelecimento &chave, bool novoRegistro)
 {
     m_chave = chave;
     m_novo = novoRegistro;
     for (const Ligacao &l : m_edits) l.edit->clear();
     RepositorioEstabelecimento repo(sessao());
     m_encontrado = repo.existe(chave);
+    if (m_encontrado) {
+        // Another desk that has the establishment open keeps it: nothing is edited here.
+        if (const std::optional<QString> dono = TravaEstabelecimento(sessao(), chave)) {
+            avisa(TextoEstabelecimentoTravado(chave, *dono));
+            m_encontrado = false;
+            return false;
+        }
+        m_travado = true;
+    }
     if (!m_encontrado) {
         MostraMensagem(QStringLiteral("1006"));
     } else {
@@ -553,6 +564,7 @@ void TfmDadosEstab::abre(const ChaveEstabelecimento &chave, bool novoRegistro)
         carrega();
     }
     AjustaOptanteSimples();
+    return true;
 }
 
 void TfmDadosEstab::carrega()
@@ -915,6 +927,8 @@ void TfmDadosEstab::done(int r)
 {
     RepositorioEstabelecimento repo(sessao());
     if (!m_chave.inscricao.isEmpty() && repo.existe(m_chave)) repo.defineOpcaoAberta(m_chave, QString());
+    if (m_travado) LiberaEstabelecimento(sessao(), m_chave);
+    m_travado = false;
     JanelaEntrada::done(r);
 }
 

@@ -20,8 +20,9 @@ public:
     explicit TfmDadosEstab(QWidget *parent = nullptr);
 
     // Looks the row up and loads it; `novoRegistro` for a row the
-    // new-declaration window has just stored.
-    void abre(const ChaveEstabelecimento &chave, bool novoRegistro);
+    // new-declaration window has just stored. False when another desk has
+    // the establishment open (the user is told): the window is not to be shown.
+    bool abre(const ChaveEstabelecimento &chave, bool novoRegistro);
 
     // The checks of the save, the question on the links and the save itself.
     bool GravaEstabelecimento();
@@ -111,6 +112,7 @@ private:
     QCheckBox *m_cbEncerramento = nullptr;
     QWidget *m_paPAT = nullptr;
     QLabel *m_lblCeiVinc = nullptr;
+    bool m_travado = false;   // this desk holds the establishment's lock
 };
 
 }  // namespace kova

@@ -51,8 +51,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget *parent) : JanelaEntrada(parent)
         bool navegador = false;
         {
             TfmDadosEstab janela(parentWidget());
-            janela.abre(chave, true);
-            janela.exec();
+            if (janela.abre(chave, true)) janela.exec();
             navegador = janela.voltaAoNavegador();
             if (janela.entregaVinculos()) {
                 AbreVinculos(parentWidget());

@@ -2,11 +2,21 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
 
 namespace kova {
+
+QString InterlocutorJanelas::pedeSenha(const QString &texto)
+{
+    bool ok = false;
+    const QString senha = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Senha"), texto,
+                                                QLineEdit::Password, QString(), &ok);
+    return ok ? senha : QString();
+}
 
 int InterlocutorJanelas::mostra(const Caixa &c)
 {

@@ -12,6 +12,7 @@ namespace kova {
 class InterlocutorJanelas final : public Interlocutor {
 public:
     int mostra(const Caixa &c) override;
+    QString pedeSenha(const QString &texto) override;
 };
 
 class InterlocutorRegistro final : public Interlocutor {

@@ -1,0 +1,112 @@
+#include "Servidor.h"
+
+#include "BancoDados.h"
+#include "ErroBanco.h"
+#include "Esquema.h"
+#include "Instalacao.h"
+#include "platform/Interlocutor.h"
+
+#include <QSysInfo>
+#include <QSqlError>
+
+namespace kova {
+
+namespace {
+
+// The password given at the prompt, for the run (never written anywhere).
+QString gSenha;
+
+// Classes of the server's advisory locks the program takes; the second key is the subject.
+constexpr int kClasseInstalacao = 0x4b4f5641;   // "KOVA"
+
+QSqlDatabase preparaConexao(const QString &nomeConexao, const ServidorBanco &s)
+{
+    if (QSqlDatabase::contains(nomeConexao)) {
+        QSqlDatabase antiga = QSqlDatabase::database(nomeConexao, false);
+        if (antiga.isOpen() && antiga.driverName() == QLatin1String("QPSQL")) return antiga;
+        antiga.close();
+        antiga = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+    if (!db.isValid())
+        throw ErroDataBase(QStringLiteral("O acesso ao servidor PostgreSQL não está instalado (pacote libqt6sql6-psql)."));
+    db.setHostName(s.servidor);
+    if (s.porta > 0) db.setPort(s.porta);
+    db.setDatabaseName(s.base);
+    db.setUserName(s.usuario);
+    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=PLKova"));
+    return db;
+}
+
+bool abre(QSqlDatabase &db)
+{
+    if (!gSenha.isEmpty()) db.setPassword(gSenha);
+    if (db.open()) return true;
+    // The server wants a password that libpq's password file does not hold: asked once.
+    const QString texto = db.lastError().databaseText() + db.lastError().driverText();
+    if (!gSenha.isEmpty() || !texto.contains(QLatin1String("password"), Qt::CaseInsensitive)) return false;
+    const QString senha = pedeSenha(QStringLiteral("Senha do usuário %1 no servidor PostgreSQL:")
+                                        .arg(db.userName().isEmpty() ? qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"))
+                                                                     : db.userName()));
+    if (senha.isEmpty()) return false;
+    db.setPassword(senha);
+    if (!db.open()) return false;
+    gSenha = senha;
+    return true;
+}
+
+}  // namespace
+
+ServidorBanco servidorConfigurado()
+{
+    const auto s = Configuracao::atual().servidor();
+    if (!s) throw ErroDataBase(QStringLiteral("Nenhum servidor PostgreSQL configurado."));
+    return *s;
+}
+
+QSqlDatabase abreConexaoAdministracao(const QString &nomeConexao, const ServidorBanco &s)
+{
+    QSqlDatabase db = preparaConexao(nomeConexao, s);
+    if (!db.isOpen() && !abre(db)) throw ErroBanco::de(db.lastError(), QStringLiteral("PostgreSQL"));
+    executa(db, QStringLiteral("SET client_min_messages TO warning"));
+    return db;
+}
+
+QSqlDatabase abreConexaoServidor(const QString &nomeConexao, const ServidorBanco &s)
+{
+    const bool jaAberta = QSqlDatabase::contains(nomeConexao) && QSqlDatabase::database(nomeConexao, false).isOpen()
+                          && QSqlDatabase::database(nomeConexao, false).driverName() == QLatin1String("QPSQL");
+    QSqlDatabase db = abreConexaoAdministracao(nomeConexao, s);
+    if (jaAberta) return db;
+    if (!s.esquema.isEmpty()) {
+        executa(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + identificador(Dialeto::Postgres, s.esquema));
+        executa(db, QStringLiteral("SET search_path TO ") + identificador(Dialeto::Postgres, s.esquema));
+    }
+    // A row another desk holds is waited for as long as a busy database file is.
+    executa(db, QStringLiteral("SET lock_timeout = %1").arg(kEsperaOcupadoMs));
+    return db;
+}
+
+bool InstalaServidorSeNecessario(QSqlDatabase db)
+{
+    if (existeTabela(db, QStringLiteral("KovaVersao"))) return false;
+    Transacao t(db);
+    // Two desks starting at once on an empty server: the second waits, then finds the tables.
+    executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(?, 0)"), {kClasseInstalacao});
+    if (existeTabela(db, QStringLiteral("KovaVersao"))) return false;
+    CriaEsquema(db);
+    CarregaReferenciasNaTransacao(db, PastaReferenciasEmbutidas());
+    t.commit();
+    referenciasAlteradas();
+    return true;
+}
+
+QString identificacaoEstacao()
+{
+    QString usuario = qEnvironmentVariable("USER");
+    if (usuario.isEmpty()) usuario = qEnvironmentVariable("LOGNAME");
+    return QSysInfo::machineHostName() + QStringLiteral(" (") + usuario + QLatin1Char(')');
+}
+
+}  // namespace kova
