@@ -86,7 +86,10 @@ Dialeto dialeto(const QSqlDatabase &db)
 
 QString identificador(Dialeto d, const QString &nome)
 {
-    return QLatin1Char('"') + (d == Dialeto::Postgres ? nome.toLower() : nome) + QLatin1Char('"');
+    // A quotation mark inside the name (a schema named in the settings) is doubled, as SQL quotes it.
+    QString n = d == Dialeto::Postgres ? nome.toLower() : nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 QString nomeCatalogo(const QString &nomeColuna, const Tabela *tabela)
