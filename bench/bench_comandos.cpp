@@ -15,6 +15,9 @@
 // (measured too) and written in parts of establishments, as the refusal advises.
 //
 //   bench_comandos [VINCULOS]...        (default 100000; e.g. 100000 1000000)
+// The declaration is sound (its unions are in the shipped tables); with
+// BENCH_ACHADOS=1 every link carries a union the tables lack, so the check
+// records and lists two warnings per link.
 #include "data/BancoDados.h"
 #include "data/Esquema.h"
 #include "data/Instalacao.h"
