@@ -35,7 +35,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -328,6 +330,16 @@ Medida roda(const QString &programa, const QStringList &args, const QString &sai
     return m;
 }
 
+// The run of median processor time among `vezes` runs of `medida` (each a whole
+// measurement: a command over every file, an anchor with its set-up).
+Medida mediana(int vezes, const std::function<Medida()> &medida)
+{
+    std::vector<Medida> r;
+    for (int i = 0; i < vezes; ++i) r.push_back(medida());
+    std::sort(r.begin(), r.end(), [](const Medida &a, const Medida &b) { return a.cpu < b.cpu; });
+    return r[r.size() / 2];
+}
+
 void mostra(const char *nome, const Medida &m, double ancora, const char *nomeAncora, double meta)
 {
     const double razao = ancora > 0 ? m.cpu / ancora : 0;
@@ -373,17 +385,40 @@ void mede(qint64 vinculos)
                        + sqlCriaIndice(*indicePorArquivo(QStringLiteral("BD8VINC.PX"))) + QStringLiteral(";\n"))
                           .toUtf8());
     }
-    roda(sqlite3, {ancora, QStringLiteral(".read ") + pasta + QStringLiteral("/esquema.sql")}, nulo, erros);
-    const Medida carga = roda(sqlite3, {ancora, QStringLiteral(".import --csv ") + d.csv + QStringLiteral(" BD8Vinc")},
+    // The machine is shared: each figure is the median of several runs (BENCH_REPETICOES,
+    // by default 3 up to 200,000 links and 1 above).
+    const int vezes = qEnvironmentVariableIsSet("BENCH_REPETICOES")
+                          ? qMax(1, qEnvironmentVariableIntValue("BENCH_REPETICOES"))
+                          : (vinculos <= 200000 ? 3 : 1);
+    const Medida carga = mediana(vezes, [&] {
+        QFile::remove(ancora);
+        roda(sqlite3, {ancora, QStringLiteral(".read ") + pasta + QStringLiteral("/esquema.sql")}, nulo, erros);
+        const Medida m = roda(sqlite3, {ancora, QStringLiteral(".import --csv ") + d.csv + QStringLiteral(" BD8Vinc")},
                               nulo, erros);
-    QFile::remove(ancora);
+        QFile::remove(ancora);
+        return m;
+    });
     QFile::remove(d.csv);
     if (qEnvironmentVariableIsSet("BENCH_SO_GERA")) return;
 
-    Medida analisar, importar;
-    for (const QString &a : d.arquivos) analisar += roda(kova, {QStringLiteral("analisar"), a}, nulo, erros);
-    for (const QString &a : d.arquivos)
-        importar += roda(kova, {QStringLiteral("importar"), a, QStringLiteral("--todos")}, nulo, erros);
+    const Medida analisar = mediana(vezes, [&] {
+        Medida m;
+        for (const QString &a : d.arquivos) m += roda(kova, {QStringLiteral("analisar"), a}, nulo, erros);
+        return m;
+    });
+    // Each import starts from the database as it was before the first one.
+    const QString banco = pasta + QStringLiteral("/DADOS/kova.db"), antes = pasta + QStringLiteral("/antes.db");
+    QFile::remove(antes);
+    if (!QFile::copy(banco, antes)) qFatal("cannot keep the database before the import");
+    const Medida importar = mediana(vezes, [&] {
+        QFile::remove(banco);
+        if (!QFile::copy(antes, banco)) qFatal("cannot restore the database before the import");
+        Medida m;
+        for (const QString &a : d.arquivos)
+            m += roda(kova, {QStringLiteral("importar"), a, QStringLiteral("--todos")}, nulo, erros);
+        return m;
+    });
+    QFile::remove(antes);
 
     {
         // The import does not bring the responsible person; the writer needs one.
@@ -408,10 +443,11 @@ void mede(qint64 vinculos)
     }
 
     // Anchor 2: every stored link read back by the sqlite3 shell.
-    const Medida select = roda(sqlite3, {pasta + QStringLiteral("/DADOS/kova.db"), QStringLiteral("SELECT * FROM BD8Vinc")},
-                               nulo, erros);
+    const Medida select = mediana(vezes, [&] {
+        return roda(sqlite3, {banco, QStringLiteral("SELECT * FROM BD8Vinc")}, nulo, erros);
+    });
     const QString achados = pasta + QStringLiteral("/verificar.txt");
-    const Medida verificar = roda(kova, {QStringLiteral("verificar")}, achados, erros);
+    const Medida verificar = mediana(vezes, [&] { return roda(kova, {QStringLiteral("verificar")}, achados, erros); });
     {
         // What the check found, by code (the declaration is meant to be nearly sound).
         QFile f(achados);
@@ -463,6 +499,7 @@ void mede(qint64 vinculos)
     }
     const int arquivosC = int(QDir(pasta + QStringLiteral("/Transmite")).entryList({QStringLiteral("*.dec")}).size());
 
+    std::printf("Cada valor: mediana de %d execução(ões).\n", vezes);
     std::printf("Âncoras (CPU): carga sqlite3 .import dos %lld registros tipo 2 em 90 colunas %.2f s (pico %ld MB); "
                 "SELECT * FROM BD8Vinc %.2f s\n",
                 static_cast<long long>(d.vinculos), carga.cpu, carga.picoMb, select.cpu);
