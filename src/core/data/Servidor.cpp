@@ -7,6 +7,8 @@
 #include "platform/Interlocutor.h"
 
 #include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
 #include <QSqlError>
 
 namespace kova {
@@ -106,6 +108,10 @@ QString identificacaoEstacao()
 {
     QString usuario = qEnvironmentVariable("USER");
     if (usuario.isEmpty()) usuario = qEnvironmentVariable("LOGNAME");
+    if (usuario.isEmpty()) {
+        // A session without those variables (a service, a bare shell): the account's own name.
+        if (const passwd *conta = getpwuid(geteuid())) usuario = QString::fromLocal8Bit(conta->pw_name);
+    }
     return QSysInfo::machineHostName() + QStringLiteral(" (") + usuario + QLatin1Char(')');
 }
 
