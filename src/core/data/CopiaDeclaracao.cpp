@@ -97,6 +97,22 @@ qint64 CopiaLinhas(QSqlDatabase origem, QSqlDatabase destino, const Tabela &tabe
 }
 
 namespace {
+// The database file that receives one table of the copy, created anew.
+QString arquivoNovoDaTabela(const QString &pasta, const ArquivoTabela &a)
+{
+    const QString destino = QDir(pasta).filePath(QLatin1String(a.arquivo));
+    QFile::remove(destino);
+    return destino;
+}
+
+// The indexes the program requires of a table, in the file that receives it.
+void criaIndicesDaTabela(QSqlDatabase db, const Tabela &t)
+{
+    for (const Indice &i : indicesRequeridos())
+        if (i.tabela().compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0)
+            executa(db, sqlCriaIndice(i, QLatin1String(t.nome)));
+}
+
 // The server's form of the copy: one REPEATABLE READ transaction reads the
 // three tables as they stood at one moment, each into a database file of its own.
 QStringList copiaDoServidor(const QString &arquivoBanco, const QString &pasta)
@@ -107,16 +123,13 @@ QStringList copiaDoServidor(const QString &arquivoBanco, const QString &pasta)
     QStringList arquivos;
     for (const ArquivoTabela &a : kArquivos) {
         const Tabela &t = tabelaDe(a);
-        const QString destino = QDir(pasta).filePath(QLatin1String(a.arquivo));
-        QFile::remove(destino);
+        const QString destino = arquivoNovoDaTabela(pasta, a);
         ConexaoPropria copia(QStringLiteral("kova-copia-tabela"), destino);
         QSqlDatabase db = copia.db();
         Transacao tr(db);
         executa(db, sqlCriaTabela(t));
         CopiaLinhas(origem.db(), db, t, t.nomesCampos());
-        for (const Indice &i : indicesRequeridos())
-            if (i.tabela().compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0)
-                executa(db, sqlCriaIndice(i, QLatin1String(t.nome)));
+        criaIndicesDaTabela(db, t);
         tr.commit();
         arquivos << destino;
     }
@@ -138,8 +151,7 @@ QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &p
     QStringList arquivos;
     for (const ArquivoTabela &a : kArquivos) {
         const Tabela &t = tabelaDe(a);
-        const QString destino = QDir(pasta).filePath(QLatin1String(a.arquivo));
-        QFile::remove(destino);
+        const QString destino = arquivoNovoDaTabela(pasta, a);
         ConexaoPropria copia(QStringLiteral("kova-copia-tabela"), destino);
         QSqlDatabase db = copia.db();
         executa(db, QStringLiteral("ATTACH DATABASE ? AS instantaneo"), {instantaneo});
@@ -150,9 +162,7 @@ QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &p
             executa(db, QStringLiteral("INSERT INTO main.") + aspas(QLatin1String(t.nome)) + QStringLiteral(" (") + campos
                             + QStringLiteral(") SELECT ") + campos + QStringLiteral(" FROM instantaneo.")
                             + aspas(QLatin1String(t.nome)));
-            for (const Indice &i : indicesRequeridos())
-                if (i.tabela().compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0)
-                    executa(db, sqlCriaIndice(i, QLatin1String(t.nome)));
+            criaIndicesDaTabela(db, t);
             tr.commit();
         }
         executa(db, QStringLiteral("DETACH DATABASE instantaneo"));
