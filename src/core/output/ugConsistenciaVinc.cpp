@@ -123,7 +123,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
                          {{"1638", tipoVinculo}, {"1601", TipoInscricaoMostrado(e.InInscrEstabelecimento)}}))
                 return;
             const QString c = CriticaIdadeVinculo(tipoVinculo, nascimento, AnoBaseAtual, v.CoDeficienteFisico);
-            if (c != QLatin1String("3510")) confere(c, {{"1638", tipoVinculo}, {"1626", nascimento}});
+            if (!IgualA(c, "3510")) confere(c, {{"1638", tipoVinculo}, {"1626", nascimento}});
             confere(CriticaVinculoCnae(tipoVinculo, e.CoCnae2), {{"1638", tipoVinculo}, {"1618", e.CoCnae2}}, "war");
             confere(CriticaVinculoNatureza(tipoVinculo, e.CoNaturezaJuridica),
                     {{"1638", tipoVinculo}, {"1619", e.CoNaturezaJuridica}}, "war");
@@ -133,7 +133,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
     // L22: permit of a minor.
     if (confere(CriticaIndicadorAlvara(v.InAlvaraEmpregado), "3621", v.InAlvaraEmpregado)) {
         const QString c = CriticaAlvara(v.InAlvaraEmpregado, nascimento, tipoVinculo, AnoBaseAtual);
-        if (c == QLatin1String("1")) {
+        if (IgualA(c, "1")) {
             registra("err", QStringLiteral("3533"), "3621", v.InAlvaraEmpregado);
             registra("err", QStringLiteral("3533"), "1626", nascimento);
         } else if (!passa(c)) {
@@ -151,7 +151,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
     }
     if (confere(CriticaDataDesligamento(desligamento, AnoBaseAtual), "1640", desligamento)) {
         confere(CriticaDesligamentoCausa(desligamento, causa), {{"1640", desligamento}, {"1639", causa}});
-        if (y != AnoBaseAtual && desligamento == QLatin1String("0000"))
+        if (y != AnoBaseAtual && IgualA(desligamento, "0000"))
             confere(QStringLiteral("0294"), {{"1640", desligamento}, {"1658", anoY}});
         confere(CriticaDesligamentoAntesAdmissaoMes(desligamento, admissao, y),
                 {{"1640", desligamento}, {"1632", admissao}});
@@ -206,7 +206,7 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
     }
     const QString &municipioTrabalho = v.CoMunicipioTrabalho;
     if (confere(CriticaObrigatorio(municipioTrabalho, m_opcoes.modoArquivo), "3671", municipioTrabalho)
-        && !Aparado(municipioTrabalho).isEmpty() && municipioTrabalho != QLatin1String("0000000"))
+        && !Aparado(municipioTrabalho).isEmpty() && !IgualA(municipioTrabalho, "0000000"))
         confere(CriticaMunicipioTrabalho(municipioTrabalho), "3671", municipioTrabalho);
 
     // L38 to L55: contributions and rescission values.
@@ -243,30 +243,34 @@ void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
     const bool comDesligamento = QStringView(desligamento).mid(2, 2) != u"00";
     const DatasAfastamento afastamentos = {v.DaInicioprimeiroAfas, v.DaFinalPrimeiroAfas,  v.DaInicioSegundoAfas,
                                            v.DaFinalSegundoAfas,   v.DaInicioTerceiroAfas, v.DaFinalTerceiroAfas};
-    QString anterior = QStringLiteral("0");
+    static const QString zero = QStringLiteral("0");
+    // Each month's amount is read once here; the rules below take it as read.
+    ValorMensal anterior(zero);
     for (int m = 1; m <= 12; ++m) {
         const QString &valor = v.valorMes(m);
+        const ValorMensal lido(valor);
         const char *lbl = kLblMes[m - 1];
-        QString c = CriticaRemuneracaoAbaixoContratual(valor, m, v.CoTipoSalarioContratual, admissao, desligamento,
-                                                       v.CoVinculo, afastamentos, v.VaSalContratualEmpregado);
-        if (c == QLatin1String("3728")) confere(c, {{lbl, valor}, {"1634", v.VaSalContratualEmpregado}}, "war");
-        c = CriticaRemuneracaoMensal(valor, m, v.CoTipoSalarioContratual, v.CoVinculo, m_estab->CoNaturezaJuridica,
-                                     desligamento, admissao, y);
+        QString c = vinculo::CriticaRemuneracaoAbaixoContratual(lido, m, v.CoTipoSalarioContratual, admissao,
+                                                                desligamento, v.CoVinculo, afastamentos,
+                                                                v.VaSalContratualEmpregado, AnoBaseAtual);
+        if (IgualA(c, "3728")) confere(c, {{lbl, valor}, {"1634", v.VaSalContratualEmpregado}}, "war");
+        c = vinculo::CriticaRemuneracaoMensal(lido, m, v.CoTipoSalarioContratual, v.CoVinculo,
+                                              m_estab->CoNaturezaJuridica, desligamento, admissao, y);
         // Below the minimum wage or above the ceiling only warns; any other fault ends the month.
-        const bool aviso = c == QLatin1String("0312") || c == QLatin1String("0313");
+        const bool aviso = IgualA(c, "0312") || IgualA(c, "0313");
         if (confere(c, lbl, valor, aviso ? "war" : "err") || aviso) {
             const bool comValor = !SomenteZeros(valor);
             if (admitidoEmY && comValor)
                 confere(CriticaMesAntesAdmissao(m, admissao, y), {{lbl, valor}, {"1632", admissao}});
             if (comDesligamento && comValor)
                 confere(CriticaMesAposDesligamento(m, desligamento), {{lbl, valor}, {"1640", desligamento}}, "war");
-            confere(CriticaValorDezVezes(valor, m, anterior),
-                    {{m > 1 ? kLblMes[m - 2] : "1640", anterior}, {lbl, valor}}, "war");
+            confere(vinculo::CriticaValorDezVezes(lido, m, anterior),
+                    {{m > 1 ? kLblMes[m - 2] : "1640", m > 1 ? v.valorMes(m - 1) : zero}, {lbl, valor}}, "war");
             if (comValor)
                 confere(CriticaAprendizMes(m, v.CoVinculo, v.DaNascimentoEmpregado, v.CoDeficienteFisico, AnoBaseAtual),
                         {{lbl, valor}, {"1638", v.CoVinculo}, {"1626", v.DaNascimentoEmpregado}});
         }
-        anterior = valor;
+        anterior = lido;
     }
 }
 
@@ -342,7 +346,7 @@ void TConsistencia::criticaContribuicoesVinculo(const LinhaVinculo &v)
     const bool arquivo = m_opcoes.modoArquivo;
     const QString &proprio = m_estab->CoCgcCeiEstabelecimento;
     auto cnpjOk = [](const QString &c) {
-        return passa(c) || c == QLatin1String("0050") || c == QLatin1String("0051");
+        return passa(c) || IgualA(c, "0050") || IgualA(c, "0051");
     };
 
     // L38, L39: union.
@@ -424,7 +428,7 @@ void TConsistencia::criticaHoras(const LinhaVinculo &v)
         if (!confere(CriticaHorasForaPeriodo(horas, mesDesligamento, mesAnoAdmissao, m),
                      {{"3670", horas}, {lbl, valor}}))
             continue;
-        if (confere(CriticaHorasSemRemuneracao(horas, valor), {{"3670", horas}, {lbl, valor}}))
+        if (confere(vinculo::CriticaHorasSemRemuneracao(horas, ValorMensal(valor)), {{"3670", horas}, {lbl, valor}}))
             confere(CriticaLimiteHorasTrabalhadas(horas), "3670", horas, "war");
     }
 }

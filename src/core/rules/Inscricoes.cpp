@@ -64,10 +64,10 @@ bool CeiValido(const QString &cei)
 
 bool CpfValido(const QString &cpf) { return digitosConferem(cpf, 11, 11); }
 
-bool PisValido(const QString &pis)
+bool PisValido(QStringView pis)
 {
     if (pis.size() < 11 || (pis.at(0) != QLatin1Char('1') && pis.at(0) != QLatin1Char('2'))) return false;
-    const int r = somaPonderada(QStringView(pis).left(10), 9) % 11;
+    const int r = somaPonderada(pis.left(10), 9) % 11;
     if (r == 1) return false;
     if (caractere(r == 0 ? 0 : 11 - r) != pis.at(10)) return false;
     return pis != u"12345678900" && pis != u"10987654321" && pis != u"10000000008";

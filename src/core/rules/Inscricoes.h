@@ -11,7 +11,7 @@ namespace kova {
 bool CnpjValido(const QString &cnpj);     // 14 characters; branch "0000" fails
 bool CeiValido(const QString &cei);       // 14 characters: "00" + 12 CEI digits
 bool CpfValido(const QString &cpf);       // 11 characters
-bool PisValido(const QString &pis);       // 11 characters
+bool PisValido(QStringView pis);         // 11 characters
 // The stricter CNPJ check of the transmission window: exactly 14 digits too.
 bool CnpjValidoCompleto(const QString &cnpj);
 

@@ -20,8 +20,12 @@ QString codigoTabela(const QString &codigo, int largura, const char *vazio, cons
 
 bool umDe(QStringView valor, std::initializer_list<const char16_t *> opcoes)
 {
-    for (const char16_t *o : opcoes)
-        if (valor == QStringView(o)) return true;
+    // Compared in place: the contribution rules ask this for every link.
+    for (const char16_t *o : opcoes) {
+        qsizetype i = 0;
+        while (o[i] && i < valor.size() && valor[i].unicode() == o[i]) ++i;
+        if (!o[i] && i == valor.size()) return true;
+    }
     return false;
 }
 
@@ -242,11 +246,11 @@ QString CriticaValorGlobal(const QString &valor)
 QString CriticaContribuicaoSemCnpj(const QString &cnpj, const QString &valor, const QString &tipo, int registro,
                                    bool /*preenchido*/, const QString &coVinculo)
 {
-    QString v = valor.trimmed();
-    if (v == u"00000000") v = QStringLiteral("0,00");
+    const QStringView v = Aparado(valor);
+    const bool semValor = v.isEmpty() || IgualA(v, "00000000") || IgualA(v, "0,00");
     const bool semCnpj = cnpjAusente(cnpj, true);
-    if (!v.isEmpty() && v != u"0,00" && semCnpj) return porRegistro(registro);
-    if (!umDe(coVinculo.trimmed(), {u"30", u"31", u"35", u"95", u"96", u"97"}) && semCnpj && tipo == u"sindical")
+    if (!semValor && semCnpj) return porRegistro(registro);
+    if (!umDe(Aparado(coVinculo), {u"30", u"31", u"35", u"95", u"96", u"97"}) && semCnpj && tipo == u"sindical")
         return QStringLiteral("3687");
     return kOk;
 }

@@ -123,12 +123,21 @@ QString CriticaRemuneracaoMensal(const QString &valor, int mes, const QString &t
                                  const QString &coVinculo, const QString &coNaturezaJuridica,
                                  const QString &desligamento, const QString &admissao, int anoBase)
 {
-    if (Vazio(valor)) return QStringLiteral("0315");
-    if (QString r = FormatoNumerico(valor, 9); r != kOk) return r;
-    if (Zeros(valor)) return kOk;
+    return vinculo::CriticaRemuneracaoMensal(ValorMensal(valor), mes, tipoSalario, coVinculo, coNaturezaJuridica,
+                                             desligamento, admissao, anoBase);
+}
+
+QString vinculo::CriticaRemuneracaoMensal(const ValorMensal &valor, int mes, const QString &tipoSalario,
+                                          const QString &coVinculo, const QString &coNaturezaJuridica,
+                                          const QString &desligamento, const QString &admissao, int anoBase)
+{
+    if (valor.texto.isEmpty()) return QStringLiteral("0315");
+    // Anything but nine digits fails its format check.
+    if (valor.centavos < 0 || valor.texto.size() != 9) return FormatoNumerico(valor.texto, 9);
+    if (valor.centavos == 0) return kOk;
     if (!NumeroValido(coVinculo) || vinculoSemPisoSalarial(coVinculo)) return kOk;
 
-    const qint64 v = valorDigitos(valor);
+    const qint64 v = valor.centavos;
     const QString teto = v >= TetoSalarial(mes) ? QStringLiteral("0313") : kOk;
     if (!IgualA(Aparado(tipoSalario), "1")) return teto;
 
@@ -152,21 +161,30 @@ QString CriticaRemuneracaoAbaixoContratual(const QString &valor, int mes, const 
                                            const QString &coVinculo, const DatasAfastamento &afastamentos,
                                            const QString &vaSalContratual, int anoBase)
 {
+    return vinculo::CriticaRemuneracaoAbaixoContratual(ValorMensal(valor), mes, tipoSalario, admissao, desligamento,
+                                                       coVinculo, afastamentos, vaSalContratual, anoBase);
+}
+
+QString vinculo::CriticaRemuneracaoAbaixoContratual(const ValorMensal &valor, int mes, const QString &tipoSalario,
+                                                    const QString &admissao, const QString &desligamento,
+                                                    const QString &coVinculo, const DatasAfastamento &afastamentos,
+                                                    const QString &vaSalContratual, int anoBase)
+{
     const auto ouPadrao = [](const QString &texto, const char16_t *padrao) {
         const QStringView t = Aparado(texto);
         return t.isEmpty() ? QStringView(padrao) : t;
     };
-    const qint64 v = valorDigitos(valor), salario = valorDigitos(ouPadrao(vaSalContratual, u"0"));
+    const qint64 v = valor.centavos, salario = valorDigitos(ouPadrao(vaSalContratual, u"0"));
     if (v <= 0 || salario < 0 || v * 10 >= salario * 7) return kOk;
 
+    // Every condition below must hold for the warning: the cheapest are asked first.
+    if (ouPadrao(tipoSalario, u"0") != u"1") return kOk;
+    const QStringView tipoVinculo = ouPadrao(coVinculo, u"00");
+    if (!NumeroValido(tipoVinculo) || vinculoSemPisoSalarial(tipoVinculo)) return kOk;
     const QStringView a = Aparado(admissao);
     if (!NumeroValido(a) || !NumeroValido(ouPadrao(desligamento, u"0000"))) return kOk;
     for (const QString &d : afastamentos)
         if (!NumeroValido(ouPadrao(d, u"0000"))) return kOk;
-    const QStringView vinculo = ouPadrao(coVinculo, u"00");
-    if (!NumeroValido(vinculo) || ouPadrao(tipoSalario, u"0") != u"1") return kOk;
-
-    if (vinculoSemPisoSalarial(vinculo)) return kOk;
     // A month with a leave starting or ending in it may be paid less.
     for (const QString &d : afastamentos)
         if (mesDe(Aparado(d)) == mes) return kOk;
@@ -194,7 +212,12 @@ QString CriticaSemRemuneracao(const QString &, const QString &inicioPrimeiroAfas
 
 QString CriticaValorDezVezes(const QString &valor, int mes, const QString &valorMesAnterior)
 {
-    const qint64 anterior = valorDigitos(valorMesAnterior), v = valorDigitos(valor);
+    return vinculo::CriticaValorDezVezes(ValorMensal(valor), mes, ValorMensal(valorMesAnterior));
+}
+
+QString vinculo::CriticaValorDezVezes(const ValorMensal &valor, int mes, const ValorMensal &valorMesAnterior)
+{
+    const qint64 anterior = valorMesAnterior.centavos, v = valor.centavos;
     if (mes < 2 || anterior < 0 || v < 0) return kOk;
     if (v != 0 && anterior != 0 && v == 10 * anterior) return QStringLiteral("0314");
     return kOk;
@@ -250,9 +273,15 @@ QString CriticaHorasForaPeriodo(const QString &horas, const QString &mesDesligam
 
 QString CriticaHorasSemRemuneracao(const QString &horas, const QString &valor)
 {
-    // The value is read as a number: one that cannot be read gets its format code.
-    if (!NumeroValido(valor)) return FormatoNumerico(valor, 9);
-    if (valorDigitos(valor) == 0 && presente(horas)) return QStringLiteral("3677");
+    return vinculo::CriticaHorasSemRemuneracao(horas, ValorMensal(valor));
+}
+
+QString vinculo::CriticaHorasSemRemuneracao(const QString &horas, const ValorMensal &valor)
+{
+    // The value is read as a number: one that cannot be read gets its format code
+    // (a number too long to read is not zero, and passes here).
+    if (valor.centavos < 0) return NumeroValido(valor.texto) ? kOk : FormatoNumerico(valor.texto, 9);
+    if (valor.centavos == 0 && presente(horas)) return QStringLiteral("3677");
     return kOk;
 }
 

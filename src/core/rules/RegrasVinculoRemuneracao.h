@@ -51,6 +51,34 @@ QString CriticaAprendizMes(int mes, const QString &coVinculo, const QString &nas
 QString CriticaMesAntesAdmissao(int mes, const QString &admissao, int anoBase);
 QString CriticaMesAposDesligamento(int mes, const QString &desligamento);
 
+// --- The same monthly rules on an amount read once ------------------------------
+// The check of a whole declaration reads each month's amount once per link and
+// hands it to the rules below; the functions above read the text themselves and
+// give the same answers.
+
+// A month's stored amount: its trimmed text and its value in cents (-1 when
+// empty, not all digits or too long to read). Refers to the text it was read from.
+struct ValorMensal {
+    QStringView texto;
+    qint64 centavos;
+    explicit ValorMensal(QStringView valor)
+        : texto(Aparado(valor)), centavos(LeValorArmazenado(texto).value_or(-1))
+    {
+    }
+};
+
+namespace vinculo {
+QString CriticaRemuneracaoMensal(const ValorMensal &valor, int mes, const QString &tipoSalario,
+                                 const QString &coVinculo, const QString &coNaturezaJuridica,
+                                 const QString &desligamento, const QString &admissao, int anoBase);
+QString CriticaRemuneracaoAbaixoContratual(const ValorMensal &valor, int mes, const QString &tipoSalario,
+                                           const QString &admissao, const QString &desligamento,
+                                           const QString &coVinculo, const DatasAfastamento &afastamentos,
+                                           const QString &vaSalContratual, int anoBase);
+QString CriticaValorDezVezes(const ValorMensal &valor, int mes, const ValorMensal &anterior);
+QString CriticaHorasSemRemuneracao(const QString &horas, const ValorMensal &valor);
+}  // namespace vinculo
+
 // --- Hours worked --------------------------------------------------------------
 
 QString CriticaHorasTrabalhadas(const QString &horas);

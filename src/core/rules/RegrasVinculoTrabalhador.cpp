@@ -39,11 +39,11 @@ bool ehLetraOuDigito(QChar c) { return ehDigito(c) || ehMaiuscula(c) || ehMinusc
 
 QString CriticaPis(const QString &pis)
 {
-    const QString p = pis.trimmed();
+    const QStringView p = Aparado(pis);
     if (SomenteZeros(p)) return QStringLiteral("0150");
     if (p.isEmpty()) return QStringLiteral("0153");
     for (const char *recusado : kPisRecusados)
-        if (p == QLatin1String(recusado)) return QStringLiteral("0150");
+        if (IgualA(p, recusado)) return QStringLiteral("0150");
     if (QString r = FormatoNumerico(p, 11); r != kOk) return r;
     if (!PisValido(p)) return QStringLiteral("0150");
     return kOk;
