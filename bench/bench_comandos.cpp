@@ -330,19 +330,39 @@ Medida roda(const QString &programa, const QStringList &args, const QString &sai
     return m;
 }
 
-// The run of median processor time among `vezes` runs of `medida` (each a whole
-// measurement: a command over every file, an anchor with its set-up).
-Medida mediana(int vezes, const std::function<Medida()> &medida)
+// A command measured beside its anchor. The machine is shared and its speed
+// drifts from minute to minute: each run of the command comes right after a run
+// of its anchor, and the ratio is the median of the runs' own ratios. The anchor's
+// runs are kept in `ancoras` for the report.
+struct Pareada {
+    Medida comando;
+    double razao = 0;
+};
+Pareada pareada(int vezes, const std::function<Medida()> &ancora, const std::function<Medida()> &comando,
+                std::vector<Medida> &ancoras)
 {
-    std::vector<Medida> r;
-    for (int i = 0; i < vezes; ++i) r.push_back(medida());
-    std::sort(r.begin(), r.end(), [](const Medida &a, const Medida &b) { return a.cpu < b.cpu; });
-    return r[r.size() / 2];
+    std::vector<Medida> cs;
+    std::vector<double> rs;
+    for (int i = 0; i < vezes; ++i) {
+        const Medida a = ancora();
+        const Medida c = comando();
+        ancoras.push_back(a);
+        cs.push_back(c);
+        rs.push_back(a.cpu > 0 ? c.cpu / a.cpu : 0);
+    }
+    std::sort(cs.begin(), cs.end(), [](const Medida &a, const Medida &b) { return a.cpu < b.cpu; });
+    std::sort(rs.begin(), rs.end());
+    return {cs[cs.size() / 2], rs[rs.size() / 2]};
 }
 
-void mostra(const char *nome, const Medida &m, double ancora, const char *nomeAncora, double meta)
+Medida medianaDe(std::vector<Medida> r)
 {
-    const double razao = ancora > 0 ? m.cpu / ancora : 0;
+    std::sort(r.begin(), r.end(), [](const Medida &a, const Medida &b) { return a.cpu < b.cpu; });
+    return r.empty() ? Medida{} : r[r.size() / 2];
+}
+
+void mostra(const char *nome, const Medida &m, double razao, const char *nomeAncora, double meta)
+{
     std::printf("  %-36s %8.2f %8.2f %7.2fx %-7s %6ld MB  saída %d  %s\n", nome, m.cpu, m.parede, razao, nomeAncora,
                 m.picoMb, m.saida, (razao <= meta && m.picoMb < 150) ? "meta atingida" : "FORA DA META");
 }
@@ -390,35 +410,36 @@ void mede(qint64 vinculos)
     const int vezes = qEnvironmentVariableIsSet("BENCH_REPETICOES")
                           ? qMax(1, qEnvironmentVariableIntValue("BENCH_REPETICOES"))
                           : (vinculos <= 200000 ? 3 : 1);
-    const Medida carga = mediana(vezes, [&] {
+    const auto carga = [&] {
         QFile::remove(ancora);
         roda(sqlite3, {ancora, QStringLiteral(".read ") + pasta + QStringLiteral("/esquema.sql")}, nulo, erros);
         const Medida m = roda(sqlite3, {ancora, QStringLiteral(".import --csv ") + d.csv + QStringLiteral(" BD8Vinc")},
                               nulo, erros);
         QFile::remove(ancora);
         return m;
-    });
-    QFile::remove(d.csv);
+    };
     if (qEnvironmentVariableIsSet("BENCH_SO_GERA")) return;
+    std::vector<Medida> cargas, selects;
 
-    const Medida analisar = mediana(vezes, [&] {
+    const Pareada analisar = pareada(vezes, carga, [&] {
         Medida m;
         for (const QString &a : d.arquivos) m += roda(kova, {QStringLiteral("analisar"), a}, nulo, erros);
         return m;
-    });
+    }, cargas);
     // Each import starts from the database as it was before the first one.
     const QString banco = pasta + QStringLiteral("/DADOS/kova.db"), antes = pasta + QStringLiteral("/antes.db");
     QFile::remove(antes);
     if (!QFile::copy(banco, antes)) qFatal("cannot keep the database before the import");
-    const Medida importar = mediana(vezes, [&] {
+    const Pareada importar = pareada(vezes, carga, [&] {
         QFile::remove(banco);
         if (!QFile::copy(antes, banco)) qFatal("cannot restore the database before the import");
         Medida m;
         for (const QString &a : d.arquivos)
             m += roda(kova, {QStringLiteral("importar"), a, QStringLiteral("--todos")}, nulo, erros);
         return m;
-    });
+    }, cargas);
     QFile::remove(antes);
+    QFile::remove(d.csv);
 
     {
         // The import does not bring the responsible person; the writer needs one.
@@ -443,11 +464,12 @@ void mede(qint64 vinculos)
     }
 
     // Anchor 2: every stored link read back by the sqlite3 shell.
-    const Medida select = mediana(vezes, [&] {
-        return roda(sqlite3, {banco, QStringLiteral("SELECT * FROM BD8Vinc")}, nulo, erros);
-    });
     const QString achados = pasta + QStringLiteral("/verificar.txt");
-    const Medida verificar = mediana(vezes, [&] { return roda(kova, {QStringLiteral("verificar")}, achados, erros); });
+    const Pareada verificacao = pareada(
+        vezes, [&] { return roda(sqlite3, {banco, QStringLiteral("SELECT * FROM BD8Vinc")}, nulo, erros); },
+        [&] { return roda(kova, {QStringLiteral("verificar")}, achados, erros); }, selects);
+    const Medida &verificar = verificacao.comando;
+    const Medida select = medianaDe(selects), cargaMediana = medianaDe(cargas);
     {
         // What the check found, by code (the declaration is meant to be nearly sound).
         QFile f(achados);
@@ -502,21 +524,23 @@ void mede(qint64 vinculos)
     std::printf("Cada valor: mediana de %d execução(ões).\n", vezes);
     std::printf("Âncoras (CPU): carga sqlite3 .import dos %lld registros tipo 2 em 90 colunas %.2f s (pico %ld MB); "
                 "SELECT * FROM BD8Vinc %.2f s\n",
-                static_cast<long long>(d.vinculos), carga.cpu, carga.picoMb, select.cpu);
+                static_cast<long long>(d.vinculos), cargaMediana.cpu, cargaMediana.picoMb, select.cpu);
+    std::printf("  (razões: mediana das razões de cada execução à da âncora feita logo antes)\n");
     std::printf("  %-36s %8s %8s %8s %-7s %9s\n", "comando", "CPU s", "parede s", "razão", "âncora", "pico");
-    mostra("kova analisar", analisar, carga.cpu, "carga", 1.5);
-    mostra("kova importar --todos", importar, carga.cpu, "carga", 1.5);
-    mostra("kova verificar", verificar, select.cpu, "SELECT", 2.0);
+    mostra("kova analisar", analisar.comando, analisar.razao, "carga", 1.5);
+    mostra("kova importar --todos", importar.comando, importar.razao, "carga", 1.5);
+    mostra("kova verificar", verificar, verificacao.razao, "SELECT", 2.0);
     if (recusa.parede > 0)
         std::printf("  %-36s %8.2f %8.2f  recusada inteira (saída %d, %d arquivos deixados)\n", "kova gravar --unidade C",
                     recusa.cpu, recusa.parede, recusa.saida, gravados);
     const QByteArray nomeGravar = QStringLiteral("kova gravar --unidade C (%1 parte%2)")
                                       .arg(partes).arg(partes > 1 ? QStringLiteral("s") : QString()).toUtf8();
-    mostra(nomeGravar.constData(), gravacao, select.cpu, "SELECT", 2.0 + (select.cpu > 0 ? verificar.cpu / select.cpu : 0));
+    mostra(nomeGravar.constData(), gravacao, select.cpu > 0 ? gravacao.cpu / select.cpu : 0, "SELECT",
+           2.0 + verificacao.razao);
     // The parts check their own establishments: together, the declaration once.
     std::printf("  gravar: %d arquivos; (gravar - verificar) / SELECT = %.2f (meta: até 2)\n", arquivosC,
                 select.cpu > 0 ? (gravacao.cpu - verificar.cpu) / select.cpu : 0.0);
-    const double cadeia = analisar.parede + importar.parede + verificar.parede + gravacao.parede + recusa.parede;
+    const double cadeia = analisar.comando.parede + importar.comando.parede + verificar.parede + gravacao.parede + recusa.parede;
     std::printf("  cadeia analisar + importar + verificar + gravar: %.0f s de relógio (meta: menos de 240 s)\n", cadeia);
 }
 

@@ -191,6 +191,12 @@ void TstImportacao::mesmoArquivoDuasVezes()
                                            "NuVinculosEstabelecimento FROM TE8Imp WHERE CoCgcCeiEstabelecimento = ?"),
                         {kCnpjA}).toString(),
              QStringLiteral("0/3/000003"));
+
+    // The copy does not evaluate the stored table's constraints again; afterwards
+    // they are in force: a value too long for its column is refused.
+    QSqlQuery q(db);
+    QVERIFY(!q.exec(QStringLiteral("UPDATE BD8Vinc SET NuPrefixoEstabelecimento = '123'")));
+    QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Vinc WHERE NuPrefixoEstabelecimento = '123'")), 0);
 }
 
 void TstImportacao::duplicadosNoProprioArquivo()

@@ -257,4 +257,18 @@ void Transacao::commit()
     m_ativa = false;
 }
 
+RestricoesJaConferidas::RestricoesJaConferidas(QSqlDatabase db) : m_db(db)
+{
+    if (ehServidor(db)) return;
+    executa(db, QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    m_ativa = true;
+}
+
+RestricoesJaConferidas::~RestricoesJaConferidas()
+{
+    if (!m_ativa) return;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+}
+
 }  // namespace kova

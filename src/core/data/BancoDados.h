@@ -99,4 +99,21 @@ private:
     bool m_ativa = false;
 };
 
+// While alive, the database file does not evaluate CHECK constraints on this
+// connection: for a copy between tables of one definition, whose rows passed
+// those constraints on the way into the source (evaluating them again costs a
+// copy of every text value). Values the copy substitutes must be checked some
+// other way. The server evaluates its constraints as always.
+class RestricoesJaConferidas {
+public:
+    explicit RestricoesJaConferidas(QSqlDatabase db);
+    ~RestricoesJaConferidas();
+    RestricoesJaConferidas(const RestricoesJaConferidas &) = delete;
+    RestricoesJaConferidas &operator=(const RestricoesJaConferidas &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_ativa = false;
+};
+
 }  // namespace kova

@@ -425,6 +425,12 @@ private:
         m_temVinculos.finish();
         QSqlQuery &copia = comparaBase ? m_copiaVinc : m_copiaVincSemBase;
 
+        // The staged table has the stored table's definition, and its rows passed
+        // the same constraints when the file was read: they are not evaluated
+        // again. The year and prefix the copy puts in are those of the
+        // establishment's own row, checked when it was stored in this transaction
+        // or before.
+        const RestricoesJaConferidas jaConferidas(m_db);
         int copiados = 0;
         for (qsizetype i = 0; i < sequencias.size(); i += kVinculosPorBloco) {
             const qsizetype fim = qMin(sequencias.size(), i + kVinculosPorBloco) - 1;
