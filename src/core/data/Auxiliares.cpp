@@ -206,7 +206,13 @@ QString FormataData(const QString &texto)
 QDate LeData(const QString &ddmmyyyy)
 {
     if (ddmmyyyy.size() != 8 || !SoDigitos(ddmmyyyy)) return {};
-    return QDate(ddmmyyyy.mid(4, 4).toInt(), ddmmyyyy.mid(2, 2).toInt(), ddmmyyyy.left(2).toInt());
+    // Read in place: the checks read every date of every link.
+    const auto numero = [&ddmmyyyy](int pos, int n) {
+        int v = 0;
+        for (int k = pos; k < pos + n; ++k) v = v * 10 + (ddmmyyyy[k].unicode() - u'0');
+        return v;
+    };
+    return QDate(numero(4, 4), numero(2, 2), numero(0, 2));
 }
 
 QString DataArmazenada(const QDate &data)

@@ -249,8 +249,8 @@ void TConsistencia::criticaContribuicoesEstab(const LinhaEstabelecimento &e)
 
     // E33 to E36: assistential and confederative CNPJ and value.
     const Contribuicao entidades[]
-        = {{e.CoCNPJAssistencial, "3654", e.VaGlobalAssistencial, "3655", "assistencial"},
-           {e.CoCNPJConfederativa, "3656", e.VaGlobalConfederativa, "3657", "confederativa"}};
+        = {{e.CoCNPJAssistencial, "3654", e.VaGlobalAssistencial, "3655", QStringLiteral("assistencial")},
+           {e.CoCNPJConfederativa, "3656", e.VaGlobalConfederativa, "3657", QStringLiteral("confederativa")}};
     for (const Contribuicao &x : entidades) {
         if (confere(CriticaObrigatorio(x.cnpj, arquivo), x.lblCnpj, x.cnpj)
             && confere(CriticaCnpjEntidadeProibida(x.cnpj, proprio, 0), x.lblCnpj, x.cnpj) && !vazioOuZeros(x.cnpj)) {
@@ -261,7 +261,7 @@ void TConsistencia::criticaContribuicoesEstab(const LinhaEstabelecimento &e)
         if (confere(CriticaObrigatorio(x.valor, arquivo), x.lblValor, x.valor) && !x.valor.trimmed().isEmpty()
             && x.valor != QLatin1String("00000000") && confere(CriticaValorGlobal(x.valor), x.lblValor, x.valor)) {
             const QString c
-                = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, QString::fromLatin1(x.tipo), 0, arquivo, QString());
+                = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, x.tipo, 0, arquivo, QString());
             if (!passa(c)) {
                 registra("err", c, x.lblCnpj, x.cnpj);
                 registra("err", c, x.lblValor, x.valor);

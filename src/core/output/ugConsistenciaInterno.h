@@ -88,12 +88,20 @@ void leLinha(const CursorLeitura &q, LinhaEstabelecimento &e);
 void leLinha(const CursorLeitura &q, LinhaVinculo &v);
 
 // One of the contributions declared as a CNPJ and a yearly value, with their labels.
+// A link's pay added up once for the rules on the whole year: the twelve
+// months (unreadable values count 0), how many were paid, and the 13th salary.
+struct SomaRemuneracoes {
+    qint64 meses = 0;
+    int mesesPagos = 0;
+    qint64 decimo = 0;
+};
+
 struct Contribuicao {
     const QString &cnpj;
     const char *lblCnpj;
     const QString &valor;
     const char *lblValor;
-    const char *tipo;
+    QString tipo;
 };
 
 // One run of the check.
@@ -121,8 +129,9 @@ private:
     void criticaNascimentos(const LinhaVinculo &v, GrupoVinculos grupo);
     void criticaCtps(const LinhaVinculo &v);
     void criticaRemuneracoes(const LinhaVinculo &v);
-    void criticaPresencaRemuneracao(const LinhaVinculo &v);
-    void criticaDecimoTerceiroMedia(const LinhaVinculo &v);
+    static SomaRemuneracoes somaRemuneracoes(const LinhaVinculo &v);
+    void criticaPresencaRemuneracao(const LinhaVinculo &v, const SomaRemuneracoes &somas);
+    void criticaDecimoTerceiroMedia(const SomaRemuneracoes &somas);
     void criticaDatasAfastamento(const LinhaVinculo &v);
     void criticaContribuicoesVinculo(const LinhaVinculo &v);
     void criticaHoras(const LinhaVinculo &v);

@@ -188,8 +188,9 @@ void TConsistencia::criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo)
     }
 
     // L31, L32.
-    criticaPresencaRemuneracao(v);
-    criticaDecimoTerceiroMedia(v);
+    const SomaRemuneracoes somas = somaRemuneracoes(v);
+    criticaPresencaRemuneracao(v, somas);
+    criticaDecimoTerceiroMedia(somas);
 
     // L33 to L35: leaves.
     for (const QString *motivo : {&v.CoMotivoPrimAfas, &v.CoMotivoSeguAfas, &v.CoMotivoTercAfas})
@@ -274,12 +275,24 @@ void TConsistencia::criticaRemuneracoes(const LinhaVinculo &v)
     }
 }
 
-void TConsistencia::criticaPresencaRemuneracao(const LinhaVinculo &v)
+SomaRemuneracoes TConsistencia::somaRemuneracoes(const LinhaVinculo &v)
+{
+    SomaRemuneracoes r;
+    for (int m = 1; m <= 12; ++m) {
+        const qint64 x = valorDigitos(v.valorMes(m));
+        if (x != 0) {
+            r.meses += x;
+            ++r.mesesPagos;
+        }
+    }
+    r.decimo = valorDigitos(v.Va13AdiantamentoEmpregado) + valorDigitos(v.Va13ParcelaFinalEmpregado);
+    return r;
+}
+
+void TConsistencia::criticaPresencaRemuneracao(const LinhaVinculo &v, const SomaRemuneracoes &somas)
 {
     // L31: a year without any remuneration, or without monthly values or without a 13th salary.
-    qint64 meses = 0;
-    for (int m = 1; m <= 12; ++m) meses += valorDigitos(v.valorMes(m));
-    const qint64 decimo = valorDigitos(v.Va13AdiantamentoEmpregado) + valorDigitos(v.Va13ParcelaFinalEmpregado);
+    const qint64 meses = somas.meses, decimo = somas.decimo;
     const QString texto = QStringLiteral("Não há remuneração informada.");
     if (meses == 0 && decimo == 0) {
         const QString c = CriticaSemRemuneracao(v.CoMotivoPrimAfas, v.DaInicioprimeiroAfas, v.DaFinalPrimeiroAfas,
@@ -293,19 +306,11 @@ void TConsistencia::criticaPresencaRemuneracao(const LinhaVinculo &v)
     }
 }
 
-void TConsistencia::criticaDecimoTerceiroMedia(const LinhaVinculo &v)
+void TConsistencia::criticaDecimoTerceiroMedia(const SomaRemuneracoes &somas)
 {
     // L32: the 13th salary above one and a half times the monthly average.
-    qint64 soma = 0;
-    int meses = 0;
-    for (int m = 1; m <= 12; ++m) {
-        const qint64 x = valorDigitos(v.valorMes(m));
-        if (x != 0) {
-            soma += x;
-            ++meses;
-        }
-    }
-    const qint64 decimo = valorDigitos(v.Va13AdiantamentoEmpregado) + valorDigitos(v.Va13ParcelaFinalEmpregado);
+    const qint64 soma = somas.meses, decimo = somas.decimo;
+    const int meses = somas.mesesPagos;
     // decimo > 1.5 * soma / meses, in integers.
     if (meses > 0 && 2 * decimo * meses > 3 * soma) {
         registra("war", QStringLiteral("3508"), "1664", QString::number(soma));
@@ -367,10 +372,10 @@ void TConsistencia::criticaContribuicoesVinculo(const LinhaVinculo &v)
 
     // L40 to L47: two associative, the assistential and the confederative contributions.
     const Contribuicao entidades[]
-        = {{v.CoCNPJPrimAssociativa, "3650", v.VaGlobalPrimAssociativa, "3651", "associativa"},
-           {v.CoCNPJSegAssociativa, "3650", v.VaGlobalSegAssociativa, "3651", "associativa"},
-           {v.CoCNPJAssistencial, "3654", v.VaGlobalAssistencial, "3655", "assistencial"},
-           {v.CoCNPJConfederativa, "3656", v.VaGlobalConfederativa, "3657", "confederativa"}};
+        = {{v.CoCNPJPrimAssociativa, "3650", v.VaGlobalPrimAssociativa, "3651", QStringLiteral("associativa")},
+           {v.CoCNPJSegAssociativa, "3650", v.VaGlobalSegAssociativa, "3651", QStringLiteral("associativa")},
+           {v.CoCNPJAssistencial, "3654", v.VaGlobalAssistencial, "3655", QStringLiteral("assistencial")},
+           {v.CoCNPJConfederativa, "3656", v.VaGlobalConfederativa, "3657", QStringLiteral("confederativa")}};
     for (const Contribuicao &x : entidades) {
         const bool primeira = &x == &entidades[0];
         [&] {
@@ -388,7 +393,7 @@ void TConsistencia::criticaContribuicoesVinculo(const LinhaVinculo &v)
         }();
         if (confere(CriticaValorGlobal(x.valor), x.lblValor, x.valor)) {
             const QString c
-                = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, QString::fromLatin1(x.tipo), 1, arquivo, v.CoVinculo);
+                = CriticaContribuicaoSemCnpj(x.cnpj, x.valor, x.tipo, 1, arquivo, v.CoVinculo);
             if (!passa(c)) {
                 registra("err", c, x.lblCnpj, x.cnpj);
                 registra("err", c, x.lblValor, x.valor);
