@@ -40,16 +40,28 @@ public:
     void operator()(const Ocorrencia &o)
     {
         (o.errwar == QLatin1String("err") ? m_erros : m_avisos)++;
-        QStringList partes;
-        partes << o.errwar << registro(o.tiporegistro);
-        if (!o.inscricao.isEmpty())
-            partes << FormataInscricao(o.inscricao, o.tipoinscricao) + QLatin1Char('/') + o.prefixo;
-        if (o.tiporegistro == QLatin1String("2"))
-            partes << QStringLiteral("PIS ") + o.copispasep + QStringLiteral(" admissão ")
-                          + FormataData(o.DaAdmissao) + QLatin1Char(' ') + o.noempregado.trimmed();
-        partes << textoOuNumero(o.lbl) + QStringLiteral(": \"") + o.Conteudo + QLatin1Char('"');
-        partes << o.retorno + QLatin1Char(' ') + textoOuNumero(o.retorno);
-        escreve(stdout, partes.join(QStringLiteral(" | ")));
+        const QLatin1StringView separador(" | ");
+        QString linha;
+        linha.reserve(256);
+        linha += o.errwar;
+        linha += separador;
+        linha += registro(o.tiporegistro);
+        if (!o.inscricao.isEmpty()) {
+            linha += separador;
+            linha += FormataInscricao(o.inscricao, o.tipoinscricao);
+            linha += QLatin1Char('/');
+            linha += o.prefixo;
+        }
+        if (o.tiporegistro == QLatin1String("2")) {
+            linha += separador;
+            linha += QStringLiteral("PIS ") + o.copispasep + QStringLiteral(" admissão ") + FormataData(o.DaAdmissao)
+                     + QLatin1Char(' ') + Aparado(o.noempregado);
+        }
+        linha += separador;
+        linha += texto(o.lbl) + QStringLiteral(": \"") + o.Conteudo + QLatin1Char('"');
+        linha += separador;
+        linha += o.retorno + QLatin1Char(' ') + texto(o.retorno);
+        escreve(stdout, linha);
     }
 
     // The closing line and the exit code of the result bits.
@@ -66,7 +78,16 @@ public:
     }
 
 private:
+    // The few codes a check uses come back for every finding: each text is looked up once.
+    const QString &texto(const QString &codigo)
+    {
+        auto it = m_textos.find(codigo);
+        if (it == m_textos.end()) it = m_textos.insert(codigo, textoOuNumero(codigo));
+        return *it;
+    }
+
     qint64 m_erros = 0, m_avisos = 0;
+    QHash<QString, QString> m_textos;
 };
 
 // The error and warning report of the run as PDF, when asked for and the run was not stopped.

@@ -195,7 +195,8 @@ void TConsistencia::RegistraOcorrencia(const char *errwar, const QString &tipoRe
     const bool comEstab = (tipoRegistro == QLatin1String("1") || tipoRegistro == QLatin1String("2")) && m_estab;
     const bool comVinc = tipoRegistro == QLatin1String("2") && m_vinc;
     Ocorrencia &o = m_ocorrencia;
-    o.errwar = QString::fromLatin1(errwar);
+    static const QString kErr = QStringLiteral("err"), kWar = QStringLiteral("war");
+    o.errwar = erro ? kErr : qstrcmp(errwar, "war") == 0 ? kWar : QString::fromLatin1(errwar);
     o.inscricao = comEstab ? m_estab->CoCgcCeiEstabelecimento.left(14) : QString();
     o.tipoinscricao = comEstab ? m_estab->InInscrEstabelecimento.left(1) : QString();
     o.prefixo = comEstab ? m_estab->NuPrefixoEstabelecimento.left(2) : QString();
@@ -208,7 +209,9 @@ void TConsistencia::RegistraOcorrencia(const char *errwar, const QString &tipoRe
     o.usoempresa = comVinc ? m_vinc->TxUsoEmpregado.left(12) : QString();
     o.lbl = lbl.left(4);
     o.Conteudo = conteudo.left(52);
-    o.Sequencial = QStringLiteral("%1").arg(m_contador, 6, 10, QLatin1Char('0')).right(6);
+    // The last six digits of the count, zero-padded.
+    o.Sequencial = QString(6, Qt::Uninitialized);
+    for (qint64 k = 5, n = m_contador; k >= 0; --k, n /= 10) o.Sequencial[k] = QChar(u'0' + char16_t(n % 10));
     int i = 0;
     for (const QString *c : o.campos()) m_insere->texto(i++, c->isNull() ? QStringLiteral("") : *c);
     m_insere->executa();

@@ -93,13 +93,15 @@ QString FormataInscricao(const QString &numero, const QString &tipo, TiposInscri
     if (t == u"3" && n.size() == 12) n.prepend(QStringLiteral("00"));
     if (tipos == TiposInscricao::ComCpf && t == u"4" && n.size() == 11) n.prepend(QStringLiteral("000"));
 
+    // Pieces taken as views: one string is built (the check lists one per finding).
+    const QStringView v(n);
     if (tipo == u"1")
-        return n.mid(0, 2) + u'.' + n.mid(2, 3) + u'.' + n.mid(5, 3) + u'/' + n.mid(8, 4) + u'-' + n.mid(12, 2);
+        return v.mid(0, 2) + u'.' + v.mid(2, 3) + u'.' + v.mid(5, 3) + u'/' + v.mid(8, 4) + u'-' + v.mid(12, 2);
     if (tipo == u"3")
-        return n.mid(2, 2) + u'-' + n.mid(4, 3) + u'-' + n.mid(7, 2) + u'.' + n.mid(9, 3) + u'-' + n.mid(12, 1)
-               + u'/' + n.mid(13, 1);
+        return v.mid(2, 2) + u'-' + v.mid(4, 3) + u'-' + v.mid(7, 2) + u'.' + v.mid(9, 3) + u'-' + v.mid(12, 1)
+               + u'/' + v.mid(13, 1);
     if (tipos == TiposInscricao::ComCpf && tipo == u"4")
-        return n.mid(3, 3) + u'.' + n.mid(6, 3) + u'.' + n.mid(9, 3) + u'-' + n.mid(12, 2);
+        return v.mid(3, 3) + u'.' + v.mid(6, 3) + u'.' + v.mid(9, 3) + u'-' + v.mid(12, 2);
     return n;
 }
 
