@@ -1,6 +1,7 @@
 // The forward-only reading the check and the writer walk whole tables with:
 // reading a row into the strings of the row before must never change a copy
-// taken of them, and every kind of value must come back as stored.
+// taken of them, and every kind of value must come back as stored; on the
+// server the rows come in batches, with other statements between them.
 #include "Apoio.h"
 #include "data/BancoDados.h"
 #include "data/CursorLeitura.h"
@@ -14,6 +15,7 @@ class TstCursor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void linhasLidasNasMesmasStrings();
+    void lotesComOutrasInstrucoes();
 };
 
 void TstCursor::linhasLidasNasMesmasStrings()
@@ -54,6 +56,50 @@ void TstCursor::linhasLidasNasMesmasStrings()
         copias << lido;
     }
     QCOMPARE(copias, esperadas);
+}
+
+// More rows than a batch: every row once, in order, while other statements run
+// on the connection between rows, after the transaction the reading began in
+// has ended; the values bound and a '?' inside quotes each kept in its place.
+void TstCursor::lotesComOutrasInstrucoes()
+{
+    ProgramaTeste p;
+    QSqlDatabase db = p.db();
+    const int total = 2 * CursorLeitura::kLote + 3;
+    executa(db, QStringLiteral("CREATE TEMP TABLE t (n INTEGER, v TEXT)"));
+    executa(db, QStringLiteral("INSERT INTO t WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
+                               "SELECT n, 'v' || n FROM s").arg(total));
+    executa(db, QStringLiteral("INSERT INTO t VALUES (0, '?')"));
+
+    CursorLeitura c(db, QStringLiteral("SELECT n, v FROM t WHERE v <> '?' AND n > ? ORDER BY n"));
+    QCOMPARE(c.colunas(), 2);
+    {
+        Transacao tr(db, Transacao::Trabalho);
+        c.executa({QStringLiteral("-1")});
+        tr.commit();
+    }
+    int lidas = 0;
+    while (c.proxima()) {
+        ++lidas;
+        QCOMPARE(c.texto(0).toInt(), lidas);
+        QCOMPARE(c.utf8(1), QByteArray("v" + QByteArray::number(lidas)));
+        if (lidas % 997 == 0) {
+            Transacao tr(db, Transacao::Trabalho);
+            executa(db, QStringLiteral("UPDATE t SET v = v WHERE n = ?"), {lidas});
+            QCOMPARE(valorUnico(db, QStringLiteral("SELECT count(*) FROM t")).toInt(), total + 1);
+            tr.commit();
+        }
+    }
+    QCOMPARE(lidas, total);
+    QVERIFY(!c.proxima());
+
+    // Run again, with another value, before the end of the run before.
+    c.executa({QStringLiteral("0")});
+    QVERIFY(c.proxima());
+    c.executa({QString::number(total - 2)});
+    QStringList resto;
+    while (c.proxima()) resto << c.texto(1);
+    QCOMPARE(resto, (QStringList{QStringLiteral("v%1").arg(total - 1), QStringLiteral("v%1").arg(total)}));
 }
 
 QTEST_GUILESS_MAIN(TstCursor)
