@@ -10,7 +10,9 @@
 #include "data/Servidor.h"
 #include "entry/RepositorioEstabelecimento.h"
 #include "entry/TravaEstabelecimento.h"
+#include "platform/Progresso.h"
 #include "utilities/ugAltVinculo.h"
+#include "utilities/ugBackup.h"
 #include "utilities/ugExclusao.h"
 #include "utilities/ugManutencao.h"
 #include "utilities/ugMigracao.h"
@@ -112,6 +114,7 @@ void TstServidor::manutencaoRecusada_data()
     QTest::newRow("transferencia, destino") << "transferir" << true;
     QTest::newRow("codigo de vinculo") << "alterar" << false;
     QTest::newRow("escolha nos assistentes") << "conferir" << false;
+    QTest::newRow("restauracao de copia") << "restaurar" << false;
 }
 
 void TstServidor::manutencaoRecusada()
@@ -133,8 +136,14 @@ void TstServidor::manutencaoRecusada()
         if (operacao == u"vinculos") return !ExcluiVinculos(p.db(), kChave, {vinculo(1), vinculo(2)}).travado;
         if (operacao == u"transferir") return TransfereVinculos(p.db(), kChave, destino, {vinculo(3)}).codigo == u"1309";
         if (operacao == u"alterar") return AlteraCodigoVinculo(p.db(), kChave, QStringLiteral("20")) == u"1305";
+        if (operacao == u"restaurar") return RestauraBackup(p.db(), ArquivoBackupPadrao(), semProgresso()) == ResultadoCopia::Sucesso;
         return ConfereOrigem(p.db(), kChave, OperacaoManutencao::ExclusaoVinculos) == u"0000";
     };
+    if (operacao == u"restaurar") {   // a copy with every link, then one link gone
+        QCOMPARE(GravaBackup(p.db(), ArquivoBackupPadrao(), semProgresso()), ResultadoCopia::Sucesso);
+        executa(p.db(), QStringLiteral("DELETE FROM BD8Vinc WHERE CoPisPasepEmpregado = '00000000004'"));
+        roteiro.limpa();
+    }
     const auto retrato = [&] {
         return valorUnico(p.db(), QStringLiteral("SELECT (SELECT string_agg(CoCgcCeiEstabelecimento || NuPrefixoEstabelecimento || "
                                                  "NuVinculosEstabelecimento || coalesce(InOpcaoAberta, '-'), ',' ORDER BY 1) FROM BD8Emp) || ';' || "
