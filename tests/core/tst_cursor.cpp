@@ -7,6 +7,7 @@
 #include "data/CursorLeitura.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace kova;
 using namespace kova::teste;
@@ -16,6 +17,7 @@ class TstCursor : public QObject {
 private Q_SLOTS:
     void linhasLidasNasMesmasStrings();
     void lotesComOutrasInstrucoes();
+    void transacaoDesfeita();
 };
 
 void TstCursor::linhasLidasNasMesmasStrings()
@@ -100,6 +102,39 @@ void TstCursor::lotesComOutrasInstrucoes()
     QStringList resto;
     while (c.proxima()) resto << c.texto(1);
     QCOMPARE(resto, (QStringList{QStringLiteral("v%1").arg(total - 1), QStringLiteral("v%1").arg(total)}));
+}
+
+// A reading begun in a transaction that was rolled back runs again, or ends,
+// in the next transaction without failing it.
+void TstCursor::transacaoDesfeita()
+{
+    ProgramaTeste p;
+    QSqlDatabase db = p.db();
+    // More rows than a batch: the readings are still open when the transaction goes.
+    const int total = CursorLeitura::kLote + 3;
+    executa(db, QStringLiteral("CREATE TEMP TABLE t (n INTEGER, v TEXT)"));
+    executa(db, QStringLiteral("INSERT INTO t WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
+                               "SELECT n, 'v' FROM s").arg(total));
+    const QString sql = QStringLiteral("SELECT n FROM t ORDER BY n");
+    CursorLeitura c(db, sql);
+    std::optional<Transacao> tr;
+    tr.emplace(db, Transacao::Trabalho);
+    {
+        CursorLeitura d(db, sql);
+        d.executa();
+        QVERIFY(d.proxima());
+        c.executa();
+        QVERIFY(c.proxima());
+        tr->desfaz();
+        tr.emplace(db, Transacao::Trabalho);
+    }   // `d` ends here, inside the new transaction
+    c.executa();
+    int n = 0;
+    while (c.proxima()) ++n;
+    QCOMPARE(n, total);
+    executa(db, QStringLiteral("UPDATE t SET v = 'w' WHERE n = 1"));
+    tr->commit();
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT v FROM t WHERE n = 1")).toString(), QStringLiteral("w"));
 }
 
 QTEST_GUILESS_MAIN(TstCursor)

@@ -119,15 +119,32 @@ CursorLeitura::~CursorLeitura()
 {
     if (m_stmt) sqlite3_finalize(m_stmt);
     if (m_lote) PQclear(m_lote);
-    if (m_aberto && PQstatus(m_pg) == CONNECTION_OK)
-        // A transaction that failed has taken the cursor with it: nothing to say then.
-        PQclear(PQexec(m_pg, QByteArray("CLOSE " + m_cursor).constData()));
+    try {
+        fechaCursor();
+    } catch (const ErroBanco &) {
+        // The connection is failing: the server drops the cursor with it.
+    }
 }
 
 void CursorLeitura::fechaCursor()
 {
     if (!m_aberto) return;
     m_aberto = false;
+    // In a failed transaction nothing may run: the cursor goes with the
+    // transaction, or (declared outside one) with the session.
+    const PGTransactionStatusType estado = PQtransactionStatus(m_pg);
+    if (estado != PQTRANS_IDLE && estado != PQTRANS_INTRANS) return;
+    if (m_naTransacao) {
+        // Declared inside a transaction that was rolled back, it is gone: closing
+        // it would fail the transaction running now.
+        const char *nome = m_cursor.constData();
+        PGresult *r = PQexecParams(m_pg, "SELECT 1 FROM pg_catalog.pg_cursors WHERE name = $1", 1, nullptr, &nome,
+                                   nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) falhaServidor(m_pg, r, m_sql);
+        const bool existe = PQntuples(r) > 0;
+        PQclear(r);
+        if (!existe) return;
+    }
     PQclear(comandoServidor(m_pg, "CLOSE " + m_cursor, PGRES_COMMAND_OK, m_sql));
 }
 
@@ -151,6 +168,7 @@ void CursorLeitura::executa(std::initializer_list<QString> valores)
         }
         // WITH HOLD: the cursor outlives a commit of the transaction it is
         // declared in (and can be declared outside one).
+        m_naTransacao = PQtransactionStatus(m_pg) == PQTRANS_INTRANS;
         const QByteArray declara = "DECLARE " + m_cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_sqlServidor;
         PGresult *r = PQexecParams(m_pg, declara.constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr,
                                    nullptr, 0);

@@ -61,6 +61,7 @@ private:
     pg_result *m_lote = nullptr;
     int m_linha = -1, m_linhasLote = 0;
     bool m_aberto = false;
+    bool m_naTransacao = false;  // declared inside a transaction (it goes if that one is rolled back)
     bool m_ultimoLote = false;   // the rows in hand are the last ones (SQLite: the statement is done)
     mutable QStringList m_nomes;
     mutable QSqlQuery m_query;   // other drivers
