@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite.
 #   scripts/testa.sh [--postgresql] [CTEST ARGUMENTS...]
-# With --postgresql the engine and command tests (label "nucleo") run a second
-# time against a throw-away PostgreSQL server that this script starts (and
-# stops whatever the outcome), or against the server the PG* variables name
+# With --postgresql the engine and command tests (label "nucleo") and the
+# windows' test of the office mode (label "servidor") run a second time
+# against a throw-away PostgreSQL server that this script starts (and stops
+# whatever the outcome), or against the server the PG* variables name
 # when KOVA_PG_SERVIDOR=externo. Tests listed in tests/pendentes-postgresql.txt
 # are left out of that second run.
 set -euo pipefail
@@ -24,4 +25,4 @@ if [ "${KOVA_PG_SERVIDOR:-}" != "externo" ]; then
   eval "$("$raiz/scripts/servidor-pg.sh" inicia "$pasta")"
 fi
 pendentes="$(grep -vE '^\s*(#|$)' "$raiz/tests/pendentes-postgresql.txt" | paste -sd'|' || true)"
-KOVA_BANCO=postgresql ctest --output-on-failure --parallel "$(nproc)" -L nucleo ${pendentes:+-E "^($pendentes)\$"} "$@"
+KOVA_BANCO=postgresql ctest --output-on-failure --parallel "$(nproc)" -L '^(nucleo|servidor)$' ${pendentes:+-E "^($pendentes)\$"} "$@"

@@ -201,7 +201,6 @@ void TstImportacao::mesmoArquivoDuasVezes()
 
 void TstImportacao::duplicadosNoProprioArquivo()
 {
-    if (teste::testeNoServidor()) QSKIP("its 10,005 staged links are generated with the embedded engine's printf()");
     // A link repeated later in the same file is a duplicate, across the blocks
     // in which links are copied too; workers without PIS differ by name.
     teste::ProgramaTeste prog;
@@ -210,14 +209,22 @@ void TstImportacao::duplicadosNoProprioArquivo()
     arq.estab(kCnpjA, QStringLiteral("01"), 0);
     arq.estabelecimentos[0][QStringLiteral("InKovaNegEstabelecimento")] = QStringLiteral("0");
     arq.prepara(db);
+    // The number zero-filled to `n` digits, in SQL both databases speak.
+    const auto zeros = [](const char *expressao, int n) {
+        const QString z = QStringLiteral("('%1' || %2)").arg(QString(n, QLatin1Char('0')), QLatin1String(expressao));
+        return QStringLiteral("substr(%1, length(%1) - %2, %3)").arg(z).arg(n - 1).arg(n);
+    };
     executa(db, QStringLiteral(
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10005) "
                     "INSERT INTO Te8vinc (AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoPisPasepEmpregado, "
                     "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro, CoCausaDesligamento) "
                     "SELECT '2007', ?, '01', CASE WHEN i = 10003 THEN '10000000005' WHEN i > 10003 THEN '00000000000' "
-                    "ELSE printf('1%010d', i) END, '01022003', CASE WHEN i = 10005 THEN 'B' ELSE 'A' END, "
-                    "printf('%06d', i + 2), '00' FROM n"),
+                    "ELSE '1' || %1 END, '01022003', CASE WHEN i = 10005 THEN 'B' ELSE 'A' END, "
+                    "%2, '00' FROM n").arg(zeros("i", 10), zeros("(i + 2)", 6)),
             {kCnpjA});
+    QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM Te8vinc WHERE CoPisPasepEmpregado = '10000000001' "
+                                      "AND NuSequencialRegistro = '000003'")),
+             1);
     TImportacao imp(db, kAlvo, kAlvo);
     imp.Seleciona({{kCnpjA, QStringLiteral("01")}});
     imp.Importa();

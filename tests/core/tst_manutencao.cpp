@@ -8,6 +8,7 @@
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "entry/TravaEstabelecimento.h"
 #include "utilities/ugAltVinculo.h"
 #include "utilities/ugExclusao.h"
 #include "utilities/ugManutencao.h"
@@ -323,6 +324,8 @@ void TstManutencao::interrompidoNoMeio()
     QVERIFY(p.waitForFinished(10000));
 
     QCOMPARE(retrato(), antes);
+    // On the server the killed desk's hold of the establishment ends once the server has seen it go.
+    QTRY_VERIFY_WITH_TIMEOUT(!EstacaoComTrava(sessao(), kChave), 10000);
     InterlocutorRoteiro roteiro;
     AvisaOperacaoAberta(kAno, kOrigem, QStringLiteral("01"));
     QCOMPARE(roteiro.codigos(), aviso.isEmpty() ? QStringList() : QStringList{aviso});

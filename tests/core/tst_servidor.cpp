@@ -4,11 +4,19 @@
 #include "Apoio.h"
 #include "ArquivoTeste.h"
 #include "DeclaracaoLimpa.h"
+#include "DeclaracaoTeste.h"
 
 #include "data/BancoDados.h"
 #include "data/Servidor.h"
+#include "entry/RepositorioEstabelecimento.h"
 #include "entry/TravaEstabelecimento.h"
+#include "platform/Progresso.h"
+#include "utilities/ugAltVinculo.h"
+#include "utilities/ugBackup.h"
+#include "utilities/ugExclusao.h"
+#include "utilities/ugManutencao.h"
 #include "utilities/ugMigracao.h"
+#include "utilities/ugTransferencia.h"
 
 #include <QDir>
 #include <QProcess>
@@ -44,6 +52,8 @@ class TstServidor : public QObject {
 private Q_SLOTS:
     void init();
     void segundaEstacaoRecusada();
+    void manutencaoRecusada_data();
+    void manutencaoRecusada();
     void duasImportacoesAoMesmoTempo();
     void migracaoIdaEVolta();
 };
@@ -61,21 +71,103 @@ void TstServidor::segundaEstacaoRecusada()
     const QString nome = QStringLiteral("outra-estacao");
     {
         QSqlDatabase outra = abreConexao(nome, ArquivoBanco());
-        QCOMPARE(TravaEstabelecimento(p.db(), kChave), std::nullopt);
-        const std::optional<QString> dono = TravaEstabelecimento(outra, kChave);
+        QVERIFY(!TravaEstabelecimento(p.db(), kChave));
+        QVERIFY(!EstacaoComTrava(p.db(), kChave));
+        const std::optional<EstabelecimentoTravado> dono = TravaEstabelecimento(outra, kChave);
         QVERIFY(dono.has_value());
-        QCOMPARE(*dono, identificacaoEstacao());
-        QVERIFY(TextoEstabelecimentoTravado(kChave, *dono).contains(identificacaoEstacao()));
+        QCOMPARE(dono->estacao, identificacaoEstacao());
+        QCOMPARE(EstacaoComTrava(outra, kChave)->estacao, identificacaoEstacao());
+        // The number as the program shows it: a CNPJ not stored yet as the number is valid...
+        QCOMPARE(TextoEstabelecimentoTravado(*dono).section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("O estabelecimento 11.222.333/0001-81, prefixo 01, está aberto na estação %1.")
+                     .arg(identificacaoEstacao()));
+        // ... a stored one by its stored type.
+        const ChaveEstabelecimento cei{QStringLiteral("2007"), QStringLiteral("00123456789010"), QStringLiteral("03")};
+        insereEstabelecimento(p.db(), cei.inscricao, cei.prefixo, false);
+        executa(p.db(), QStringLiteral("UPDATE BD8Emp SET InInscrEstabelecimento = '3' WHERE NuPrefixoEstabelecimento = '03'"));
+        QVERIFY(!TravaEstabelecimento(p.db(), cei));
+        QVERIFY(TextoEstabelecimentoTravado(*TravaEstabelecimento(outra, cei)).startsWith(QStringLiteral("O estabelecimento 12-345-67.890-1/0, prefixo 03,")));
         // Another establishment is free.
-        QCOMPARE(TravaEstabelecimento(outra, {QStringLiteral("2007"), kInscricaoLimpa, QStringLiteral("02")}), std::nullopt);
+        QVERIFY(!TravaEstabelecimento(outra, {QStringLiteral("2007"), kInscricaoLimpa, QStringLiteral("02")}));
         // Given back, the lock passes to the other desk.
         LiberaEstabelecimento(p.db(), kChave);
-        QCOMPARE(TravaEstabelecimento(outra, kChave), std::nullopt);
+        QVERIFY(!TravaEstabelecimento(outra, kChave));
         QVERIFY(TravaEstabelecimento(p.db(), kChave).has_value());
         // A desk that goes away (its row stays behind) holds nothing any more.
         // (the server lets go of it as soon as it has seen the connection end).
         outra.close();
         QTRY_VERIFY_WITH_TIMEOUT(!TravaEstabelecimento(p.db(), kChave).has_value(), 10000);
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// Every maintenance operation takes the lock of the establishments it
+// changes: refused (nothing changed, the holder named) while another desk
+// holds one, done once it has let go.
+void TstServidor::manutencaoRecusada_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<bool>("travaDestino");   // the other desk holds the transfer's destination
+    QTest::newRow("exclusao de estabelecimento") << "estabelecimento" << false;
+    QTest::newRow("exclusao de vinculos") << "vinculos" << false;
+    QTest::newRow("transferencia, origem") << "transferir" << false;
+    QTest::newRow("transferencia, destino") << "transferir" << true;
+    QTest::newRow("codigo de vinculo") << "alterar" << false;
+    QTest::newRow("escolha nos assistentes") << "conferir" << false;
+    QTest::newRow("restauracao de copia") << "restaurar" << false;
+}
+
+void TstServidor::manutencaoRecusada()
+{
+    QFETCH(QString, operacao);
+    QFETCH(bool, travaDestino);
+    ProgramaTeste p;
+    InterlocutorRoteiro roteiro;
+    insereEstabelecimento(p.db(), kInscricaoLimpa, QStringLiteral("01"), true);
+    insereVinculos(p.db(), kInscricaoLimpa, QStringLiteral("01"), 4);
+    RepositorioVinculo(p.db()).RecontaEstabelecimento(kChave);
+    // The other desk's window keeps its marker on the row.
+    RepositorioEstabelecimento(p.db()).defineOpcaoAberta(kChave, QStringLiteral("0"));
+    const DestinoTransferencia destino = ClassificaDestino(cnpj(QStringLiteral("998877660001")), QString());
+    const ChaveEstabelecimento travada = travaDestino ? ChaveEstabelecimento{kChave.anoBase, destino.inscricao, destino.prefixo} : kChave;
+    const auto vinculo = [](int i) { return ChaveVinculo{kChave, QString::number(i).rightJustified(11, QLatin1Char('0')), QStringLiteral("01022005"), {}}; };
+    const auto roda = [&] {   // true when done
+        if (operacao == u"estabelecimento") return ExcluiEstabelecimento(p.db(), kChave);
+        if (operacao == u"vinculos") return !ExcluiVinculos(p.db(), kChave, {vinculo(1), vinculo(2)}).travado;
+        if (operacao == u"transferir") return TransfereVinculos(p.db(), kChave, destino, {vinculo(3)}).codigo == u"1309";
+        if (operacao == u"alterar") return AlteraCodigoVinculo(p.db(), kChave, QStringLiteral("20")) == u"1305";
+        if (operacao == u"restaurar") return RestauraBackup(p.db(), ArquivoBackupPadrao(), semProgresso()) == ResultadoCopia::Sucesso;
+        return ConfereOrigem(p.db(), kChave, OperacaoManutencao::ExclusaoVinculos) == u"0000";
+    };
+    if (operacao == u"restaurar") {   // a copy with every link, then one link gone
+        QCOMPARE(GravaBackup(p.db(), ArquivoBackupPadrao(), semProgresso()), ResultadoCopia::Sucesso);
+        executa(p.db(), QStringLiteral("DELETE FROM BD8Vinc WHERE CoPisPasepEmpregado = '00000000004'"));
+        roteiro.limpa();
+    }
+    const auto retrato = [&] {
+        return valorUnico(p.db(), QStringLiteral("SELECT (SELECT string_agg(CoCgcCeiEstabelecimento || NuPrefixoEstabelecimento || "
+                                                 "NuVinculosEstabelecimento || coalesce(InOpcaoAberta, '-'), ',' ORDER BY 1) FROM BD8Emp) || ';' || "
+                                                 "(SELECT string_agg(CoCgcCeiEstabelecimento || CoPisPasepEmpregado || coalesce(CoVinculo, '-'), "
+                                                 "',' ORDER BY 1) FROM BD8Vinc)")).toString();
+    };
+    const QString nome = QStringLiteral("outra-estacao");
+    {
+        QSqlDatabase outra = abreConexao(nome, ArquivoBanco());
+        QVERIFY(!TravaEstabelecimento(outra, travada));
+        const QString antes = retrato();
+        QVERIFY(!roda());
+        QCOMPARE(retrato(), antes);
+        QCOMPARE(roteiro.textos(), QStringList{TextoEstabelecimentoTravado({travada, QStringLiteral("1"), identificacaoEstacao()})});
+        QVERIFY(roteiro.textos().constFirst().contains(travaDestino ? QStringLiteral("99.887.766/0001-") : QStringLiteral("11.222.333/0001-81")));
+
+        LiberaEstabelecimento(outra, travada);
+        roteiro.limpa();
+        QVERIFY(roda());
+        QVERIFY(retrato() != antes);
+        // The operation has let go of its locks.
+        QVERIFY(!TravaEstabelecimento(outra, kChave));
+        QVERIFY(!TravaEstabelecimento(outra, travada));
+        outra.close();
     }
     QSqlDatabase::removeDatabase(nome);
 }

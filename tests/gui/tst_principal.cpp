@@ -131,7 +131,8 @@ void TstPrincipal::legendaMenuEBotoes()
     QCOMPARE(legendas(acaoDe(declaracao, QStringLiteral("Im&portar..."))->menu()),
              (QStringList{"Ano Anterior  2006", "Ano Atual       2007"}));
     QMenu *utilitarios = menuDe(w, QStringLiteral("&Utilitários"));
-    QCOMPARE(legendas(utilitarios), (QStringList{"&Consulta Arquivo do Ano", "Cópia de &Segurança", "&Indexar Arquivos"}));
+    QCOMPARE(legendas(utilitarios), (QStringList{"&Consulta Arquivo do Ano", "Cópia de &Segurança", "&Indexar Arquivos", "-",
+                                                 "Configuração do &Banco de Dados..."}));
     QCOMPARE(legendas(acaoDe(utilitarios, QStringLiteral("Cópia de &Segurança"))->menu()),
              (QStringList{"&Gravar", "&Restaurar"}));
     QMenu *ajuda = menuDe(w, QStringLiteral("A&juda"));

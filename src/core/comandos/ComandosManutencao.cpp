@@ -24,6 +24,7 @@ int usoDe(const char *texto) { return uso(texto + 5); }
 
 int recusa(const QString &codigo)
 {
+    if (codigo == kTravado) return kRecusado;   // the seam has said which desk holds it
     escreve(stderr, codigo + QStringLiteral(": ") + TextoMensagem(codigo));
     return kRecusado;
 }
@@ -71,7 +72,7 @@ int Excluir(const QStringList &args)
         QSqlDatabase db = abre();
         if (!RepositorioEstabelecimento(db).existe(chave)) return naoEncontrado(chave);
         AvisaOperacaoAberta(chave.anoBase, chave.inscricao, chave.prefixo);
-        ExcluiEstabelecimento(db, chave);
+        if (!ExcluiEstabelecimento(db, chave)) return kRecusado;   // another desk has it open
         escreve(stdout, kTextoExclusaoEstab);
         return kCorreto;
     }
@@ -80,6 +81,7 @@ int Excluir(const QStringList &args)
     QSqlDatabase db = abre();
     if (const QString c = ConfereOrigem(db, chave, OperacaoManutencao::ExclusaoVinculos); c != kOk) return recusa(c);
     const ResultadoExclusaoVinculos r = ExcluiVinculos(db, chave, chaves);
+    if (r.travado) return kRecusado;
     escreve(stdout, TextoExclusaoVinculos(r.excluidos));
     if (r.excluidos >= chaves.size()) return kCorreto;
     escreve(stderr, QStringLiteral("kova: %1 vínculo(s) não encontrado(s)").arg(chaves.size() - r.excluidos));

@@ -54,7 +54,9 @@ QString nomeCatalogo(const QString &nomeColuna, const Tabela *tabela = nullptr);
 
 // Makes `q` forward-only where that is safe: on the server a forward-only
 // query streams its rows and loses the rest as soon as another statement runs
-// on the connection, so there the result is fetched whole.
+// on the connection, so there the result is fetched whole. Reads that walk
+// whole tables take a CursorLeitura instead, which the server hands over in
+// batches.
 void leituraSequencial(QSqlQuery &q);
 
 // Runs one statement with bound values (positional '?' or named ':x' with

@@ -1,6 +1,7 @@
 #include "Mensagens.h"
 
 #include "BancoDados.h"
+#include "entry/TravaEstabelecimento.h"
 #include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
 #include "rules/TabelasReferencia.h"
@@ -98,6 +99,9 @@ void AvisaOperacaoAberta(const QString &anoBase, const QString &inscricao, const
     if (!q.next()) return;
     const QString marcador = q.value(0).toString();
     if (marcador.isEmpty()) return;
+    // The marker of an establishment another desk holds is that desk's work
+    // in progress, not an interrupted operation.
+    if (EstacaoComTrava(db, {anoBase, inscricao, prefixo})) return;
     static const QHash<QString, QString> kCodigos = {
         {QStringLiteral("0"), QStringLiteral("0500")}, {QStringLiteral("1"), QStringLiteral("0501")},
         {QStringLiteral("3"), QStringLiteral("0502")}, {QStringLiteral("4"), QStringLiteral("0503")},

@@ -30,6 +30,8 @@ bool ConfirmaInterrupcao();
 
 // Reports once an operation left open on the establishment (InOpcaoAberta
 // "0", "1", "3", "4" or "5" -> messages "0500" to "0504") and clears the marker.
+// A marker on an establishment another desk holds is left alone: it is that
+// desk's operation, still running.
 void AvisaOperacaoAberta(const QString &anoBase, const QString &inscricao, const QString &prefixo);
 
 }  // namespace kova

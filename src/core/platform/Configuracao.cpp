@@ -56,13 +56,7 @@ std::optional<ServidorBanco> Configuracao::servidor() const
 
 ServidorBanco Configuracao::parametrosServidor() const
 {
-    const QSettings s(arquivo(), QSettings::IniFormat);
-    ServidorBanco b;
-    b.servidor = s.value(QStringLiteral("Banco/Servidor")).toString();
-    b.porta = s.value(QStringLiteral("Banco/Porta")).toInt();
-    b.base = s.value(QStringLiteral("Banco/Base")).toString();
-    b.usuario = s.value(QStringLiteral("Banco/Usuario")).toString();
-    b.esquema = s.value(QStringLiteral("Banco/Esquema")).toString();
+    ServidorBanco b = secaoBanco().parametros;
     const QString esquema = qEnvironmentVariable("KOVA_PG_ESQUEMA");
     if (!esquema.isEmpty()) b.esquema = esquema;
     return b;
@@ -70,16 +64,37 @@ ServidorBanco Configuracao::parametrosServidor() const
 
 void Configuracao::defineServidor(const std::optional<ServidorBanco> &b)
 {
+    if (b) defineSecaoBanco({true, *b});
+    else defineSecaoBanco({});
+}
+
+Configuracao::SecaoBanco Configuracao::secaoBanco() const
+{
+    const QSettings s(arquivo(), QSettings::IniFormat);
+    SecaoBanco r;
+    r.servidor = s.value(QStringLiteral("Banco/Tipo")).toString().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+    ServidorBanco &b = r.parametros;
+    b.servidor = s.value(QStringLiteral("Banco/Servidor")).toString();
+    b.porta = s.value(QStringLiteral("Banco/Porta")).toInt();
+    b.base = s.value(QStringLiteral("Banco/Base")).toString();
+    b.usuario = s.value(QStringLiteral("Banco/Usuario")).toString();
+    b.esquema = s.value(QStringLiteral("Banco/Esquema")).toString();
+    return r;
+}
+
+void Configuracao::defineSecaoBanco(const SecaoBanco &secao)
+{
     QSettings s(arquivo(), QSettings::IniFormat);
     s.remove(QStringLiteral("Banco"));
-    if (b) {
-        s.setValue(QStringLiteral("Banco/Tipo"), QStringLiteral("postgresql"));
-        s.setValue(QStringLiteral("Banco/Servidor"), b->servidor);
-        if (b->porta) s.setValue(QStringLiteral("Banco/Porta"), b->porta);
-        s.setValue(QStringLiteral("Banco/Base"), b->base);
-        s.setValue(QStringLiteral("Banco/Usuario"), b->usuario);
-        if (!b->esquema.isEmpty()) s.setValue(QStringLiteral("Banco/Esquema"), b->esquema);
-    }
+    const ServidorBanco &b = secao.parametros;
+    const bool algum = !b.servidor.isEmpty() || b.porta || !b.base.isEmpty() || !b.usuario.isEmpty() || !b.esquema.isEmpty();
+    if (secao.servidor || algum)
+        s.setValue(QStringLiteral("Banco/Tipo"), secao.servidor ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
+    if (secao.servidor || !b.servidor.isEmpty()) s.setValue(QStringLiteral("Banco/Servidor"), b.servidor);
+    if (b.porta) s.setValue(QStringLiteral("Banco/Porta"), b.porta);
+    if (secao.servidor || !b.base.isEmpty()) s.setValue(QStringLiteral("Banco/Base"), b.base);
+    if (secao.servidor || !b.usuario.isEmpty()) s.setValue(QStringLiteral("Banco/Usuario"), b.usuario);
+    if (!b.esquema.isEmpty()) s.setValue(QStringLiteral("Banco/Esquema"), b.esquema);
     s.sync();
 }
 

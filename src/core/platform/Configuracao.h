@@ -26,6 +26,7 @@ struct ServidorBanco {
     QString base;
     QString usuario;
     QString esquema;   // schema of the tables; the server's default ("public") when empty
+    bool operator==(const ServidorBanco &) const = default;
 };
 
 class Configuracao {
@@ -46,6 +47,18 @@ public:
     // migration's target while the program still works on the file).
     ServidorBanco parametrosServidor() const;
     void defineServidor(const std::optional<ServidorBanco> &s);
+
+    // Section [Banco] as the file holds it, the environment left out: what
+    // the settings window shows and writes.
+    struct SecaoBanco {
+        bool servidor = false;      // Tipo=postgresql; otherwise the embedded database file
+        ServidorBanco parametros;   // kept in the file whichever is chosen
+        bool operator==(const SecaoBanco &) const = default;
+    };
+    SecaoBanco secaoBanco() const;
+    // Rewrites the section (Tipo, then the server's fields); nothing else
+    // stays there, a password written by hand included.
+    void defineSecaoBanco(const SecaoBanco &b);
 
     QString arquivo() const;   // full path of the settings file
 

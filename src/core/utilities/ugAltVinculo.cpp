@@ -2,6 +2,7 @@
 
 #include "data/BancoDados.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "entry/TravaEstabelecimento.h"
 #include "rules/RegrasComuns.h"
 #include "rules/RegrasInscricao.h"
 #include "rules/RegrasVinculoContrato.h"
@@ -50,6 +51,8 @@ QString AlteraCodigoVinculo(QSqlDatabase db, const ChaveEstabelecimento &chave, 
     if (!executaNomeado(db, QStringLiteral("select CoPisPasepEmpregado from bd8VINC") + kOnde, v).next())
         return QStringLiteral("1304");
 
+    const TravaOperacao trava(db, {chave});
+    if (!trava.concedida()) return kTravado;
     MarcaOperacao(db, chave, QLatin1String(kMarcaAlteraVinculo));
     Transacao t(db);
     progresso.inicio(QStringLiteral("Alterando código de vínculo ..."), 1);

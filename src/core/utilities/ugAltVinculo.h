@@ -19,8 +19,8 @@ QString TipoParaVinculo(const QString &inscricao, const QString &tipoGravado);
 // registration type; "0000" otherwise.
 QString CriticaCodigoVinculo(const QString &codigo, const QString &inscricao, const QString &tipoGravado);
 
-// Checks the code as above, "1304" without links; otherwise changes every
-// link and returns "1305".
+// Checks the code as above, "1304" without links, kTravado when another desk
+// has the establishment open; otherwise changes every link and returns "1305".
 QString AlteraCodigoVinculo(QSqlDatabase db, const ChaveEstabelecimento &chave, const QString &codigo,
                             Progresso &progresso = semProgresso());
 

@@ -5,6 +5,7 @@
 #include "data/BancoDados.h"
 #include "data/CopiaDeclaracao.h"
 #include "data/ErroBanco.h"
+#include "entry/TravaEstabelecimento.h"
 #include "output/ugDriveDisquete.h"
 #include "platform/Interlocutor.h"
 #include "platform/Progresso.h"
@@ -22,6 +23,17 @@ namespace {
 
 const QString kErroBackup = QStringLiteral("Ocorreu um erro durante o processo de backup: [");
 const QString kErroRestauracao = QStringLiteral("Ocorreu um erro durante o processo de restauração.");
+
+// Every establishment stored: what a restore replaces (on the server, where
+// other desks may hold some of them; the file serves one desk).
+QList<ChaveEstabelecimento> estabelecimentosGuardados(QSqlDatabase db)
+{
+    QList<ChaveEstabelecimento> r;
+    if (!ehServidor(db)) return r;
+    QSqlQuery q = executa(db, QStringLiteral("SELECT AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento FROM BD8Emp"));
+    while (q.next()) r << ChaveEstabelecimento{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return r;
+}
 
 // "Insira o volume n° n" until the folder of the archive is ready again; false when cancelled.
 bool pedeVolume(quint16 n, const QString &pasta)
@@ -123,6 +135,10 @@ ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso
         avisa(QStringLiteral("Esse não é um arquivo de backup KOVA válido"));
         return ResultadoCopia::Recusada;
     }
+
+    // The restore replaces every establishment: none may be open on another desk meanwhile.
+    const TravaOperacao trava(db, estabelecimentosGuardados(db));
+    if (!trava.concedida()) return ResultadoCopia::Recusada;
 
     const QString trabalho = PastaTrabalhoRestauracao();
     if (!preparaPastaTrabalho(trabalho)) {

@@ -16,7 +16,8 @@ class Progresso;
 enum class ResultadoCopia {
     Sucesso,
     Interrompida,   // stopped by the user or a refused volume request; no message
-    Recusada,       // wrong extension, missing file or foreign archive (message shown)
+    Recusada,       // wrong extension, missing file, foreign archive, or an establishment
+                    // another desk holds (message shown)
     Erro,           // a failure of the archive or of the database (message shown)
 };
 
@@ -35,7 +36,9 @@ QString PastaTrabalhoRestauracao();  // data folder + "/Work"
 // the database of `db`.
 ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
 
-// Restores the archive `arquivo` into the declaration tables of `db`.
+// Restores the archive `arquivo` into the declaration tables of `db`. On the
+// server it holds every stored establishment meanwhile, and is refused
+// (Recusada, the user told which desk) while another desk holds one.
 ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
 
 }  // namespace kova

@@ -2,6 +2,7 @@
 
 #include "data/BancoDados.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "entry/TravaEstabelecimento.h"
 #include "ugManutencao.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,8 @@ bool ExcluiEstabelecimento(QSqlDatabase db, const ChaveEstabelecimento &chave, P
 {
     RepositorioEstabelecimento repo(db);
     if (!repo.existe(chave)) return false;
+    const TravaOperacao trava(db, {chave});
+    if (!trava.concedida()) return false;
     MarcaOperacao(db, chave, QLatin1String(kMarcaExclusaoEstab));
 
     Transacao t(db);
@@ -42,10 +45,15 @@ bool ExcluiEstabelecimento(QSqlDatabase db, const ChaveEstabelecimento &chave, P
 ResultadoExclusaoVinculos ExcluiVinculos(QSqlDatabase db, const ChaveEstabelecimento &estab,
                                          const QList<ChaveVinculo> &chaves, Progresso &progresso)
 {
+    ResultadoExclusaoVinculos r;
+    const TravaOperacao trava(db, {estab});
+    if (!trava.concedida()) {
+        r.travado = true;
+        return r;
+    }
     MarcaOperacao(db, estab, QLatin1String(kMarcaExclusaoVinculos));
     Transacao t(db);
     RepositorioVinculo repo(db);
-    ResultadoExclusaoVinculos r;
     progresso.inicio(QStringLiteral("Excluindo empregados ..."), chaves.size());
     for (qsizetype i = 0; i < chaves.size(); ++i) {
         ChaveVinculo c = chaves.at(i);

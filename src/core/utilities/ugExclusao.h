@@ -16,12 +16,14 @@ inline const QString kTextoExclusaoEstab = QStringLiteral("Estabelecimento exclu
 inline const QString kSufixoExclusaoVinculos = QStringLiteral(" Empregado(s) excluído(s) com sucesso.");
 
 // Deletes the row and its links; the bar counts the links plus one. False
-// when the establishment does not exist.
+// when the establishment does not exist, or another desk has it open (the
+// user told which).
 bool ExcluiEstabelecimento(QSqlDatabase db, const ChaveEstabelecimento &chave, Progresso &progresso = semProgresso());
 
 struct ResultadoExclusaoVinculos {
     int excluidos = 0;     // links found and deleted (a key not found is skipped)
     int restantes = 0;     // links left, written to NuVinculosEstabelecimento
+    bool travado = false;  // another desk has the establishment open: nothing deleted (the user told)
 };
 // Deletes the links of `chaves` (their establishment is `estab`; a zero PIS
 // matches only with its name), recounts the establishment and clears the marker.

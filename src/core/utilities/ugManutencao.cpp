@@ -3,6 +3,7 @@
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "entry/TravaEstabelecimento.h"
 #include "rules/RegrasComuns.h"
 #include "rules/RegrasInscricao.h"
 
@@ -15,6 +16,10 @@ QString ConfereOrigem(QSqlDatabase db, const ChaveEstabelecimento &chave, Operac
     if (!linha || chave.inscricao.trimmed().isEmpty()) return QStringLiteral("1301");
     const QString classe = ClassificaInscricao(chave.inscricao);
     if (classe != u"0050" && classe != u"0051" && classe != u"0052") return classe;
+    if (const std::optional<EstabelecimentoTravado> t = EstacaoComTrava(db, chave)) {
+        avisa(TextoEstabelecimentoTravado(*t));
+        return kTravado;
+    }
     AvisaOperacaoAberta(chave.anoBase, chave.inscricao, chave.prefixo);
     if (operacao == OperacaoManutencao::Transferencia
         && CriticaCeiVinculado(linha->value(QStringLiteral("CoCgcVinculado"))) != kOk)

@@ -17,6 +17,11 @@ inline constexpr const char *kMarcaTransferencia = "3";
 inline constexpr const char *kMarcaExclusaoVinculos = "4";
 inline constexpr const char *kMarcaAlteraVinculo = "5";
 
+// What an operation returns when another desk holds one of the establishments
+// it would change: nothing changed, and the user has been told which desk
+// holds it (TravaOperacao).
+inline const QString kTravado = QStringLiteral("trava");
+
 enum class OperacaoManutencao { ExclusaoVinculos, Transferencia, AlteracaoVinculo };
 
 // The establishment chosen for an operation on its links, in the order the
@@ -24,6 +29,7 @@ enum class OperacaoManutencao { ExclusaoVinculos, Transferencia, AlteracaoVincul
 // class when it is not a CNPJ or CEI; an interrupted earlier operation is
 // reported and cleared (AvisaOperacaoAberta); for a transfer "1311" when the
 // linked CEI is not valid; "1302" without links. "0000" when it may go on.
+// kTravado (the user told) when another desk has the establishment open.
 QString ConfereOrigem(QSqlDatabase db, const ChaveEstabelecimento &chave, OperacaoManutencao operacao);
 
 // Writes and commits the marker on the establishment row.

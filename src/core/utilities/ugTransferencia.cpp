@@ -3,6 +3,7 @@
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "entry/TravaEstabelecimento.h"
 #include "rules/RegrasComuns.h"
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
@@ -64,6 +65,8 @@ ResultadoTransferencia TransfereVinculos(QSqlDatabase db, const ChaveEstabelecim
                                          Progresso &progresso)
 {
     const ChaveEstabelecimento alvo{origem.anoBase, destino.inscricao, destino.prefixo};
+    const TravaOperacao trava(db, {origem, alvo});
+    if (!trava.concedida()) return {kTravado, 0};
     RepositorioEstabelecimento estabelecimentos(db);
     if (estabelecimentos.existe(alvo)) return {QStringLiteral("1308"), 0};
 

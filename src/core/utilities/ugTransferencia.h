@@ -26,7 +26,8 @@ struct DestinoTransferencia {
 DestinoTransferencia ClassificaDestino(const QString &numero, const QString &prefixo);
 
 struct ResultadoTransferencia {
-    QString codigo;        // "1309" done; "1308" the destination exists (nothing changed)
+    QString codigo;        // "1309" done; "1308" the destination exists (nothing changed);
+                           // kTravado another desk has the origin or the destination open
     int transferidos = 0;  // links found and moved
 };
 // Creates the destination (InOpcaoAberta "3" while the links move, cleared at

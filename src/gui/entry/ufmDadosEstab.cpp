@@ -550,8 +550,8 @@ bool TfmDadosEstab::abre(const ChaveEstabelecimento &chave, bool novoRegistro)
     m_encontrado = repo.existe(chave);
     if (m_encontrado) {
         // Another desk that has the establishment open keeps it: nothing is edited here.
-        if (const std::optional<QString> dono = TravaEstabelecimento(sessao(), chave)) {
-            avisa(TextoEstabelecimentoTravado(chave, *dono));
+        if (const std::optional<EstabelecimentoTravado> dono = TravaEstabelecimento(sessao(), chave)) {
+            avisa(TextoEstabelecimentoTravado(*dono));
             m_encontrado = false;
             return false;
         }

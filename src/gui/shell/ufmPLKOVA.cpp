@@ -90,6 +90,7 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     defineAcao(Comando::Restore, [this] { AbreRestauracao(this); });
     defineAcao(Comando::Indexar, [this] { AbreIndexacao(this); });
     defineAcao(Comando::Pesquisa, [this] { AbrePesquisa(this); });
+    defineAcao(Comando::ConfiguraBanco, [this] { AbreConfiguracaoBanco(this); });
     defineAcao(Comando::ImpAnoAnterior, [this] { AbreImportacao(this, true); });
     defineAcao(Comando::ImpAnoAtual, [this] { AbreImportacao(this, false); });
     defineAcao(Comando::Analisador, [this] { AbreAnalisador(this); });
@@ -186,6 +187,9 @@ void TfmPLKOVA::criaMenu()
     item(copia, QStringLiteral("&Gravar"), 896, Comando::Backup);
     item(copia, QStringLiteral("&Restaurar"), 897, Comando::Restore);
     item(utilitarios, QStringLiteral("&Indexar Arquivos"), 907, Comando::Indexar)->setIcon(Icone("view-refresh"));
+    utilitarios->addSeparator();
+    item(utilitarios, QStringLiteral("Configuração do &Banco de Dados..."), 0, Comando::ConfiguraBanco)
+        ->setIcon(Icone("configure"));
 
     item(barra, QStringLiteral("&Pesquisa"), 909, Comando::Pesquisa);
 

@@ -29,6 +29,7 @@ public:
         Imprimir, ImprimirDeclaracao, ImprimirProtocolo, ImpAnoAnterior, ImpAnoAtual,
         Analisador, ConsDisq, Backup, Restore, Indexar, Pesquisa,
         AjudaConteudo, InformacoesUteis, ComoFazer, VisualizarCartela, EmitirCartela, Sobre, Sair,
+        ConfiguraBanco,
     };
 
     explicit TfmPLKOVA(QWidget *parent = nullptr);

@@ -5,6 +5,7 @@
 #include "rules/RegrasComuns.h"
 #include "rules/TabelasReferencia.h"
 #include "utilities/ugAltVinculo.h"
+#include "utilities/ugManutencao.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ void TfmAltVinculo02::avancar()
 {
     if (!confere()) return;
     const QString r = AlteraCodigoVinculo(sessao(), m_estado.chave, codigo());
-    MostraMensagem(r);
+    if (r != kTravado) MostraMensagem(r);
     if (r != u"1305") {
         m_codigos->setFocus();
         return;

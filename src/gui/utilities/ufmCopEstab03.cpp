@@ -6,6 +6,7 @@
 #include "rules/Inscricoes.h"
 #include "rules/RegrasComuns.h"
 #include "utilities/ugTransferencia.h"
+#include "utilities/ugManutencao.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -71,7 +72,7 @@ void TfmCopEstab03::avancar()
         return;
     }
     const ResultadoTransferencia r = TransfereVinculos(sessao(), m_estado.chave, d, m_estado.escolhidos);
-    MostraMensagem(r.codigo);
+    if (r.codigo != kTravado) MostraMensagem(r.codigo);
     if (r.codigo != u"1309") {
         m_inscricao->setFocus();
         return;

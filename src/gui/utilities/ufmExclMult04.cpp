@@ -24,6 +24,7 @@ TfmExclMult04::TfmExclMult04(EstadoManutencao &estado, QWidget *parent)
 void TfmExclMult04::avancar()
 {
     const ResultadoExclusaoVinculos r = ExcluiVinculos(sessao(), m_estado.chave, m_estado.escolhidos);
+    if (r.travado) return;   // another desk has the establishment open: the user has been told
     m_estado.concluido = true;
     informa(TextoExclusaoVinculos(r.excluidos));
     cancelaAssistente();
