@@ -66,7 +66,7 @@ QList<QSqlRecord> VinculosConsultados(QSqlDatabase db, const QSqlRecord &e, Orde
     q.addBindValue(e.value(QStringLiteral("CoCgcCeiEstabelecimento")));
     if (!prefixo.isEmpty()) q.addBindValue(e.value(QStringLiteral("NuPrefixoEstabelecimento")));
     if (!q.exec()) return {};
-    return linhas(q);
+    return linhas(std::move(q));
 }
 
 // --- What the consultation shows ------------------------------------------------
