@@ -130,7 +130,7 @@ Rodada importa(QSqlDatabase db, const QString &arquivo)
         escolhidos.append({e.inscricao, e.prefixo});
     TImportacao imp(db, AnoBaseAtual, AnoBaseAtual);
     imp.Seleciona(escolhidos);
-    imp.Importa();
+    if (!imp.Importa()) qFatal("the import was refused");
     r.importacao = m.fim();
     r.total = total.fim();
     for (const ResumoImportacao &x : imp.resumo()) {

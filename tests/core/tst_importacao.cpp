@@ -5,6 +5,7 @@
 #include "Apoio.h"
 #include "data/BancoDados.h"
 #include "data/TabelasTrabalho.h"
+#include "entry/TravaEstabelecimento.h"
 #include "import/ugImportacao.h"
 
 #include <QSqlQuery>
@@ -100,7 +101,7 @@ QList<ResumoImportacao> importa(QSqlDatabase db, const Arquivo &arq, const QList
     arq.prepara(db);
     TImportacao imp(db, arq.ano, kAlvo);
     imp.Seleciona(escolhidos);
-    imp.Importa();
+    if (!imp.Importa()) return {};   // refused: another desk holds an establishment
     return imp.resumo();
 }
 
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void anoAnteriorSoDesligados();
     void anoAnteriorLevaCausa71ComPadroes();
     void anoAnteriorNegativaNaBase();
+    void outraEstacaoImpedeImportacao();
 };
 
 void TstImportacao::sequenciaDePrefixos_data()
@@ -227,7 +229,7 @@ void TstImportacao::duplicadosNoProprioArquivo()
              1);
     TImportacao imp(db, kAlvo, kAlvo);
     imp.Seleciona({{kCnpjA, QStringLiteral("01")}});
-    imp.Importa();
+    QVERIFY(imp.Importa());
     QCOMPARE(imp.resumo()[0].importados, 10004);   // 10003 repeats 5; 10004 and 10005 differ by name
     QCOMPARE(imp.resumo()[0].duplicados, 1);
     QCOMPARE(vinculosNaBase(db, kCnpjA, QStringLiteral("01")), 10004);
@@ -368,7 +370,7 @@ void TstImportacao::numeracaoDasMensagens()
                        {kCnpjB, QStringLiteral("01")}, {kCnpjB, QStringLiteral("99")}});
     QCOMPARE(ausentes.size(), 1);
     QCOMPARE(ausentes[0].prefixo, QStringLiteral("99"));
-    imp.Importa();
+    QVERIFY(imp.Importa());
     QStringList linhas;
     QSqlQuery q = executa(db, QStringLiteral("SELECT NuPrefixoEstabelecimento, CoImp, Seq FROM TE8Imp"));
     while (q.next()) linhas << q.value(0).toString() + u'/' + q.value(1).toString() + u'/' + q.value(2).toString();
@@ -446,6 +448,37 @@ void TstImportacao::anoAnteriorNegativaNaBase()
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT InKovaNegEstabelecimento FROM BD8Emp WHERE CoCgcCeiEstabelecimento = ?"),
                         {kCnpjB}).toString(),
              QStringLiteral("1"));
+}
+
+// On an office server an establishment open on another desk is not changed by
+// an import: nothing is imported and the desk is named; once it lets go, the
+// same import goes through.
+void TstImportacao::outraEstacaoImpedeImportacao()
+{
+    if (!teste::testeNoServidor()) QSKIP("several desks share only a server's database");
+    teste::ProgramaTeste prog;
+    QSqlDatabase db = prog.db();
+    teste::InterlocutorRoteiro roteiro;
+    Arquivo arq;
+    arq.estab(kCnpjA, QStringLiteral("01"), 3).estab(kCnpjB, QStringLiteral("00"), 2);
+    const QList<EstabelecimentoEscolhido> escolhidos = {{kCnpjA, QStringLiteral("01")}, {kCnpjB, QStringLiteral("00")}};
+    const ChaveEstabelecimento aberto{QStringLiteral("2007"), kCnpjB, QStringLiteral("00")};
+    const QString nome = QStringLiteral("outra-estacao");
+    {
+        QSqlDatabase outra = abreConexao(nome, ArquivoBanco());
+        QVERIFY(!TravaEstabelecimento(outra, aberto));
+        QVERIFY(importa(db, arq, escolhidos).isEmpty());
+        QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Emp")), 0);
+        QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Vinc")), 0);
+        QCOMPARE(roteiro.textos().size(), 1);
+        QVERIFY(roteiro.textos().constFirst().startsWith(
+            QStringLiteral("O estabelecimento 11.444.777/0001-61, prefixo 00, está aberto")));
+
+        LiberaEstabelecimento(outra, aberto);
+        QCOMPARE(importa(db, arq, escolhidos).size(), 2);
+        QCOMPARE(conta(db, QStringLiteral("SELECT count(*) FROM BD8Vinc")), 5);
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 QTEST_GUILESS_MAIN(TstImportacao)

@@ -155,7 +155,10 @@ int importa(const Opcoes &o, QTextStream &out)
     }
     {
         ProgressoTerminal progresso;
-        importacao.Importa(progresso);
+        if (!importacao.Importa(progresso)) {   // another desk holds an establishment: told so
+            ApagaTabelasImportacao(db);
+            return kSaidaErros;
+        }
     }
 
     // A batch user has no window to type the responsible person in.

@@ -6,6 +6,7 @@
 #include "data/Esquema.h"
 #include "data/TabelasTrabalho.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "entry/TravaEstabelecimento.h"
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
 
@@ -521,10 +522,19 @@ QList<EstabelecimentoEscolhido> TImportacao::Seleciona(const QList<Estabelecimen
     return ausentes;
 }
 
-void TImportacao::Importa(Progresso &progresso)
+bool TImportacao::Importa(Progresso &progresso)
 {
+    // An establishment open on another desk is not changed under it: the
+    // import holds every establishment it may change while it runs, or does
+    // nothing. (One that gets a new prefix is new: nobody can hold it.)
+    QList<ChaveEstabelecimento> chaves;
+    for (const ResumoImportacao &r : std::as_const(m_resumo))
+        chaves << ChaveEstabelecimento{QString::number(m_anoAlvo), r.inscricao, r.prefixo};
+    const TravaOperacao trava(m_db, chaves);
+    if (!trava.concedida()) return false;
     Execucao execucao(*this);
     execucao.importa(progresso);
+    return true;
 }
 
 }  // namespace kova

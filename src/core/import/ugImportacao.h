@@ -95,8 +95,10 @@ public:
     QList<EstabelecimentoEscolhido> Seleciona(const QList<EstabelecimentoEscolhido> &escolhidos);
 
     // Merges every selected establishment with its links, each in one
-    // transaction that also writes its TE8Imp row.
-    void Importa(Progresso &progresso = semProgresso());
+    // transaction that also writes its TE8Imp row. False, with nothing
+    // changed, when another desk holds one of the establishments (the user is
+    // told which, through the message seam).
+    [[nodiscard]] bool Importa(Progresso &progresso = semProgresso());
 
     const QList<ResumoImportacao> &resumo() const { return m_resumo; }
     NumeracaoMensagens &numeracao() { return m_numeracao; }

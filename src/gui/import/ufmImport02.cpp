@@ -129,13 +129,23 @@ void TfmImport02::avancar()
     m_pnImportacao->show();
     botaoAvancar()->setEnabled(false);
     botaoCancelar()->setEnabled(false);
+    bool importou = false;
     {
         ProgressoJanela progresso(m_barra);
         m_importando = true;
-        importacao.Importa(progresso);
+        importou = importacao.Importa(progresso);
         m_importando = false;
     }
     botaoCancelar()->setEnabled(true);
+    if (!importou) {
+        // Another desk holds one of them (the user was told which): nothing was
+        // imported; the choice stays, to try again once that desk lets go.
+        m_pnImportacao->hide();
+        m_pnSelecao->show();
+        botaoAvancar()->setEnabled(true);
+        m_empresas->setFocus();
+        return;
+    }
     TfmImport03 fim(estado(), m_anoImportacao, this);
     if (abre(fim)) accept();
 }
