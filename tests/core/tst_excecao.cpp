@@ -1,6 +1,8 @@
 // The three messages of the application-wide error handler.
 #include "Apoio.h"
 #include "data/ErroBanco.h"
+#include "data/FalhaAmbiente.h"
+#include "data/Servidor.h"
 #include "shell/ugExcecao.h"
 
 #include <QtTest>
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void textos();
     void codigo10756ComListaEmFoco();
     void trataMostraPelaCostura();
+    void servidorInacessivel();
 };
 
 void TstExcecao::textos_data()
@@ -85,6 +88,27 @@ void TstExcecao::trataMostraPelaCostura()
     QCOMPARE(roteiro.caixas[0].icone, Icone::Erro);
     QCOMPARE(roteiro.caixas[0].botoes, int(BotaoOk));
     QVERIFY(roteiro.caixas[0].texto.startsWith(QStringLiteral("Erro fatal.")));
+}
+
+// An office server that cannot be reached is told as such (not as a file the
+// user may not read), with the server named and where its setting lives.
+void TstExcecao::servidorInacessivel()
+{
+    std::exception_ptr e;
+    try {
+        // Nothing listens on port 1 of this machine.
+        abreConexaoServidor(QStringLiteral("inacessivel"), {QStringLiteral("127.0.0.1"), 1, QStringLiteral("kova"), {}, {}});
+    } catch (...) {
+        e = std::current_exception();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("inacessivel"));
+    QVERIFY(e);
+    QCOMPARE(CausaAmbienteDe(e), CausaAmbiente::ServidorInacessivel);
+    const QString texto = TextoExcecao(e);
+    QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível conectar ao servidor de banco de dados do escritório.")),
+             qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("Configuração do Banco de Dados")));
+    QVERIFY(texto.contains(QStringLiteral("127.0.0.1:1")));
 }
 
 QTEST_GUILESS_MAIN(TstExcecao)

@@ -19,6 +19,10 @@ QString TextoCausaAmbiente(CausaAmbiente causa)
         return QStringLiteral("Outro processo está usando os dados do programa. Aguarde o fim dele e tente novamente.");
     case CausaAmbiente::FalhaDisco:
         return QStringLiteral("Erro de leitura ou gravação no disco.");
+    case CausaAmbiente::ServidorInacessivel:
+        return QStringLiteral("Não foi possível conectar ao servidor de banco de dados do escritório. Confira se ele "
+                              "está ligado e a configuração do banco de dados (menu Utilitários, Configuração do "
+                              "Banco de Dados, ou a seção [Banco] do PLKova.ini).");
     case CausaAmbiente::Nenhuma:
         break;
     }

@@ -14,7 +14,9 @@ namespace kova {
 
 class ErroBanco;
 
-enum class CausaAmbiente { Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco };
+// ServidorInacessivel: the office's database server cannot be reached (or
+// refuses the user) with the settings the program started with.
+enum class CausaAmbiente { Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel };
 
 // The cause in a sentence for the user.
 QString TextoCausaAmbiente(CausaAmbiente causa);

@@ -3,6 +3,7 @@
 #include "BancoDados.h"
 #include "ErroBanco.h"
 #include "Esquema.h"
+#include "FalhaAmbiente.h"
 #include "Instalacao.h"
 #include "platform/Interlocutor.h"
 
@@ -70,7 +71,14 @@ ServidorBanco servidorConfigurado()
 QSqlDatabase abreConexaoAdministracao(const QString &nomeConexao, const ServidorBanco &s)
 {
     QSqlDatabase db = preparaConexao(nomeConexao, s);
-    if (!db.isOpen() && !abre(db)) throw ErroBanco::de(db.lastError(), QStringLiteral("PostgreSQL"));
+    if (!db.isOpen() && !abre(db)) {
+        // Unreachable, unknown or refusing: the user is told where the setting lives, and what the server said.
+        const QSqlError e = db.lastError();
+        const QString porque = (e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed();
+        const QString onde = (s.servidor.isEmpty() ? QStringLiteral("servidor padrão") : s.servidor)
+                             + (s.porta > 0 ? QLatin1Char(':') + QString::number(s.porta) : QString());
+        throw ErroAmbiente(CausaAmbiente::ServidorInacessivel, onde + QStringLiteral(": ") + porque);
+    }
     executa(db, QStringLiteral("SET client_min_messages TO warning"));
     return db;
 }

@@ -4,6 +4,7 @@
 #include "JanelasPermanentes.h"
 #include "reports/SaidaRelatorioJanelas.h"
 #include "data/BancoDados.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 #include "data/udmEntradaDados.h"
@@ -15,6 +16,7 @@
 #include "shell/ugExcecao.h"
 #include "ufmPLKOVA.h"
 #include "ufmSplash.h"
+#include "utilities/ufmConfiguraBanco.h"
 #include "ugMultInst.h"
 
 #include <QComboBox>
@@ -98,7 +100,17 @@ int ExecutaPLKova(int argc, char **argv)
         // (report data module, transmission window)
         j.fmTb8Deficiente = new TfmTb8Deficiente(fmPLKOVA.get());
     } catch (...) {
-        TrataExcecao(std::current_exception());
+        const std::exception_ptr e = std::current_exception();
+        if (CausaAmbienteDe(e) == CausaAmbiente::ServidorInacessivel) {
+            // Without the office's server nothing can be shown: after the
+            // message the settings are offered at once, so the next start finds it.
+            splash.reset();
+            mostraCaixa({Icone::Erro, QStringLiteral("Erro"), TextoExcecao(e), BotaoOk, BotaoOk, {}, BipeExcecao(e)});
+            TfmConfiguraBanco configuracao;
+            configuracao.exec();
+            return 1;
+        }
+        TrataExcecao(e);
         return 1;
     }
     guardaInicial.escuta([w = fmPLKOVA.get()] { w->trazParaFrente(); });
