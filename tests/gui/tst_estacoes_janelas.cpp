@@ -1,7 +1,9 @@
 // The windows in office mode: a desk that opens an establishment another desk
 // holds is told which desk holds it, and the establishment window does not
-// open. Runs only when the test run is given a server (KOVA_BANCO=postgresql).
+// open; an import that would change it is refused and can be tried again.
+// Runs only when the test run is given a server (KOVA_BANCO=postgresql).
 #include "Apoio.h"
+#include "DeclaracaoLimpa.h"
 #include "DeclaracaoTeste.h"
 
 #include "data/BancoDados.h"
@@ -10,8 +12,15 @@
 #include "entry/TravaEstabelecimento.h"
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosEstab.h"
+#include "import/EscolhaImportacao.h"
+#include "import/PecasAssistentes.h"
+#include "import/ufmImport00.h"
+#include "import/ufmImport02.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -30,6 +39,8 @@ QString marcador()
     return valorUnico(sessao(), QStringLiteral("SELECT InOpcaoAberta FROM BD8Emp WHERE CoCgcCeiEstabelecimento = ?"), {kInscricao})
         .toString();
 }
+
+int vinculos() { return valorUnico(sessao(), QStringLiteral("SELECT count(*) FROM BD8Vinc")).toInt(); }
 
 // Enter on the browser's grid (Exibir); the names of the modal windows that
 // opened meanwhile (each closed at once).
@@ -60,6 +71,7 @@ private Q_SLOTS:
         if (!testeNoServidor()) QSKIP("no PostgreSQL server given (KOVA_BANCO=postgresql)");
     }
     void segundaEstacaoRecusada();
+    void importacaoRecusada();
 };
 
 void TstEstacoesJanelas::segundaEstacaoRecusada()
@@ -96,6 +108,57 @@ void TstEstacoesJanelas::segundaEstacaoRecusada()
         QCOMPARE(exibe(b), QStringList{QStringLiteral("kova::TfmDadosEstab")});
         QVERIFY2(roteiro.caixas.isEmpty(), qPrintable(roteiro.textos().join(QLatin1Char('|'))));
         QVERIFY(!TravaEstabelecimento(outra, kChave));   // given back when the window closed
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// The import wizard on a file whose establishment another desk holds: nothing
+// is imported, the desk is named and the choice is shown again; once that
+// desk lets go, Avançar imports.
+void TstEstacoesJanelas::importacaoRecusada()
+{
+    ProgramaTeste p;
+    InterlocutorRoteiro roteiro;
+    const QString arquivo = arquivoDeclaracaoLimpa(p.db(), 3, p.pasta());
+    const QString nome = QStringLiteral("outra-estacao");
+    {
+        QSqlDatabase outra = abreConexao(nome, ArquivoBanco());
+        QVERIFY(!TravaEstabelecimento(outra, kChave));
+        EstadoAssistente e;
+        TfmImport00 inicio(e, TextoAnoImportacao(false, 2007));
+        inicio.escolha()->arquivo()->setText(arquivo);
+        QStringList depoisDaRecusa;
+        QStringList abertas;
+        QTimer vigia;   // each step once its window is on top
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *sel = qobject_cast<TfmImport02 *>(w)) {
+                vigia.stop();
+                sel->todos()->click();
+                sel->botaoAvancar()->click();   // refused: the other desk holds 11.222.333/0001-81/01
+                depoisDaRecusa << roteiro.textos()
+                               << QString::number(vinculos())
+                               << QString::number(sel->botaoAvancar()->isEnabled())
+                               << QString::number(sel->empresas()->quantidadeMarcada());
+                LiberaEstabelecimento(outra, kChave);
+                roteiro.limpa();
+                vigia.start(20);
+                sel->botaoAvancar()->click();   // the closing page opens over it
+            } else if (w && w != &inicio && !qobject_cast<TfmImport02 *>(w)) {
+                abertas << QString::fromLatin1(w->metaObject()->className());
+                while (QWidget *m = QApplication::activeModalWidget()) m->close();
+            }
+        });
+        vigia.start(20);
+        QTimer::singleShot(0, [&inicio] { inicio.botaoAvancar()->click(); });
+        inicio.exec();
+        QCOMPARE(depoisDaRecusa.size(), 4);
+        QVERIFY2(depoisDaRecusa.at(0).startsWith(QStringLiteral("O estabelecimento 11.222.333/0001-81, prefixo 01, está aberto na estação")),
+                 qPrintable(depoisDaRecusa.at(0)));
+        QCOMPARE(depoisDaRecusa.mid(1), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(abertas, QStringList{QStringLiteral("kova::TfmImport03")});
+        QCOMPARE(vinculos(), 3);
         outra.close();
     }
     QSqlDatabase::removeDatabase(nome);
