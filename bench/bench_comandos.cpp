@@ -550,6 +550,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each figure as soon as it is known
+    // The anchors are the database file's own tools: the commands work on the
+    // file too (bench_postgresql compares the server with it).
+    qunsetenv("KOVA_BANCO");
     QList<qint64> tamanhos;
     for (int i = 1; i < argc; ++i) tamanhos << QByteArray(argv[i]).toLongLong();
     if (tamanhos.isEmpty()) tamanhos << 100000;
