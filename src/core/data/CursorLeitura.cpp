@@ -105,8 +105,7 @@ CursorLeitura::CursorLeitura(QSqlDatabase db, const QString &sql) : m_sql(sql)
         return;
     }
     if ((m_pg = ConexaoPostgres(db))) {
-        int n = 0;
-        m_sqlServidor = marcadoresServidor(sql, n);
+        m_sqlServidor = marcadoresServidor(sql, m_parametros);
         m_cursor = "kova_leitura_" + QByteArray::number(++gCursores);
         return;
     }
@@ -249,9 +248,7 @@ QStringList CursorLeitura::nomesColunas() const
     if (m_pg) {
         if (!m_nomes.isEmpty()) return m_nomes;
         // The server describes the statement without running it.
-        int n = 0;
-        marcadoresServidor(m_sql, n);
-        PGresult *p = PQprepare(m_pg, "", m_sqlServidor.constData(), n, nullptr);
+        PGresult *p = PQprepare(m_pg, "", m_sqlServidor.constData(), m_parametros, nullptr);
         if (PQresultStatus(p) != PGRES_COMMAND_OK) falhaServidor(m_pg, p, m_sql);
         PQclear(p);
         PGresult *d = PQdescribePrepared(m_pg, "");

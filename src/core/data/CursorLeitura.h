@@ -58,6 +58,7 @@ private:
     // name, the batch in hand and the row within it.
     pg_conn *m_pg = nullptr;
     QByteArray m_sqlServidor, m_cursor;
+    int m_parametros = 0;   // the statement's '?'
     pg_result *m_lote = nullptr;
     int m_linha = -1, m_linhasLote = 0;
     bool m_aberto = false;

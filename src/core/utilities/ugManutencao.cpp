@@ -28,6 +28,11 @@ QString ConfereOrigem(QSqlDatabase db, const ChaveEstabelecimento &chave, Operac
     return kOk;
 }
 
+void MostraResultadoManutencao(const QString &codigo)
+{
+    if (codigo != kTravado) MostraMensagem(codigo);
+}
+
 void MarcaOperacao(QSqlDatabase db, const ChaveEstabelecimento &chave, const QString &marcador)
 {
     Transacao t(db);

@@ -32,6 +32,10 @@ enum class OperacaoManutencao { ExclusaoVinculos, Transferencia, AlteracaoVincul
 // kTravado (the user told) when another desk has the establishment open.
 QString ConfereOrigem(QSqlDatabase db, const ChaveEstabelecimento &chave, OperacaoManutencao operacao);
 
+// Shows the catalogue message of an operation's result; kTravado shows
+// nothing (the user has been told which desk holds the establishment).
+void MostraResultadoManutencao(const QString &codigo);
+
 // Writes and commits the marker on the establishment row.
 void MarcaOperacao(QSqlDatabase db, const ChaveEstabelecimento &chave, const QString &marcador);
 

@@ -1,7 +1,5 @@
 #include "ufmDadosEstab.h"
 
-#include "entry/TravaEstabelecimento.h"
-
 #include "Navegacao.h"
 #include "ufmSemEmpregados.h"
 
@@ -549,13 +547,14 @@ bool TfmDadosEstab::abre(const ChaveEstabelecimento &chave, bool novoRegistro)
     RepositorioEstabelecimento repo(sessao());
     m_encontrado = repo.existe(chave);
     if (m_encontrado) {
-        // Another desk that has the establishment open keeps it: nothing is edited here.
-        if (const std::optional<EstabelecimentoTravado> dono = TravaEstabelecimento(sessao(), chave)) {
-            avisa(TextoEstabelecimentoTravado(*dono));
+        // Another desk that has the establishment open keeps it: nothing is
+        // edited here (the user is told which desk).
+        m_trava.emplace(sessao(), QList<ChaveEstabelecimento>{chave});
+        if (!m_trava->concedida()) {
+            m_trava.reset();
             m_encontrado = false;
             return false;
         }
-        m_travado = true;
     }
     if (!m_encontrado) {
         MostraMensagem(QStringLiteral("1006"));
@@ -927,8 +926,7 @@ void TfmDadosEstab::done(int r)
 {
     RepositorioEstabelecimento repo(sessao());
     if (!m_chave.inscricao.isEmpty() && repo.existe(m_chave)) repo.defineOpcaoAberta(m_chave, QString());
-    if (m_travado) LiberaEstabelecimento(sessao(), m_chave);
-    m_travado = false;
+    m_trava.reset();
     JanelaEntrada::done(r);
 }
 

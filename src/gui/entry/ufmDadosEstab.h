@@ -4,6 +4,7 @@
 // recounted on every save.
 
 #include "JanelaEntrada.h"
+#include "entry/TravaEstabelecimento.h"
 #include "data/ArvoreReferencia.h"
 
 class QCheckBox;
@@ -112,7 +113,7 @@ private:
     QCheckBox *m_cbEncerramento = nullptr;
     QWidget *m_paPAT = nullptr;
     QLabel *m_lblCeiVinc = nullptr;
-    bool m_travado = false;   // this desk holds the establishment's lock
+    std::optional<TravaOperacao> m_trava;   // the establishment's lock, held while the window is open
 };
 
 }  // namespace kova

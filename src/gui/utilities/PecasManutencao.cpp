@@ -61,7 +61,7 @@ void PaginaEstabelecimento::avancar()
     const LinhaEstabelecimentoLista &l = m_linhas.at(i);
     const ChaveEstabelecimento chave{QString::number(AnoBaseAtual), l.inscricao, l.prefixo};
     if (const QString c = ConfereOrigem(sessao(), chave, m_operacao); c != kOk) {
-        if (c != kTravado) MostraMensagem(c);
+        MostraResultadoManutencao(c);
         m_caixa->setFocus();
         return;
     }

@@ -47,7 +47,7 @@ void TfmAltVinculo02::avancar()
 {
     if (!confere()) return;
     const QString r = AlteraCodigoVinculo(sessao(), m_estado.chave, codigo());
-    if (r != kTravado) MostraMensagem(r);
+    MostraResultadoManutencao(r);
     if (r != u"1305") {
         m_codigos->setFocus();
         return;

@@ -72,7 +72,7 @@ void TfmCopEstab03::avancar()
         return;
     }
     const ResultadoTransferencia r = TransfereVinculos(sessao(), m_estado.chave, d, m_estado.escolhidos);
-    if (r.codigo != kTravado) MostraMensagem(r.codigo);
+    MostraResultadoManutencao(r.codigo);
     if (r.codigo != u"1309") {
         m_inscricao->setFocus();
         return;
