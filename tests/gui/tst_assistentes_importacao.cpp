@@ -193,10 +193,12 @@ void TstAssistentesImportacao::selecaoEImportacao()
         QStringList linhas;
         QString status;
         int marcadas = -1;
+        bool focoNaLista = false;
         quandoAberta([&](QWidget *w) {
             quandoAberta([&](QWidget *w2) {
                 auto *sel = qobject_cast<TfmImport02 *>(w2);
                 if (!sel) { w2->close(); return; }
+                focoNaLista = sel->focusWidget() == sel->empresas()->lista();   // Space ticks at once
                 for (int i = 0; i < sel->empresas()->lista()->count(); ++i) linhas << sel->empresas()->lista()->item(i)->text();
                 status = sel->status()->text();
                 sel->botaoAvancar()->click();   // nothing ticked: 1301
@@ -217,6 +219,7 @@ void TstAssistentesImportacao::selecaoEImportacao()
         QVERIFY(linhas.first().endsWith(QStringLiteral("  000003")));
         QCOMPARE(roteiro.codigos(), QStringList{QStringLiteral("1301")});
         QCOMPARE(marcadas, 2);
+        QVERIFY(focoNaLista);
         QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM BD8Vinc WHERE AnBase = '2007'")), 3);
         QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM BD8Emp WHERE AnBase = '2007'")), 2);
         // The import report: each establishment with its counts, and the totals.

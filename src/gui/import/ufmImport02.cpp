@@ -76,6 +76,8 @@ TfmImport02::TfmImport02(EstadoAssistente &estado, int anoImportacao, bool anoAn
     connect(m_limpar, &QRadioButton::clicked, this, [this] {
         for (int i = 0; i < m_empresas->lista()->count(); ++i) m_empresas->defineMarcada(i, false);
     });
+    // The page opens on the list: Space ticks, Enter toggles, Alt+O imports.
+    m_empresas->setFocus();
 }
 
 void TfmImport02::limpaOpcoes()
