@@ -161,6 +161,11 @@ void TfmAnalis01::avancar()
         reject();
         return;
     }
+    if (r == GravacaoUnidadeIndisponivel) {
+        informa(TextoUnidadeIndisponivel());
+        lista->setFocus();
+        return;
+    }
     if (r == GravacaoComErro) {
         informa(QStringLiteral("Ocorreu um erro durante a gravação do arquivo \"KOVA") + ano
                 + QStringLiteral("\".\nSubstitua o disquete e tente novamente."));
