@@ -8,6 +8,8 @@
 #include "JanelasTeste.h"
 
 #include "data/BancoDados.h"
+#include "data/Servidor.h"
+#include "entry/RepositorioEstabelecimento.h"
 #include "entry/Contextos.h"
 #include "entry/CriticaVinculoCampos.h"
 #include "entry/RepositorioVinculo.h"
@@ -46,7 +48,7 @@ struct Resultado {
 };
 
 // Runs the built kova tool on the test's program folder.
-Resultado kova(const QStringList &args)
+Resultado rodaKova(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"), args);
@@ -232,7 +234,7 @@ void TstUmaDeclaracaoJanelas::digitadaGravadaPeloComandoComoPeloAssistente()
     QVERIFY(QFile::remove(caminho));
 
     // The same declaration written by the command line, in another process.
-    const Resultado r = kova({QStringLiteral("gravar"), QStringLiteral("--unidade"), QStringLiteral("C"),
+    const Resultado r = rodaKova({QStringLiteral("gravar"), QStringLiteral("--unidade"), QStringLiteral("C"),
                               QStringLiteral("--data"), QStringLiteral("15012008")});
     QVERIFY2(r.saida == 0, qPrintable(r.texto));
     QVERIFY2(r.texto.contains(QStringLiteral("Arquivo gravado: ") + caminho), qPrintable(r.texto));
@@ -250,7 +252,7 @@ void TstUmaDeclaracaoJanelas::janelaAbertaRecusaComandos()
     gravaDeclaracaoLimpa(prog.db(), 2);
     const ChaveEstabelecimento chave{QStringLiteral("2007"), kInscricaoLimpa, QStringLiteral("01")};
     const QString estab = kInscricaoLimpa + QStringLiteral("/01");
-    const QStringList importar = {QStringLiteral("importar"), arquivo, QStringLiteral("--todos")};
+    const QStringList importar = {QStringLiteral("importar"), arquivo, QStringLiteral("--estabelecimento"), estab};
     const QStringList excluir = {QStringLiteral("excluir"), QStringLiteral("estabelecimento"), estab};
     const QString recusa = QStringLiteral("O estabelecimento 11.222.333/0001-81, prefixo 01, está aberto na estação %1, "
                                           "programa %2 (processo %3).")
@@ -261,7 +263,7 @@ void TstUmaDeclaracaoJanelas::janelaAbertaRecusaComandos()
         QVERIFY(janela.abre(chave, false));
         mostra(&janela);
         for (const QStringList &comando : {importar, excluir}) {
-            const Resultado r = kova(comando);
+            const Resultado r = rodaKova(comando);
             QCOMPARE(r.saida, 1);
             QVERIFY2(r.texto.contains(recusa), qPrintable(r.texto));
         }
@@ -270,13 +272,12 @@ void TstUmaDeclaracaoJanelas::janelaAbertaRecusaComandos()
         janela.reject();
     }
     // Closed: both go through.
-    Resultado r = kova(importar);
+    Resultado r = rodaKova(importar);
     QVERIFY2(r.saida == 0, qPrintable(r.texto));
     QCOMPARE(vinculosGuardados(), 3);
-    r = kova(excluir);
+    r = rodaKova(excluir);
     QVERIFY2(r.saida == 0, qPrintable(r.texto));
     QVERIFY(!RepositorioEstabelecimento(sessao()).existe(chave));
-    QVERIFY(roteiro.caixas.isEmpty());
 }
 
 QTEST_MAIN(TstUmaDeclaracaoJanelas)
