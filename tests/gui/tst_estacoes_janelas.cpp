@@ -130,10 +130,13 @@ void TstEstacoesJanelas::importacaoRecusada()
         inicio.escolha()->arquivo()->setText(arquivo);
         QStringList depoisDaRecusa;
         QStringList abertas;
+        bool recusada = false;
         QTimer vigia;   // each step once its window is on top
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget *w = QApplication::activeModalWidget();
-            if (auto *sel = qobject_cast<TfmImport02 *>(w)) {
+            // The choice is met again while the import it started lets events through: acted on once.
+            if (auto *sel = qobject_cast<TfmImport02 *>(w); sel && !recusada) {
+                recusada = true;
                 vigia.stop();
                 sel->todos()->click();
                 sel->botaoAvancar()->click();   // refused: the other desk holds 11.222.333/0001-81/01
