@@ -70,6 +70,7 @@ private Q_SLOTS:
                                  QStringLiteral("share/icons/hicolor/48x48/apps/plkova.png"),
                                  QStringLiteral("share/icons/hicolor/256x256/apps/plkova.png"),
                                  QStringLiteral("share/man/pt_BR/man1/kova.1.gz"), QStringLiteral("share/man/pt_BR/man1/plkova.1.gz"),
+                                 QStringLiteral("share/man/man1/kova.1.gz"),
                                  QStringLiteral("share/doc/plkova/copyright")};
         for (const QString &f : arquivos)
             QVERIFY2(QFile::exists(m_usr + QLatin1Char('/') + f), qPrintable(f));
