@@ -198,7 +198,7 @@ void TstGravacao::disqueteSimulado()
     QCOMPARE(GravaDeclaracao(opcoes(lista, QStringLiteral("A"))), int(GravacaoConcluida));
 
     QStringList pedidos;
-    for (const Caixa &c : troca.caixas) pedidos << c.texto;
+    for (const Caixa &c : troca.caixas) pedidos << c.texto.section(QStringLiteral("\r\r"), 0, 0);
     QCOMPARE(pedidos, QStringList{QStringLiteral("Insira o disquete # 2\rno drive A:")});
     const QString primeiro = prog.pasta() + QStringLiteral("/retirados/disquete1");
     QCOMPARE(declaracoesEm(primeiro).size(), 1);

@@ -51,7 +51,8 @@ public:
 
     // Runs the program until it ends by itself or, once started (its early
     // guard listens), until it is asked to end as the session would (SIGTERM).
-    Execucao executa()
+    // `sozinho`: another copy listens already; this one must end by itself.
+    Execucao executa(bool sozinho = false)
     {
         std::unique_ptr<QProcess> p(inicia());
         Execucao r;
@@ -64,7 +65,7 @@ public:
                 p->waitForFinished(5000);
                 return r;
             }
-            if (ouvindo()) {
+            if (!sozinho && ouvindo()) {
                 p->terminate();
                 if (!p->waitForFinished(15000)) {
                     p->kill();
@@ -171,7 +172,7 @@ void TstInicio::segundaCopiaSaiEmSilencio()
     std::unique_ptr<QProcess> primeira(prog.inicia());
     // Wait until the first copy listens.
     QTRY_VERIFY_WITH_TIMEOUT(Programa::ouvindo(), 20000);
-    const Execucao r = prog.executa();
+    const Execucao r = prog.executa(true);
     QCOMPARE(r.codigo, 0);
     QVERIFY(r.mensagens.isEmpty());
     QCOMPARE(primeira->state(), QProcess::Running);

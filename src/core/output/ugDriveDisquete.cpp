@@ -265,7 +265,8 @@ bool SolicitaDisquete(const QString &letra, int n)
 {
     for (;;) {
         if (!continuaAguardando(QStringLiteral("Insira o disquete # ") + QString::number(n) + QChar(13)
-                                + QStringLiteral("no drive ") + letra.toUpper() + QLatin1Char(':')))
+                                + QStringLiteral("no drive ") + letra.toUpper() + QLatin1Char(':') + QChar(13) + QChar(13)
+                                + QStringLiteral("Clique em OK com o disco no drive, ou em Cancelar para desistir deste drive.")))
             return false;
         if (UnidadePronta(letra)) return true;
     }

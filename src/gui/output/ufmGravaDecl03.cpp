@@ -108,6 +108,7 @@ TfmGravaDecl03::TfmGravaDecl03(EstadoGravacao &estado, QWidget *parent)
     m_drive = new QComboBox(m_painelDados);
     m_drive->setObjectName(QStringLiteral("cbDrive"));
     m_drive->addItems(RotulosUnidades(m_letras));
+    m_drive->setSizeAdjustPolicy(QComboBox::AdjustToContents);   // the folder a drive means is read whole
     m_drive->setCurrentIndex(-1);
     m_drive->setMaximumWidth(140);
     m_drive->installEventFilter(this);
