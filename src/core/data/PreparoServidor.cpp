@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace kova {
 
 namespace {
@@ -197,8 +199,9 @@ ResultadoPreparo PreparaServidor(const ServidorBanco &s, const PapeisServidor &p
 QStringList ResultadoPreparo::linhasPgHba() const
 {
     // samenet: the networks the server itself is on, the office's.
-    return {QStringLiteral("hostssl  %1  +%2  samenet  scram-sha-256").arg(base, papeis.grupo),
-            QStringLiteral("hostssl  %1  +%2  samenet  scram-sha-256").arg(base, papeis.dono)};
+    const int largura = int(std::max(papeis.grupo.size(), papeis.dono.size())) + 1;
+    return {QStringLiteral("hostssl  %1  %2  samenet  scram-sha-256").arg(base, QString(QLatin1Char('+') + papeis.grupo).leftJustified(largura)),
+            QStringLiteral("hostssl  %1  %2  samenet  scram-sha-256").arg(base, QString(QLatin1Char('+') + papeis.dono).leftJustified(largura))};
 }
 
 QStringList ResultadoPreparo::relatorio() const
