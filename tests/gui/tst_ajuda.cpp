@@ -11,7 +11,7 @@
 #include "entry/ufmNovaDecl.h"
 #include "help/JanelaAjuda.h"
 #include "platform/Servicos.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 
 #include <QApplication>
 #include <QDirIterator>

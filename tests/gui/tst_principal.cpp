@@ -4,7 +4,7 @@
 #include "Apoio.h"
 #include "data/BancoDados.h"
 #include "platform/Servicos.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 #include "shell/JanelasPermanentes.h"
 #include "shell/ufmInicioRegras.h"
 #include "shell/ufmPLKOVA.h"

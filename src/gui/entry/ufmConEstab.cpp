@@ -3,8 +3,8 @@
 #include "BarraLetras.h"
 #include "ModeloLista.h"
 #include "PecasNavegador.h"
-#include "Navegacao.h"
-#include "JanelaEntrada.h"
+#include "navegacao/Navegacao.h"
+#include "comum/JanelaEntrada.h"
 #include "ufmDadosEstab.h"
 #include "ufmTipoInscricao.h"
 
@@ -16,7 +16,7 @@
 #include "rules/RegrasComuns.h"
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 #include "utilities/AssistentesManutencao.h"
 
 #include <QApplication>

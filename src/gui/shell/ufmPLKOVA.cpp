@@ -1,10 +1,10 @@
 #include "ufmPLKOVA.h"
 
-#include "ContextoAjuda.h"
-#include "Icones.h"
+#include "comum/ContextoAjuda.h"
+#include "comum/Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
-#include "entry/Navegacao.h"
+#include "navegacao/Navegacao.h"
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"

@@ -5,7 +5,7 @@
 // "&Cancelar". A window only says what "Iniciar" runs; Escape and closing go
 // through "Cancelar", which while the work runs asks before stopping it.
 
-#include "entry/JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 #include "platform/Progresso.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "PaginaAssistente.h"
 
-#include "shell/ContextoAjuda.h"
-#include "shell/Icones.h"
+#include "comum/ContextoAjuda.h"
+#include "comum/Icones.h"
 #include "platform/Servicos.h"
 
 #include <QApplication>
