@@ -1,6 +1,7 @@
 #include "ufmPLKOVA.h"
 
 #include "comum/ContextoAjuda.h"
+#include "comum/CursorMascara.h"
 #include "comum/Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
@@ -51,6 +52,7 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     // Help key of the whole application; the program facts of this run.
     m_filtroAjuda = new FiltroAjuda(this);
     qApp->installEventFilter(m_filtroAjuda);
+    qApp->installEventFilter(new FiltroCursorMascara(this));
     fatosPrograma() = CriaFatosPrograma();
     m_primeiraAtivacao = true;
 

@@ -61,6 +61,9 @@ private:
     std::unique_ptr<ProgressoJanela> m_progresso;
 };
 
+// Kind of file of the backup and restore dialogs in the remembered folders.
+inline const QString kPastaBackup = QStringLiteral("Backup");
+
 // A file dialog with the window's title, filter and default extension.
 QString DialogoArquivo(QWidget *parent, bool gravar, const QString &titulo, const QString &filtro, const QString &inicial);
 

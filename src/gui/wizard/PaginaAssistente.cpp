@@ -4,6 +4,7 @@
 #include "comum/Icones.h"
 #include "platform/Servicos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -121,6 +122,16 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
         if (m_cancelar->isVisible() && m_cancelar->isEnabled()) cancelar();
         return;
     }
+    // Enter in a field moves to the next field, as everywhere in the program;
+    // after the last field it goes to the forward button, which the next Enter presses.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QWidget *foco = focusWidget();
+        if (foco && !qobject_cast<QAbstractButton *>(foco)) {
+            proximoCampo(foco);
+            return;
+        }
+    }
     if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F1) {
         for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
             if (const int c = ContextoAjuda(w)) {
@@ -133,6 +144,24 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void PaginaAssistente::proximoCampo(QWidget *atual)
+{
+    // The page's fields in Tab order, from the one after `atual` to the end of the chain.
+    const auto campo = [this](QWidget *w) {
+        return w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+               && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton *>(w);
+    };
+    QWidget *inicio = atual->focusProxy() ? atual->focusProxy() : atual;
+    for (QWidget *w = inicio->nextInFocusChain(); w && w != inicio; w = w->nextInFocusChain()) {
+        if (w == m_voltar || w == this) break;   // the chain wrapped round to the page's start
+        if (campo(w) && !inicio->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    (m_avancar->isVisible() && m_avancar->isEnabled() ? m_avancar : m_cancelar)->setFocus(Qt::TabFocusReason);
 }
 
 void PaginaAssistente::closeEvent(QCloseEvent *e)

@@ -55,6 +55,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Enter on a field: the next field of the page, or the forward button after the last.
+    void proximoCampo(QWidget *atual);
     EstadoAssistente &m_estado;
     QVBoxLayout *m_corpo;
     QHBoxLayout *m_botoes;
