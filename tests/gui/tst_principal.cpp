@@ -105,6 +105,7 @@ private Q_SLOTS:
     void primeiraAtivacao();
     void dicasGravamInDicas();
     void sobreComCreditos();
+    void focoVoltaAposAssistente();
 };
 
 void TstPrincipal::legendaMenuEBotoes()
@@ -380,6 +381,38 @@ void TstPrincipal::sobreComCreditos()
     const QString rolado = sobre.lbCreditos()->text();
     QCOMPARE(rolado.size(), inicial.size());
     QVERIFY(QString(inicial + inicial).contains(rolado));
+}
+
+void TstPrincipal::focoVoltaAposAssistente()
+{
+    // A wizard opened from the establishment browser (which closes behind it):
+    // afterwards the main window is the active one again, and keeps its state.
+    ProgramaTeste p;
+    GravaInDicas(p.db(), true);
+    insereEstabelecimento(p.db(), QStringLiteral("2007"));
+    TfmPLKOVA w;
+    w.showMaximized();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList vistos;
+    bool ocupado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || ocupado || (!vistos.isEmpty() && vistos.last() == m->windowTitle())) return;
+        vistos << m->windowTitle();
+        ocupado = true;
+        if (m->objectName() == u"fmConEstab") QTest::keyClick(m, Qt::Key_F5, Qt::AltModifier);
+        else m->close();
+        ocupado = false;
+    });
+    vigia.start(20);
+    w.executa(TfmPLKOVA::Comando::Abrir);
+    vigia.stop();
+    QCOMPARE(vistos.size(), 2);
+    QVERIFY(vistos.last().startsWith(QStringLiteral("Assistente para Alterar")));
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    QVERIFY(w.isMaximized());
 }
 
 QTEST_MAIN(TstPrincipal)

@@ -7,9 +7,12 @@
 #include "data/BancoDados.h"
 #include "utilities/ufmBackup00.h"
 #include "utilities/ufmPesq.h"
+#include "utilities/ufmRestore00.h"
 #include "utilities/ugBackup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -161,6 +164,57 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
         QCOMPARE(m_caixas->textos(), QStringList{QStringLiteral("Gravação da cópia bem sucedida.")});
         QVERIFY(QFileInfo(PastaDados() + QStringLiteral("/Kova2007.bkp")).isFile());
+    }
+
+    // The backup written elsewhere: the next backup and the restore open there;
+    // the restore asks before replacing the tables ("Não" by default).
+    void restauracaoPerguntaNaPastaDaCopia()
+    {
+        const QString pasta = m_programa->pasta() + QStringLiteral("/copias");
+        QDir().mkpath(pasta);
+        const QString arquivo = pasta + QStringLiteral("/Kova2007.bkp");
+        QString aberta;
+        const auto escolhe = [&aberta](const QString &nome) {
+            return [&aberta, nome] {
+                auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                aberta = d->directory().absolutePath();
+                d->selectFile(nome);
+                QMetaObject::invokeMethod(d, "accept");
+            };
+        };
+        const auto conta = [] { return valorUnico(sessao(), QStringLiteral("SELECT count(*) FROM BD8Resp")).toInt(); };
+        {
+            TfmBackup00 w;
+            mostra(&w);
+            QTimer::singleShot(50, escolhe(arquivo));
+            w.bbIniciar()->click();
+            QVERIFY(QFileInfo(arquivo).isFile());
+        }
+        executa(sessao(), QStringLiteral("INSERT INTO BD8Resp (NuRespostaPesquisa) VALUES ('1')"));
+        for (const int resposta : {int(BotaoNenhum), int(BotaoSim)}) {
+            m_caixas->limpa();
+            if (resposta) m_caixas->respostas = {resposta};
+            TfmRestore00 w;
+            mostra(&w);
+            aberta.clear();
+            QTimer::singleShot(50, escolhe(arquivo));
+            w.bbIniciar()->click();
+            QCOMPARE(aberta, QDir(pasta).absolutePath());
+            QCOMPARE(m_caixas->textos().value(0),
+                     QStringLiteral("Substituir todas as informações da base de dados pelas da cópia de segurança "
+                                    "\"Kova2007.bkp\"?"));
+            QCOMPARE(m_caixas->caixas.value(0).padrao, int(BotaoNao));
+            QCOMPARE(conta(), resposta ? 0 : 1);
+        }
+        TfmBackup00 w;
+        mostra(&w);
+        QTimer::singleShot(50, [&aberta] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            aberta = d->directory().absolutePath();
+            d->reject();
+        });
+        w.bbIniciar()->click();
+        QCOMPARE(aberta, QDir(pasta).absolutePath());
     }
 
     void cancelarSemTrabalhoFechaSemPergunta()

@@ -19,11 +19,18 @@ JanelaConsulta::JanelaConsulta(EstadoConsulta &estado, const QString &titulo, QW
 
 void JanelaConsulta::abre(JanelaConsulta &proxima)
 {
-    proxima.move(pos());
+    // At this window's place (its client area: a frame position would put
+    // each window a title bar lower or higher than the one before).
+    proxima.setGeometry(QRect(geometry().topLeft(), proxima.size()));
     hide();
     proxima.exec();
     if (m_estado.fechar) {
+        // A hidden dialog ignores reject(): its modal loop would stay open
+        // underneath. Shown off the screen for a moment, it closes as any other.
+        setAttribute(Qt::WA_DontShowOnScreen, true);
+        show();
         reject();
+        setAttribute(Qt::WA_DontShowOnScreen, false);
         return;
     }
     show();

@@ -304,6 +304,13 @@ void TfmPLKOVA::executa(Comando comando)
     if (!acao) return;
     acao();
     if (m_entradas.value(comando).atualizaDepois) ControlaBotoes();
+    // The keys come back here when the command's windows have closed (a wizard
+    // opened from a window that hid itself would otherwise leave no window active).
+    if (comando != Comando::AjudaConteudo && comando != Comando::ComoFazer && comando != Comando::Sair && isVisible()
+        && !QApplication::activeModalWidget() && QApplication::activeWindow() != this) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TfmPLKOVA::ControlaBotoes()

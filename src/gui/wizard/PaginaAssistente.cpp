@@ -92,8 +92,10 @@ PaginaAssistente::PaginaAssistente(EstadoAssistente &estado, const char *figura,
 bool PaginaAssistente::abre(PaginaAssistente &proxima)
 {
     proxima.setWindowTitle(proxima.windowTitle().isEmpty() ? m_estado.titulo : proxima.windowTitle());
-    proxima.resize(size());
-    if (isVisible()) proxima.move(pos());
+    // Exactly over this page: the client area's place and size (a frame
+    // position would put each page a title bar higher than the one before).
+    if (isVisible()) proxima.setGeometry(geometry());
+    else proxima.resize(size());
     proxima.exec();
     if (m_estado.cancelado) {
         reject();
