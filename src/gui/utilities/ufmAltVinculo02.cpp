@@ -21,6 +21,7 @@ TfmAltVinculo02::TfmAltVinculo02(EstadoManutencao &estado, QWidget *parent)
     corpo()->addWidget(RotuloEstabelecimento(this, estado));
     corpo()->addWidget(texto(QStringLiteral("Novo código de vínculo:")));
     m_codigos = new QComboBox(this);
+    LimitaLarguraCaixa(m_codigos);
     m_codigos->setObjectName(QStringLiteral("lcVinculo"));
     TabelasReferencia &t = TabelasReferencia::atual();
     for (const QString &c : t.codigos(Referencia::TipoVinculo))

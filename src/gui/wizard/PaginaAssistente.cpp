@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -17,6 +19,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kova {
 
@@ -171,6 +175,19 @@ void PaginaAssistente::closeEvent(QCloseEvent *e)
     // Closing the window by its frame is cancelling the wizard.
     if (result() != QDialog::Accepted) m_estado.cancelado = true;
     QDialog::closeEvent(e);
+}
+
+void LimitaLarguraCaixa(QComboBox *caixa, int caracteres)
+{
+    caixa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    caixa->setMinimumContentsLength(caracteres);
+    caixa->view()->setTextElideMode(Qt::ElideNone);
+    caixa->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list is filled later: its width follows its lines each time it opens.
+    QObject::connect(caixa->model(), &QAbstractItemModel::rowsInserted, caixa, [caixa] {
+        const int largura = caixa->view()->sizeHintForColumn(0) + 24;
+        caixa->view()->setMinimumWidth(std::min(largura, 1000));
+    });
 }
 
 // --- ListaMarcavel ---------------------------------------------------------------------

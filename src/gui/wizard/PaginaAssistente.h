@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -62,6 +63,11 @@ private:
     QHBoxLayout *m_botoes;
     QPushButton *m_voltar, *m_avancar, *m_cancelar;
 };
+
+// A drop-down of long lines that does not widen its page beyond the screen:
+// the box takes about `caracteres` characters and its list opens as wide as
+// its longest line.
+void LimitaLarguraCaixa(QComboBox *caixa, int caracteres = 50);
 
 // A check list whose line is toggled once by a click anywhere on it (the box
 // or the text) and by Enter or Space; "Seleciona / Desmarca" helpers.
