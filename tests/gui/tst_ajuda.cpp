@@ -224,40 +224,43 @@ private Q_SLOTS:
         auto *principal = new QMainWindow;
         principal->setCentralWidget(new QLineEdit(principal));
         mostra(principal);
-        QDialog dialogo(principal);
-        auto *campo = new QLineEdit(&dialogo);
-        DefineContextoAjuda(campo, 40);
-        auto *outro = new QLineEdit(&dialogo);
-        outro->move(0, 40);
-        bool verificado = false;
-        QTimer::singleShot(0, &dialogo, [&] {
-            QVERIFY(QTest::qWaitForWindowActive(&dialogo));
-            vaiPara(campo);
-            QTest::keyClick(campo, Qt::Key_F1);
-            // Above the modal window that asked, active, and taking keys while it is open.
-            JanelaAjuda *j = janela();
-            QCOMPARE(j->urlAtual().fileName(), topico(40));
-            QVERIFY(j->isVisible());
-            QCOMPARE(j->parentWidget(), &dialogo);
-            QTRY_COMPARE(QApplication::activeWindow(), j);
-            j->abas()->setCurrentIndex(1);
-            auto *filtro = j->findChild<QLineEdit *>(QStringLiteral("edIndice"));
-            filtro->setFocus();
-            for (char c : {'p', 'i', 's'}) QTest::keyClick(j->windowHandle(), c);
-            QCOMPARE(filtro->text(), QStringLiteral("pis"));
-            // Escape closes it; the keys go back to the field that asked.
-            QTest::keyClick(j->windowHandle(), Qt::Key_Escape);
-            QVERIFY(!j->isVisible());
-            QTRY_COMPARE(QApplication::activeWindow(), &dialogo);
-            QCOMPARE(QApplication::focusWidget(), campo);
-            // Open again, it goes with the window that asked.
-            QTest::keyClick(campo, Qt::Key_F1);
-            QTRY_VERIFY(j->isVisible());
-            verificado = true;
-            dialogo.reject();
-        });
-        dialogo.exec();
-        QVERIFY(verificado);
+        {
+            QDialog dialogo(principal);
+            auto *campo = new QLineEdit(&dialogo);
+            DefineContextoAjuda(campo, 40);
+            auto *outro = new QLineEdit(&dialogo);
+            outro->move(0, 40);
+            bool verificado = false;
+            QTimer::singleShot(0, &dialogo, [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+                vaiPara(campo);
+                QTest::keyClick(campo, Qt::Key_F1);
+                // Above the modal window that asked, active, and taking keys while it is open.
+                JanelaAjuda *j = janela();
+                QCOMPARE(j->urlAtual().fileName(), topico(40));
+                QVERIFY(j->isVisible());
+                QCOMPARE(j->parentWidget(), &dialogo);
+                QTRY_COMPARE(QApplication::activeWindow(), j);
+                j->abas()->setCurrentIndex(1);
+                auto *filtro = j->findChild<QLineEdit *>(QStringLiteral("edIndice"));
+                filtro->setFocus();
+                for (char c : {'p', 'i', 's'}) QTest::keyClick(j->windowHandle(), c);
+                QCOMPARE(filtro->text(), QStringLiteral("pis"));
+                // Escape closes it; the keys go back to the field that asked.
+                QTest::keyClick(j->windowHandle(), Qt::Key_Escape);
+                QVERIFY(!j->isVisible());
+                QTRY_COMPARE(QApplication::activeWindow(), &dialogo);
+                QCOMPARE(QApplication::focusWidget(), campo);
+                // Open again, it goes with the window that asked.
+                QTest::keyClick(campo, Qt::Key_F1);
+                QTRY_COMPARE(QApplication::activeWindow(), j);
+                verificado = true;
+                dialogo.reject();
+            });
+            QTimer::singleShot(30000, &dialogo, &QDialog::reject);   // a failed check above never leaves it open
+            dialogo.exec();
+            QVERIFY(verificado);
+        }
         QPointer<JanelaAjuda> j = janela();
         QVERIFY(!j->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), principal);

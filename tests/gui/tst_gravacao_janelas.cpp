@@ -252,10 +252,12 @@ void TstGravacaoJanelas::cliqueNaDataVazia()
     QCOMPARE(p.meData()->cursorPosition(), 0);
     QTest::keyClicks(p.meData(), QStringLiteral("15012008"));
     QCOMPARE(p.meData()->text(), QStringLiteral("15/01/2008"));
-    // Past what was typed, the caret comes back to the first empty position.
+    // Past what was typed, the caret comes back to the first empty position (the year's first digit).
     p.meData()->setText(QStringLiteral("15/01"));
     QTest::mouseClick(p.meData(), Qt::LeftButton, {}, QPoint(p.meData()->width() - 6, p.meData()->height() / 2));
-    QCOMPARE(p.meData()->cursorPosition(), 5);
+    QCOMPARE(p.meData()->cursorPosition(), 6);
+    QTest::keyClicks(p.meData(), QStringLiteral("2008"));
+    QCOMPARE(p.meData()->text(), QStringLiteral("15/01/2008"));
     qApp->removeEventFilter(&filtro);
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
@@ -395,16 +396,21 @@ void TstPrincipal::focoVoltaAposAssistente()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QStringList vistos;
-    bool ocupado = false;
+    bool pediu = false;
+    int espera = 0;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         QWidget *m = QApplication::activeModalWidget();
-        if (!m || ocupado || (!vistos.isEmpty() && vistos.last() == m->windowTitle())) return;
+        if (m && ++espera > 250) m->close();   // never hangs: a window left open fails the checks below
+        if (!m || (!vistos.isEmpty() && vistos.last() == m->windowTitle())) return;
         vistos << m->windowTitle();
-        ocupado = true;
-        if (m->objectName() == u"fmConEstab") QTest::keyClick(m, Qt::Key_F5, Qt::AltModifier);
-        else m->close();
-        ocupado = false;
+        espera = 0;
+        if (m->objectName() != u"fmConEstab") m->close();
+        else if (!pediu) {
+            pediu = true;
+            auto *botao = m->findChild<QPushButton *>(QStringLiteral("btAltVinculo"));
+            QTimer::singleShot(0, m, [botao] { botao->click(); });
+        }
     });
     vigia.start(20);
     w.executa(TfmPLKOVA::Comando::Abrir);

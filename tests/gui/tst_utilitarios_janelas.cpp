@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace kova;
 
 namespace {
@@ -174,19 +176,26 @@ private Q_SLOTS:
         QDir().mkpath(pasta);
         const QString arquivo = pasta + QStringLiteral("/Kova2007.bkp");
         QString aberta;
-        const auto escolhe = [&aberta](const QString &nome) {
-            return [&aberta, nome] {
-                auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                aberta = d->directory().absolutePath();
-                d->selectFile(nome);
-                QMetaObject::invokeMethod(d, "accept");
-            };
+        // Once the file dialog is open: its folder noted, `nome` chosen (none: cancelled).
+        std::function<void(QString)> escolhe = [&aberta, &escolhe](const QString &nome) {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(10, [&escolhe, nome] { escolhe(nome); });
+                return;
+            }
+            aberta = d->directory().absolutePath();
+            if (nome.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(nome);
+            QMetaObject::invokeMethod(d, "accept");
         };
         const auto conta = [] { return valorUnico(sessao(), QStringLiteral("SELECT count(*) FROM BD8Resp")).toInt(); };
         {
             TfmBackup00 w;
             mostra(&w);
-            QTimer::singleShot(50, escolhe(arquivo));
+            QTimer::singleShot(0, [&] { escolhe(arquivo); });
             w.bbIniciar()->click();
             QVERIFY(QFileInfo(arquivo).isFile());
         }
@@ -197,7 +206,7 @@ private Q_SLOTS:
             TfmRestore00 w;
             mostra(&w);
             aberta.clear();
-            QTimer::singleShot(50, escolhe(arquivo));
+            QTimer::singleShot(0, [&] { escolhe(arquivo); });
             w.bbIniciar()->click();
             QCOMPARE(aberta, QDir(pasta).absolutePath());
             QCOMPARE(m_caixas->textos().value(0),
@@ -208,11 +217,7 @@ private Q_SLOTS:
         }
         TfmBackup00 w;
         mostra(&w);
-        QTimer::singleShot(50, [&aberta] {
-            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            aberta = d->directory().absolutePath();
-            d->reject();
-        });
+        QTimer::singleShot(0, [&] { escolhe(QString()); });
         w.bbIniciar()->click();
         QCOMPARE(aberta, QDir(pasta).absolutePath());
     }

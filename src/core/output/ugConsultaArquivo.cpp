@@ -222,7 +222,7 @@ QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somen
         // Columns as wide as their fields: the name's 52 characters, the CBO
         // with its mask, the salary aligned on the right under its heading.
         const auto colunas = [](const QString &pis, const QString &admissao, const QString &nome, const QString &cbo,
-                                const QString &salario) {
+                                const QString &salario) -> QString {
             return QStringLiteral("  ") + AjustaDireita(pis, 16) + AjustaDireita(admissao, 12) + AjustaDireita(nome, 54)
                    + AjustaDireita(cbo, 9) + salario.rightJustified(18);
         };

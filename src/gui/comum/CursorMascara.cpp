@@ -8,11 +8,22 @@ namespace kova {
 void LimitaCursorMascara(QLineEdit *edit)
 {
     if (!edit || edit->inputMask().isEmpty() || edit->hasSelectedText()) return;
+    // The mask's blank character (after its last ";"; a space when none is named).
+    const QString mascara = edit->inputMask();
+    const int ponto = mascara.lastIndexOf(QLatin1Char(';'));
+    const QChar branco = ponto >= 0 && ponto + 1 < mascara.size() ? mascara.at(ponto + 1) : QLatin1Char(' ');
+    // The first empty position after what was typed (the end when it is full).
     const QString t = edit->displayText();
     int fim = 0;
     for (int i = 0; i < t.size(); ++i)
-        if (t.at(i).isLetterOrNumber()) fim = i + 1;
-    if (edit->cursorPosition() > fim) edit->setCursorPosition(fim);
+        if (t.at(i) != branco && t.at(i).isLetterOrNumber()) fim = i + 1;
+    int vazio = t.size();
+    for (int i = fim; i < t.size(); ++i)
+        if (t.at(i) == branco) {
+            vazio = i;
+            break;
+        }
+    if (edit->cursorPosition() > vazio) edit->setCursorPosition(vazio);
 }
 
 bool FiltroCursorMascara::eventFilter(QObject *objeto, QEvent *evento)

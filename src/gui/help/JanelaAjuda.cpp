@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -120,6 +121,11 @@ JanelaAjuda::JanelaAjuda(const QString &colecao, QWidget *pai) : QWidget(pai, Qt
     connect(busca->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, [this](const QUrl &u) { mostra(u); });
     connect(busca, &QHelpSearchEngine::indexingFinished, this, [this] { m_indexado = true; });
 
+    // A tab chosen with its key puts the cursor where the user types next.
+    connect(m_abas, &QTabWidget::currentChanged, this, [this, pIndice, pBusca, busca](int i) {
+        if (m_abas->widget(i) == pIndice) m_filtroIndice->setFocus();
+        else if (m_abas->widget(i) == pBusca) busca->queryWidget()->setFocus();
+    });
     divisor->setStretchFactor(1, 3);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -167,10 +173,19 @@ void JanelaAjuda::mudaDono(QWidget *dono)
 bool JanelaAjuda::eventFilter(QObject *objeto, QEvent *evento)
 {
     // The owner closes: the viewer goes with it and waits, hidden, beside the main window.
+    // (A dialog only: the main window hides as the program ends, and the viewer goes with it.)
     if (objeto == parentWidget() && evento->type() == QEvent::Hide && !evento->spontaneous()
-        && objeto != janelaPrincipal()) {
+        && qobject_cast<QDialog *>(objeto)) {
+        const bool ativa = isActiveWindow();
         hide();
-        mudaDono(janelaPrincipal());
+        QWidget *principal = janelaPrincipal();
+        mudaDono(principal);
+        // It had the keys: they go to the window below, never to a hidden viewer.
+        if (ativa) {
+            QWidget *proxima = QApplication::activeModalWidget();
+            if (!proxima || proxima == objeto || !proxima->isVisible()) proxima = principal;
+            if (proxima) proxima->activateWindow();
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }
