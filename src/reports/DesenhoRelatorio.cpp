@@ -66,8 +66,8 @@ QFont criaFonte(Estilo e)
     f.setStyleStrategy(QFont::PreferNoShaping);
     struct Def { qreal pontos; bool negrito; };
     static const Def defs[] = {
-        {13, true}, {9.5, false}, {10.5, true}, {8, false}, {8.5, false}, {10, true}, {9, true}, {6.3, false},
-        {8.5, false}, {7.3, true}, {7.8, false}, {7.8, true}, {8.5, false}, {8.5, true}, {7, false}, {10, true},
+        {13, true}, {9.5, false}, {10.5, true}, {8, false}, {8.5, false}, {10, true}, {9, true}, {6, false},
+        {8, false}, {7.3, true}, {7.8, false}, {7.8, true}, {8.5, false}, {8.5, true}, {7, false}, {10, true},
         {8.8, false},
     };
     f.setPointSizeF(defs[e].pontos);
@@ -487,7 +487,8 @@ private:
     {
         const int colunas = qMax(1, b.colunasGrade);
         const qreal larguraColuna = m_largura / colunas;
-        const qreal pad = mm(0.8);
+        // Compact boxes: two employees of the complete report share a page.
+        const qreal pad = mm(0.55);
         QList<QList<Campo>> linhas{{}};
         int usadas = 0;
         for (const Campo &c : b.campos) {
@@ -529,12 +530,12 @@ private:
             }
             m_y += h;
         }
-        m_y += mm(2);
+        m_y += mm(1.5);
     }
 
     void tabela(const Bloco &entrada)
     {
-        const qreal padH = mm(1.2), padV = mm(0.8);
+        const qreal padH = mm(1.2), padV = mm(0.55);
         const bool continua = entrada.continuaTabela && !m_tabela.colunas.isEmpty();
         if (!continua) {
             m_tabela = entrada;
@@ -612,7 +613,7 @@ private:
             m_y += h;
             linha(0, m_y, m_largura, kDestaque, 0.8);
         }
-        m_pendente = mm(3);
+        m_pendente = mm(2.5);
     }
 
     // Column widths in the table's proportions, widened where a cell would not

@@ -178,6 +178,7 @@ private Q_SLOTS:
     void arquivoTextoEPdf();
     void cancelamentoSemArquivo();
     void resumoPorMensagem();
+    void doisEmpregadosPorPagina();
 
 private:
     std::unique_ptr<teste::ProgramaTeste> m_programa;
@@ -968,6 +969,53 @@ void TstRelatorios::resumoPorMensagem()
     QVERIFY(segundo > avisos);
     QCOMPARE(t.at(t.indexOf(QStringLiteral("Mensagem"), segundo) + 1), QStringLiteral("1"));
     ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+}
+
+// Employees with every field filled, a leave and a union contribution: two
+// of them share each page of the complete report, which closes with the money
+// totals of the establishment and of the report.
+void TstRelatorios::doisEmpregadosPorPagina()
+{
+    for (int i = 0; i < 6; ++i) {
+        QVariantMap v = vinculo(kCnpjC, QStringLiteral("03"), QStringLiteral("5%1").arg(i, 10, 10, QLatin1Char('0')),
+                                QStringLiteral("TRABALHADORA COMPLETA NUMERO %1").arg(i), QStringLiteral("01022005"),
+                                QStringLiteral("USO-%1").arg(i));
+        const QVariantMap mais = {
+            {QStringLiteral("CoCpfEmpregado"), QStringLiteral("52998224725")}, {QStringLiteral("NuCartTrabEmpregado"), QStringLiteral("12345678")},
+            {QStringLiteral("SeCartTrabEmpregado"), QStringLiteral("00001")}, {QStringLiteral("CoNacionalidade"), QStringLiteral("10")},
+            {QStringLiteral("CoInstrucao"), QStringLiteral("07")}, {QStringLiteral("CoTipoAdmissao"), QStringLiteral("2")},
+            {QStringLiteral("CoTipoSalarioContratual"), QStringLiteral("1")}, {QStringLiteral("HoSemanaisEmpregado"), QStringLiteral("44")},
+            {QStringLiteral("CoCbo"), QStringLiteral("252105")}, {QStringLiteral("CoVinculo"), QStringLiteral("10")},
+            {QStringLiteral("CoTipoRaca"), QStringLiteral("2")}, {QStringLiteral("InSexo"), QStringLiteral("2")},
+            {QStringLiteral("InDeficienteFisico"), QStringLiteral("2")}, {QStringLiteral("InAlvaraEmpregado"), QStringLiteral("2")},
+            {QStringLiteral("InSindicalizadoVinculo"), QStringLiteral("1")},
+            {QStringLiteral("Me13AdiantamentoEmpregado"), QStringLiteral("11")}, {QStringLiteral("Va13AdiantamentoEmpregado"), QStringLiteral("000075000")},
+            {QStringLiteral("Me13ParcelaFinalEmpregado"), QStringLiteral("12")}, {QStringLiteral("Va13ParcelaFinalEmpregado"), QStringLiteral("000075000")},
+            {QStringLiteral("CoMotivoPrimAfas"), QStringLiteral("10")}, {QStringLiteral("DaInicioprimeiroAfas"), QStringLiteral("0103")},
+            {QStringLiteral("DaFinalPrimeiroAfas"), QStringLiteral("1503")}, {QStringLiteral("QtDiasAfas"), QStringLiteral("015")},
+            {QStringLiteral("CoCNPJSindical"), QStringLiteral("11444777000161")}, {QStringLiteral("VaGlobalSindical"), QStringLiteral("00004500")},
+        };
+        v.insert(mais);
+        for (const char *m : {"Marco", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"})
+            v.insert(QStringLiteral("Va%1Empregado").arg(QLatin1String(m)), QStringLiteral("000150000"));
+        insere(QStringLiteral("BD8Vinc"), v);
+    }
+    TdmRaveRelatorios dm;
+    dm.consulta().estabelecimentos = {{kCnpjC, QStringLiteral("03")}};
+    const QList<QStringList> pags = relatorio::TextosPorPagina(dm.Documento(QStringLiteral("RelatorioCompleto")));
+    int empregados = conta(pags.first(), QStringLiteral("Empregado: "));
+    for (int n = 1; n < pags.size(); ++n) {
+        const int aqui = conta(pags[n], QStringLiteral("Empregado: "));
+        empregados += aqui;
+        if (n < pags.size() - 1) QVERIFY2(aqui == 2, qPrintable(QStringLiteral("página %1: %2").arg(n + 1).arg(aqui)));
+    }
+    QCOMPARE(empregados, 6);
+    // Six employees: a remuneration of 1.234,56 + 1.000,00 + ten months of 1.500,00 each, and 1.500,00 of 13th salary.
+    const QStringList ultima = pags.last();
+    QVERIFY2(ultima.contains(QStringLiteral("Totais do relatório")), qPrintable(ultima.join(u'|')));
+    QVERIFY2(ultima.contains(QStringLiteral("103.407,36")) && ultima.contains(QStringLiteral("9.000,00")),
+             qPrintable(ultima.join(u'|')));
+    executa(sessao(), QStringLiteral("DELETE FROM BD8Vinc WHERE CoCgcCeiEstabelecimento = ?"), {kCnpjC});
 }
 
 QTEST_MAIN(TstRelatorios)

@@ -130,10 +130,14 @@ void TstEstacoesJanelas::importacaoRecusada()
         inicio.escolha()->arquivo()->setText(arquivo);
         QStringList depoisDaRecusa;
         QStringList abertas;
+        bool recusado = false;
         QTimer vigia;   // each step once its window is on top
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget *w = QApplication::activeModalWidget();
-            if (auto *sel = qobject_cast<TfmImport02 *>(w)) {
+            auto *sel = qobject_cast<TfmImport02 *>(w);
+            // The import lets events through while it runs: the selection is on top until it ends.
+            if (sel && !recusado) {
+                recusado = true;
                 vigia.stop();
                 sel->todos()->click();
                 sel->botaoAvancar()->click();   // refused: the other desk holds 11.222.333/0001-81/01

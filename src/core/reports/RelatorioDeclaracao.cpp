@@ -149,42 +149,44 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     QString desligamento = codigoNome(valor(v, "CoCausaDesligamento"), Referencia::CausaDesligamento);
     if (valor(v, "CoCausaDesligamento") == u"00" || valor(v, "CoCausaDesligamento").isEmpty()) desligamento.clear();
     const Ocupacao *ocupacao = TabelasReferencia::atual().ocupacao(valor(v, "CoCbo"));
+    // A grid of twelve columns packs the fields in six rows: with the months,
+    // the 13th salary and the amounts below, two employees share a page.
     d.campos({
-        {QStringLiteral("PIS/PASEP"), x(v, QStringLiteral("CoPisPasepEmpregado"))},
-        {QStringLiteral("Nome do empregado"), valor(v, "NoEmpregado"), 3},
-        {QStringLiteral("Admissão"), x(v, QStringLiteral("DaAdmissaoEmpregado"))},
-        {QStringLiteral("Nascimento"), x(v, QStringLiteral("DaNascimentoEmpregado"))},
-        {QStringLiteral("Sexo"), sexo},
-        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado")},
-        {QStringLiteral("CPF"), x(v, QStringLiteral("CoCpfEmpregado"))},
-        {QStringLiteral("CTPS"), ctps},
+        {QStringLiteral("PIS/PASEP"), x(v, QStringLiteral("CoPisPasepEmpregado")), 2},
+        {QStringLiteral("Nome do empregado"), valor(v, "NoEmpregado"), 4},
+        {QStringLiteral("Admissão"), x(v, QStringLiteral("DaAdmissaoEmpregado")), 2},
+        {QStringLiteral("Nascimento"), x(v, QStringLiteral("DaNascimentoEmpregado")), 2},
+        {QStringLiteral("Sexo"), sexo, 2},
+        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado"), 2},
+        {QStringLiteral("CPF"), x(v, QStringLiteral("CoCpfEmpregado")), 2},
+        {QStringLiteral("CTPS"), ctps, 3},
         {QStringLiteral("Raça/cor"), codigoNome(valor(v, "CoTipoRaca"), Referencia::Raca), 2},
-        {QStringLiteral("Nacionalidade"), codigoNome(valor(v, "CoNacionalidade"), Referencia::Nacionalidade), 2},
-        {QStringLiteral("Ano de chegada"), x(v, QStringLiteral("AnChegadaEmpregado"))},
-        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado"))},
+        {QStringLiteral("Nacionalidade"), codigoNome(valor(v, "CoNacionalidade"), Referencia::Nacionalidade), 3},
+        {QStringLiteral("Chegada"), x(v, QStringLiteral("AnChegadaEmpregado")), 1},
+        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado")), 2},
         {QStringLiteral("Grau de instrução"), codigoNome(valor(v, "CoInstrucao"), Referencia::Instrucao), 3},
         {QStringLiteral("Deficiência"), deficiencia, 2},
-        {QStringLiteral("Sindicalizado"), simNao(valor(v, "InSindicalizadoVinculo"))},
-        {QStringLiteral("Tipo de salário"), codigoNome(valor(v, "CoTipoSalarioContratual"), Referencia::TipoSalario)},
-        {QStringLiteral("Horas semanais"), ExibeInteiro(valor(v, "HoSemanaisEmpregado"))},
+        {QStringLiteral("Sindicalizado"), simNao(valor(v, "InSindicalizadoVinculo")), 2},
+        {QStringLiteral("Tipo de salário"), codigoNome(valor(v, "CoTipoSalarioContratual"), Referencia::TipoSalario), 2},
+        {QStringLiteral("Horas semanais"), ExibeInteiro(valor(v, "HoSemanaisEmpregado")), 2},
         {QStringLiteral("Tipo de admissão"), codigoNome(valor(v, "CoTipoAdmissao"), Referencia::TipoAdmissao), 4},
-        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 4},
+        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 6},
         {QStringLiteral("Ocupação (CBO)"),
-         valor(v, "CoCbo") + (ocupacao ? QStringLiteral(" - ") + ocupacao->nome.trimmed() : QString()), 4},
+         valor(v, "CoCbo") + (ocupacao ? QStringLiteral(" - ") + ocupacao->nome.trimmed() : QString()), 5},
         {QStringLiteral("Município de trabalho"),
-         municipio(x(v, QStringLiteral("CoMunicipioTrabalho")), valor(v, "NoMunicipioTrabalho"), valor(v, "SgUfTrabalho")), 3},
-        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado"))},
-        {QStringLiteral("Desligamento"), desligamento, 5},
-        {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado"))},
-        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 2},
-    }, 8);
+         municipio(x(v, QStringLiteral("CoMunicipioTrabalho")), valor(v, "NoMunicipioTrabalho"), valor(v, "SgUfTrabalho")), 4},
+        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado")), 3},
+        {QStringLiteral("Desligamento"), desligamento, 6},
+        {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado")), 3},
+        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 3},
+    }, 12);
     // The twelve months in three columns of four (remuneration and hours
     // worked), the year's total closing the table: two employees fit a page.
     QList<Coluna> colunas;
     for (int grupo = 0; grupo < 3; ++grupo)
         colunas << Coluna{QStringLiteral("Mês"), 1.1, Alinhamento::Esquerda, QStringLiteral("Total no ano")}
                 << Coluna{QStringLiteral("Remuneração"), 1.4, Alinhamento::Direita, QStringLiteral("9.999.999,99")}
-                << Coluna{QStringLiteral("Horas trab."), 0.9, Alinhamento::Direita, QStringLiteral("999")};
+                << Coluna{QStringLiteral("Horas"), 0.9, Alinhamento::Direita, QStringLiteral("999")};
     Bloco &meses = d.tabela(colunas);
     for (int linha = 0; linha < 4; ++linha) {
         QStringList l;
@@ -204,12 +206,12 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     d.campos({
         {QStringLiteral("13º salário - adiantamento"), x(v, QStringLiteral("Va13AdiantamentoEmpregado")) + mes("Me13AdiantamentoEmpregado"), 2},
         {QStringLiteral("13º salário - parcela final"), x(v, QStringLiteral("Va13ParcelaFinalEmpregado")) + mes("Me13ParcelaFinalEmpregado"), 2},
-        {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias"))},
-        {QStringLiteral("Multa rescisória"), x(v, QStringLiteral("VaGlobalMultas"))},
-        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 3},
-        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 3},
-        {QStringLiteral("Outras gratificações"), comMeses(x(v, QStringLiteral("VaGlobalGratificacoes")), valor(v, "QtCompGratificacoes")), 2},
-    }, 8);
+        {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias")), 2},
+        {QStringLiteral("Multa rescisória"), x(v, QStringLiteral("VaGlobalMultas")), 2},
+        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 1},
+        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 1},
+        {QStringLiteral("Gratificações"), comMeses(x(v, QStringLiteral("VaGlobalGratificacoes")), valor(v, "QtCompGratificacoes")), 2},
+    }, 12);
 
     const char *const afas[3][3] = {{"CoMotivoPrimAfas", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas"},
                                     {"CoMotivoSeguAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas"},
@@ -237,7 +239,10 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     for (const auto &c : contrib) {
         const QString cnpj = x(v, QLatin1String(c[1]));
         const QString val = x(v, QLatin1String(c[2]));
-        if (cnpj.isEmpty() && centavos(valor(v, c[2])) == 0) continue;
+        // A CNPJ of zeros is no entity.
+        const QString digitos = valor(v, c[1]);
+        const bool semEntidade = digitos.isEmpty() || (SoDigitos(digitos) && TiraZerosEsquerda(digitos).isEmpty());
+        if (semEntidade && centavos(valor(v, c[2])) == 0) continue;
         contribuicoes.append({QString::fromUtf8(c[0]), cnpj, val});
     }
     if (!contribuicoes.isEmpty()) {

@@ -84,9 +84,12 @@ JanelaVisualizacao::JanelaVisualizacao(relatorio::Fonte &fonte, bool podeImprimi
     m_arquivo.open();
     escolheArquivo = [this](relatorio::FormatoArquivo f) {
         const bool pdf = f == relatorio::FormatoArquivo::Pdf;
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"), QString(),
-                                            pdf ? QStringLiteral("Adobe Acrobat (PDF) (*.pdf)")
-                                                : QStringLiteral("Plain Text (TXT) (*.txt)"));
+        QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"), QString(),
+                                                       pdf ? QStringLiteral("Adobe Acrobat (PDF) (*.pdf)")
+                                                           : QStringLiteral("Plain Text (TXT) (*.txt)"));
+        const QString extensao = pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
+        if (!arquivo.isEmpty() && !arquivo.endsWith(extensao, Qt::CaseInsensitive)) arquivo += extensao;
+        return arquivo;
     };
     imprime = [this](relatorio::Fonte &f) {
         QPrinter impressora(QPrinter::HighResolution);
