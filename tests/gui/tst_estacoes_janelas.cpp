@@ -130,14 +130,11 @@ void TstEstacoesJanelas::importacaoRecusada()
         inicio.escolha()->arquivo()->setText(arquivo);
         QStringList depoisDaRecusa;
         QStringList abertas;
-        bool recusado = false;
         QTimer vigia;   // each step once its window is on top
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget *w = QApplication::activeModalWidget();
             auto *sel = qobject_cast<TfmImport02 *>(w);
-            // The import lets events through while it runs: the selection is on top until it ends.
-            if (sel && !recusado) {
-                recusado = true;
+            if (sel && depoisDaRecusa.isEmpty()) {
                 vigia.stop();
                 sel->todos()->click();
                 sel->botaoAvancar()->click();   // refused: the other desk holds 11.222.333/0001-81/01
@@ -149,7 +146,7 @@ void TstEstacoesJanelas::importacaoRecusada()
                 roteiro.limpa();
                 vigia.start(20);
                 sel->botaoAvancar()->click();   // the closing page opens over it
-            } else if (w && w != &inicio && !qobject_cast<TfmImport02 *>(w)) {
+            } else if (w && w != &inicio && !sel) {   // (the import runs while its page is still on top)
                 abertas << QString::fromLatin1(w->metaObject()->className());
                 while (QWidget *m = QApplication::activeModalWidget()) m->close();
             }

@@ -67,6 +67,7 @@ const std::vector<Comando> &comandos()
          kova::comandos::Restaurar},
         {"indexar", "kova indexar   verifica o banco e recria todos os índices", kova::comandos::Indexar},
         {"migrar", kova::comandos::kUsoMigrar, kova::comandos::Migrar},
+        {"servidor", kova::comandos::kUsoServidor, kova::comandos::Servidor},
     };
     return k;
 }

@@ -16,7 +16,16 @@ class ErroBanco;
 
 // ServidorInacessivel: the office's database server cannot be reached (or
 // refuses the user) with the settings the program started with.
-enum class CausaAmbiente { Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel };
+// ServidorSemPermissao: the server refuses an operation to the user's login
+// (SQLSTATE 42501: a desk altering tables, or a login outside the desks' group).
+// BancoNaoPreparado: the office's database is missing on the server (a
+// misspelt schema, tables never created), or is older than the program and
+// only its administrator may bring it up to date.
+// BancoMaisNovo: the database was brought up to date by a newer release.
+enum class CausaAmbiente {
+    Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel,
+    ServidorSemPermissao, BancoNaoPreparado, BancoMaisNovo
+};
 
 // The cause in a sentence for the user.
 QString TextoCausaAmbiente(CausaAmbiente causa);
@@ -34,6 +43,8 @@ CausaAmbiente CausaAmbienteDe(std::exception_ptr e);
 class ErroAmbiente : public std::runtime_error {
 public:
     ErroAmbiente(CausaAmbiente causa, const QString &caminho);
+    // The same told in a text of its own instead of the cause's sentence.
+    ErroAmbiente(CausaAmbiente causa, const QString &caminho, const QString &texto);
     CausaAmbiente causa() const { return m_causa; }
     QString caminho() const { return m_caminho; }
     QString mensagem() const { return QString::fromUtf8(what()); }
