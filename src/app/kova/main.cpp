@@ -60,13 +60,8 @@ const std::vector<Comando> &comandos()
         {"excluir", kova::comandos::kUsoExcluir, kova::comandos::Excluir},
         {"transferir", kova::comandos::kUsoTransferir, kova::comandos::Transferir},
         {"alterar-vinculo", kova::comandos::kUsoAlterarVinculo, kova::comandos::AlterarVinculo},
-<<<<<<< HEAD
-        {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
-                      "[--empregado PIS/ADMISSAO[/NOME]]... [--resumido] --pdf ARQUIVO | --txt ARQUIVO", kova::ComandoRelatorio},
-=======
-        {"relatorio", "kova relatorio NOME [OPÇÕES] [--parametro NOME=VALOR]... --pdf ARQUIVO   relatório em PDF "
-                      "(\"kova relatorio --ajuda\" lista os relatórios e suas opções)", kova::ComandoRelatorio},
->>>>>>> main
+        {"relatorio", "kova relatorio NOME [OPÇÕES] [--parametro NOME=VALOR]... --pdf ARQUIVO | --txt ARQUIVO   relatório em "
+                      "PDF ou texto (\"kova relatorio --ajuda\" lista os relatórios e suas opções)", kova::ComandoRelatorio},
         {"backup", "kova backup ARQUIVO   cópia de segurança das declarações (.bkp)", kova::comandos::Backup},
         {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
          kova::comandos::Restaurar},

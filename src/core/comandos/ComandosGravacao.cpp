@@ -211,12 +211,8 @@ int Gravar(const QStringList &args)
     if (!CabeNaUnidade(o)) return kErros;   // refused before the check
     ProgressoTerminal progresso;
     if (const int r = confere(db, oc, progresso, relatorios.value(0)); r >= 0) return r;
-<<<<<<< HEAD
-    return grava(o, datas.first(), progresso, protocolos.value(0), etiquetas.value(0));
-=======
     if (!responsavelAceito(db)) return kErros;
-    return grava(o, datas.first(), progresso);
->>>>>>> main
+    return grava(o, datas.first(), progresso, protocolos.value(0), etiquetas.value(0));
 }
 
 int Retificar(const QStringList &args)
