@@ -16,7 +16,12 @@ class ErroBanco;
 
 // ServidorInacessivel: the office's database server cannot be reached (or
 // refuses the user) with the settings the program started with.
-enum class CausaAmbiente { Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel };
+// BancoDanificado: the database file's pages cannot be read (a damaged disk,
+// a file changed by another program); what can still be read is salvaged apart.
+// ConexaoPerdida: the office server's connection died during the work.
+enum class CausaAmbiente {
+    Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel, BancoDanificado, ConexaoPerdida
+};
 
 // The cause in a sentence for the user.
 QString TextoCausaAmbiente(CausaAmbiente causa);
@@ -34,6 +39,8 @@ CausaAmbiente CausaAmbienteDe(std::exception_ptr e);
 class ErroAmbiente : public std::runtime_error {
 public:
     ErroAmbiente(CausaAmbiente causa, const QString &caminho);
+    // With a text of its own for the user instead of the cause's sentence.
+    ErroAmbiente(CausaAmbiente causa, const QString &caminho, const QString &texto);
     CausaAmbiente causa() const { return m_causa; }
     QString caminho() const { return m_caminho; }
     QString mensagem() const { return QString::fromUtf8(what()); }
@@ -46,5 +53,12 @@ private:
 // The text for the user of an environment failure held by `e` (cause, and the
 // path or the database's own words as a detail); empty when `e` is none.
 QString TextoFalhaAmbiente(std::exception_ptr e);
+
+// Whether the program folder can serve: its name (from KOVA_HOME or the home
+// folder) is valid text of the system's encoding, a home folder is known when
+// KOVA_HOME is not set, and the folder (or the nearest one above it that
+// exists) and its data folder can be written. Throws ErroAmbiente with a
+// text that names the fault; writes nothing that stays.
+void ConferePastaPrograma();
 
 }  // namespace kova

@@ -1,5 +1,6 @@
 #include "Instalacao.h"
 
+#include "AreaTrabalho.h"
 #include "BancoDados.h"
 #include "ConversaoReferencias.h"
 #include "Csv.h"
@@ -9,6 +10,7 @@
 #include "Servidor.h"
 #include "entry/TravaEstabelecimento.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,8 @@ qint64 CarregaReferenciasNaTransacao(QSqlDatabase db, const QString &pasta)
 
 bool InstalaSeNecessario()
 {
+    ConferePastaPrograma();
+    LimpaSobrasDeExecucoes();
     const QString pasta = PastaDados();
     if (bancoNoServidor()) {
         // The database is the server's: here only the folders, there the tables once.
@@ -123,7 +127,7 @@ bool InstalaSeNecessario()
     // Each process builds under a name of its own; two first starts at the
     // same moment both end with the folder of whichever finished first.
     if (!QDir().mkpath(PastaPrograma())) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaPrograma());
-    QTemporaryDir temporaria(pasta + QStringLiteral(".instalando.XXXXXX"));
+    QTemporaryDir temporaria(pasta + QStringLiteral(".instalando.%1.XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!temporaria.isValid()) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaPrograma());
     const QString conexao = QStringLiteral("kova-instalacao");
     {
