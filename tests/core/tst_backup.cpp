@@ -360,7 +360,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("lista");
         QTest::addColumn<qint64>("tamanho");   // of BD8EMP.DB in the stream
         QTest::newRow("maior que o declarado") << QByteArray("arquivo\tBD8EMP.DB\t10\n") << qint64(64) * 1024 * 1024;
-        QTest::newRow("declarado além do disco") << QByteArray("arquivo\tBD8EMP.DB\t68719476736\n") << qint64(10);
+        QTest::newRow("declarado além do disco") << QByteArray("arquivo\tBD8EMP.DB\t68719476737\n") << qint64(10);
         QTest::newRow("muito além dos bytes da cópia") << QByteArray("arquivo\tBD8EMP.DB\t268435456\n") << qint64(256) * 1024 * 1024;
     }
     void expansaoLimitada()

@@ -374,7 +374,7 @@ void TstGravacao::erroDeGravacao()
         QVERIFY2(aviso.contains(QStringLiteral("01G.dec). Esse conjunto está incompleto")), qPrintable(aviso));
     }
     defineUnidades(nullptr);
-    QDir(PastaTransmite()).removeRecursively();
+    for (const QString &n : QDir(PastaTransmite()).entryList(QDir::Files)) QFile::remove(PastaTransmite() + QLatin1Char('/') + n);
     QCOMPARE(GravaDeclaracao(opcoes(lista)), int(GravacaoConcluida));
     QCOMPARE(AvisoGravacaoIncompleta(), QString());
 }

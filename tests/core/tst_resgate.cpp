@@ -141,7 +141,6 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(QStringLiteral("BD8Vinc: %1 linhas salvas, %2 perdidas.").arg(vinc.salvas).arg(vinc.perdidas)), qPrintable(texto));
         QVERIFY2(texto.contains(r.guardado), qPrintable(texto));
         QVERIFY(VerificaTabelas(banco));
-        qInfo().noquote() << texto;
 
         // A sound database is left as it is.
         const QStringList dir = QDir(PastaDados()).entryList(QDir::Files);

@@ -170,7 +170,6 @@ ResgateTabela LeLinhasLegiveis(sqlite3 *origem, const QString &tabela, const QSt
         // row whose place can be found starts the reading again. A row that is
         // found but cannot be read twice over is passed.
         qint64 k = lidas == 0 ? inicio + 1 : proximo;
-        if (lidas == 0 && inicio != proximo) k = proximo;
         bool achou = false;
         const qint64 teto = maior ? limite : k + 1'000'000;
         for (; k <= teto; ++k) {
