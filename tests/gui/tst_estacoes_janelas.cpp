@@ -131,9 +131,12 @@ void TstEstacoesJanelas::importacaoRecusada()
         QStringList depoisDaRecusa;
         QStringList abertas;
         QTimer vigia;   // each step once its window is on top
+        bool recusada = false;   // the selection page stays on top while the import runs: refused once
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget *w = QApplication::activeModalWidget();
             if (auto *sel = qobject_cast<TfmImport02 *>(w)) {
+                if (recusada) return;
+                recusada = true;
                 vigia.stop();
                 sel->todos()->click();
                 sel->botaoAvancar()->click();   // refused: the other desk holds 11.222.333/0001-81/01
