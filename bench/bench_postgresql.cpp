@@ -11,6 +11,7 @@
 // the program says so and measures nothing. Its tables go to a schema of
 // their own, dropped at the end.
 #include "data/BancoDados.h"
+#include "data/PreparoServidor.h"
 #include "data/Servidor.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,11 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("KOVA_BANCO"), QStringLiteral("postgresql"));
     env.insert(QStringLiteral("KOVA_PG_ESQUEMA"), esquema);
     env.insert(QStringLiteral("KOVA_HOME"), dir.filePath(QStringLiteral("servidor")));
+    {
+        ServidorBanco s;
+        s.esquema = esquema;
+        PreparaServidor(s, PapeisPadrao(esquema));
+    }
     const Rodada servidor = cadeia(env, arquivos);
 
     std::printf("  %-10s %9s %9s %9s %9s %8s %8s\n", "comando", "arq CPU", "arq par.", "srv CPU", "srv par.", "CPU x",
@@ -141,6 +147,9 @@ int main(int argc, char **argv)
         const QString nome = QStringLiteral("bench-administracao");
         QSqlDatabase db = abreConexaoAdministracao(nome, ServidorBanco{});
         executa(db, QStringLiteral("DROP SCHEMA IF EXISTS ") + identificador(db, esquema) + QStringLiteral(" CASCADE"));
+        const PapeisServidor papeis = PapeisPadrao(esquema);
+        executa(db, QStringLiteral("DROP OWNED BY %1, %2").arg(papeis.dono, papeis.grupo));
+        executa(db, QStringLiteral("DROP ROLE %1, %2").arg(papeis.dono, papeis.grupo));
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nome);

@@ -7,6 +7,7 @@
 #include "data/UdmPLKova.h"
 
 #include "data/Esquema.h"
+#include "data/PreparoServidor.h"
 #include "data/Servidor.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,10 @@ ProgramaTeste::ProgramaTeste(bool instala)
         m_esquema = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(++n)
                         .arg(QDateTime::currentMSecsSinceEpoch() % 100000);
         qputenv("KOVA_PG_ESQUEMA", m_esquema.toUtf8());
+        // The administrator's one step: the office's database exists before any desk starts.
+        ServidorBanco s;
+        s.esquema = m_esquema;
+        PreparaServidor(s, PapeisPadrao(m_esquema));
     }
     if (instala) {
         InstalaSeNecessario();
@@ -79,7 +84,9 @@ ProgramaTeste::~ProgramaTeste()
     fechaSessao();
     if (!m_esquema.isEmpty()) {
         qunsetenv("KOVA_PG_ESQUEMA");
-        executaAdministracao(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(m_esquema));
+        const PapeisServidor papeis = PapeisPadrao(m_esquema);
+        executaAdministracao(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE; DROP OWNED BY %2, %3; DROP ROLE %2, %3")
+                                 .arg(m_esquema, papeis.dono, papeis.grupo));
     }
 }
 

@@ -58,9 +58,8 @@ private Q_SLOTS:
 
     void arquivosInstalados()
     {
-        const QString libdir = QStringLiteral(KOVA_LIBDIR);
         const QStringList arquivos = {QStringLiteral("bin/kova"), QStringLiteral("bin/plkova"),
-                                 libdir + QStringLiteral("/plkova/libkovaval.so"),
+                                 QStringLiteral(KOVA_LIBDIR_PRIVADA "/libkovaval.so"),
                                  QStringLiteral("libexec/plkova/DuzeDav2007/DuzeDav2007"),
                                  QStringLiteral("libexec/plkova/DuzeDav2007/DuzeDav2007CD"),
                                  QStringLiteral("libexec/plkova/libselar.so"),
@@ -70,7 +69,9 @@ private Q_SLOTS:
                                  QStringLiteral("share/icons/hicolor/scalable/apps/plkova.svg"),
                                  QStringLiteral("share/icons/hicolor/48x48/apps/plkova.png"),
                                  QStringLiteral("share/icons/hicolor/256x256/apps/plkova.png"),
-                                 QStringLiteral("share/man/man1/kova.1.gz"), QStringLiteral("share/man/man1/plkova.1.gz")};
+                                 QStringLiteral("share/man/pt_BR/man1/kova.1.gz"), QStringLiteral("share/man/pt_BR/man1/plkova.1.gz"),
+                                 QStringLiteral("share/man/man1/kova.1.gz"),
+                                 QStringLiteral("share/doc/plkova/copyright")};
         for (const QString &f : arquivos)
             QVERIFY2(QFile::exists(m_usr + QLatin1Char('/') + f), qPrintable(f));
         // Nothing installed refers to the build tree (no build-tree RPATH).
@@ -162,9 +163,18 @@ QT_QPA_PLATFORM=offscreen KOVA_ENCERRA_APOS_MS=1500 KOVA_INTERLOCUTOR="registro:
         QCOMPARE(conteudo.saida, 0);
         for (const char *f : {"./usr/bin/kova", "./usr/bin/plkova", "./usr/libexec/plkova/DuzeDav2007/DuzeDav2007",
                               "./usr/libexec/plkova/libselar.so", "./usr/share/applications/br.com.plkova.PLKova.desktop",
-                              "./usr/share/metainfo/br.com.plkova.PLKova.metainfo.xml", "./usr/share/man/man1/kova.1.gz",
-                              "./usr/share/doc/plkova/copyright"})
+                              "./usr/share/metainfo/br.com.plkova.PLKova.metainfo.xml",
+                              "./usr/share/man/pt_BR/man1/kova.1.gz", "./usr/share/doc/plkova/copyright"})
             QVERIFY2(conteudo.texto.contains(QLatin1String(f)), f);
+        // What the programs load as plugins is asked for; the private library
+        // asks for no ldconfig run (no maintainer scripts at all).
+        const Resultado controle = roda(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), pasta.filePath(pacotes.first()),
+                                                                     QStringLiteral("Depends"), QStringLiteral("Recommends")});
+        for (const char *p : {"libqt6sql6-sqlite", "qt6-qpa-plugins", "libqt6svg6", "libqt6sql6-psql"})
+            QVERIFY2(controle.texto.contains(QLatin1String(p)), qPrintable(controle.texto));
+        const Resultado scripts = roda(QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), pasta.filePath(pacotes.first())});
+        QVERIFY2(!scripts.texto.contains(QStringLiteral("postinst")) && !scripts.texto.contains(QStringLiteral("postrm")),
+                 qPrintable(scripts.texto));
     }
 
     void ajudaDaLinhaDeComando()

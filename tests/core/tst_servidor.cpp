@@ -7,7 +7,11 @@
 #include "DeclaracaoTeste.h"
 
 #include "data/BancoDados.h"
+#include "data/FalhaAmbiente.h"
+#include "data/Instalacao.h"
+#include "data/PreparoServidor.h"
 #include "data/Servidor.h"
+#include "platform/Configuracao.h"
 #include "entry/RepositorioEstabelecimento.h"
 #include "entry/TravaEstabelecimento.h"
 #include "platform/Progresso.h"
@@ -45,6 +49,76 @@ QString arquivo(QSqlDatabase db, const QString &caminho, const QString &inscrica
     return caminho;
 }
 
+struct Saida {
+    int codigo = -1;
+    QString texto;
+};
+
+// The kova tool run with `ambiente` added to this process's environment.
+Saida rodaKova(const QStringList &args, const QHash<QString, QString> &ambiente = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = ambiente.cbegin(); it != ambiente.cend(); ++it) env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KOVA_BIN_DIR "/kova"), args);
+    if (!p.waitForFinished(120000)) return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+// Statements of the server's administrator (the test server's superuser).
+void administra(const QString &sql)
+{
+    const QString nome = QStringLiteral("tst-administracao");
+    {
+        QSqlDatabase db = abreConexaoAdministracao(nome, ServidorBanco{});
+        executa(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// A person's login in the desks' group of the test's schema, dropped with the object.
+class LoginEstacao {
+public:
+    LoginEstacao() : m_nome(qEnvironmentVariable("KOVA_PG_ESQUEMA") + QStringLiteral("_mesa"))
+    {
+        administra(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(m_nome, PapeisPadrao(qEnvironmentVariable("KOVA_PG_ESQUEMA")).grupo));
+    }
+    ~LoginEstacao()
+    {
+        if (QSqlDatabase::contains(m_nome)) {
+            QSqlDatabase::database(m_nome, false).close();
+            QSqlDatabase::removeDatabase(m_nome);
+        }
+        administra(QStringLiteral("DROP ROLE %1").arg(m_nome));
+    }
+    const QString &nome() const { return m_nome; }
+    // A connection of this login on the office's schema, as a desk opens it.
+    QSqlDatabase conexao() const
+    {
+        ServidorBanco s = Configuracao::atual().parametrosServidor();
+        s.usuario = m_nome;
+        return abreConexaoServidor(m_nome, s);
+    }
+
+private:
+    QString m_nome;
+};
+
+// The exception `acao` throws, for CausaAmbienteDe and TextoFalhaAmbiente.
+template <typename Acao>
+std::exception_ptr falha(Acao acao)
+{
+    try {
+        acao();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
 }  // namespace
 
 class TstServidor : public QObject {
@@ -56,6 +130,10 @@ private Q_SLOTS:
     void manutencaoRecusada();
     void duasImportacoesAoMesmoTempo();
     void migracaoIdaEVolta();
+    void estacaoDoGrupo();
+    void esquemaAusenteRecusado_data();
+    void esquemaAusenteRecusado();
+    void versoesDoEsquema();
 };
 
 void TstServidor::init()
@@ -220,6 +298,139 @@ void TstServidor::migracaoIdaEVolta()
     qputenv("KOVA_BANCO", "postgresql");
     QCOMPARE(r.desfecho, ResultadoMigracao::Migrado);
     QCOMPARE(conta(abreSessao(), "BD8Vinc"), vinculos);
+}
+
+// One login per person, in the desks' group: it imports, checks and writes
+// (the establishments' locks included), and is refused every change of the
+// tables' structure, the reference tables and the re-indexing, each told as
+// the server's refusal in Portuguese.
+void TstServidor::estacaoDoGrupo()
+{
+    ProgramaTeste p;
+    const QString arquivo = arquivoDeclaracaoLimpa(p.db(), 3, p.pasta());
+    LoginEstacao mesa;
+    const QHash<QString, QString> comoMesa{{QStringLiteral("PGUSER"), mesa.nome()}};
+
+    Saida s = rodaKova({QStringLiteral("importar"), arquivo, QStringLiteral("--todos"), QStringLiteral("--responsavel")}, comoMesa);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    s = rodaKova({QStringLiteral("verificar")}, comoMesa);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    s = rodaKova({QStringLiteral("gravar"), QStringLiteral("--unidade"), QStringLiteral("C"), QStringLiteral("--data"),
+                  QStringLiteral("15012008")}, comoMesa);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    QCOMPARE(QDir(PastaTransmite()).entryList({QStringLiteral("*.dec")}).size(), 1);
+    QVERIFY(conta(p.db(), "BD8Vinc") >= 3);
+
+    QSqlDatabase db = mesa.conexao();
+    QVERIFY(!TravaEstabelecimento(db, kChave));
+    LiberaEstabelecimento(db, kChave);
+    for (const QString &ddl : {QStringLiteral("CREATE TABLE intrusa (a INTEGER)"), QStringLiteral("DROP TABLE BD8Vinc"),
+                               QStringLiteral("ALTER TABLE BD8Emp ADD COLUMN x INTEGER"),
+                               QStringLiteral("CREATE INDEX intruso ON BD8Emp (NoRazaoEstabelecimento)"),
+                               QStringLiteral("UPDATE TB8MUNIC SET NoMunicipio = 'X'"), QStringLiteral("DELETE FROM KovaVersao")}) {
+        const std::exception_ptr e = falha([&] { executa(db, ddl); });
+        QVERIFY2(e, qPrintable(ddl));
+        QCOMPARE(CausaAmbienteDe(e), CausaAmbiente::ServidorSemPermissao);
+        QVERIFY2(TextoFalhaAmbiente(e).startsWith(QStringLiteral("O servidor de banco de dados do escritório recusou a operação")),
+                 qPrintable(TextoFalhaAmbiente(e)));
+    }
+    QCOMPARE(conta(p.db(), "BD8Vinc"), conta(db, "BD8Vinc"));
+
+    s = rodaKova({QStringLiteral("indexar")}, comoMesa);
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.texto.contains(PapeisPadrao(qEnvironmentVariable("KOVA_PG_ESQUEMA")).dono), qPrintable(s.texto));
+    {
+        QFile racas(p.pasta() + QStringLiteral("/referencias/TB8RACA.csv"));
+        QVERIFY(QDir().mkpath(QFileInfo(racas).path()) && racas.open(QIODevice::WriteOnly));
+        racas.write("CoRaca;NoRaca\n1;Indigena\n");
+    }
+    s = rodaKova({QStringLiteral("referencias"), QStringLiteral("importar"), p.pasta() + QStringLiteral("/referencias")}, comoMesa);
+    QCOMPARE(s.codigo, 6);
+    QVERIFY2(s.texto.contains(QStringLiteral("recusou a operação")) && !s.texto.contains(QStringLiteral("arquivo ou a pasta")),
+             qPrintable(s.texto));
+    // The administrator's login rebuilds them.
+    QVERIFY2(rodaKova({QStringLiteral("indexar")}).codigo == 0, "indexar");
+    // Preparing again changes nothing and keeps the desks' rights.
+    ServidorBanco servidor = Configuracao::atual().parametrosServidor();
+    QCOMPARE(PreparaServidor(servidor, PapeisPadrao(servidor.esquema)).desfecho, ResultadoPreparo::JaPreparado);
+    QVERIFY(rodaKova({QStringLiteral("verificar")}, comoMesa).codigo == 0);
+}
+
+// A misspelt or never prepared schema is refused naming it and the
+// preparation step; nothing is created on the server.
+void TstServidor::esquemaAusenteRecusado_data()
+{
+    QTest::addColumn<bool>("esquemaExiste");
+    QTest::newRow("esquema inexistente") << false;
+    QTest::newRow("esquema sem tabelas") << true;
+}
+
+void TstServidor::esquemaAusenteRecusado()
+{
+    QFETCH(bool, esquemaExiste);
+    ProgramaTeste p(false);
+    const QString errado = qEnvironmentVariable("KOVA_PG_ESQUEMA") + QStringLiteral("x");
+    if (esquemaExiste) administra(QStringLiteral("CREATE SCHEMA ") + errado);
+    const QHash<QString, QString> ambiente{{QStringLiteral("KOVA_PG_ESQUEMA"), errado}};
+    const Saida s = rodaKova({QStringLiteral("verificar")}, ambiente);
+    QCOMPARE(s.codigo, 6);
+    QVERIFY2(s.texto.contains(QStringLiteral("esquema \"%1\"").arg(errado)) && s.texto.contains(QStringLiteral("kova servidor preparar")),
+             qPrintable(s.texto));
+    QVERIFY(!s.texto.contains(QStringLiteral("Erros: 0")));
+    const auto tabelas = [&] {
+        const QString nome = QStringLiteral("tst-conferencia");
+        qint64 n = -1;
+        {
+            QSqlDatabase db = abreConexaoAdministracao(nome, ServidorBanco{});
+            n = valorUnico(db, QStringLiteral("SELECT (SELECT count(*) FROM pg_namespace WHERE nspname = ?) * 1000 + "
+                                              "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                              "WHERE n.nspname = ?)"), {errado, errado}).toLongLong();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        return n;
+    };
+    QCOMPARE(tabelas(), esquemaExiste ? 1000 : 0);
+    // In the engine: the environment's failure, and the desktop's start offers the settings.
+    qputenv("KOVA_PG_ESQUEMA", errado.toUtf8());
+    const std::exception_ptr e = falha([] { abreSessao(); });
+    qputenv("KOVA_PG_ESQUEMA", errado.chopped(1).toUtf8());
+    fechaSessao();
+    QCOMPARE(CausaAmbienteDe(e), CausaAmbiente::BancoNaoPreparado);
+    if (esquemaExiste) administra(QStringLiteral("DROP SCHEMA ") + errado);
+}
+
+// A schema of a newer release is refused; an older one is brought up to date
+// by the administrator's login (under the installation's lock), while a
+// desk's login is told that the administrator must do it.
+void TstServidor::versoesDoEsquema()
+{
+    ProgramaTeste p;
+    executa(p.db(), QStringLiteral("UPDATE KovaVersao SET Versao = 99"));
+    fechaSessao();
+    std::exception_ptr e = falha([] { abreSessao(); });
+    QCOMPARE(CausaAmbienteDe(e), CausaAmbiente::BancoMaisNovo);
+    QVERIFY2(TextoFalhaAmbiente(e).contains(QStringLiteral("versão 99, mais nova que a deste programa (%1)").arg(kVersaoEsquema)),
+             qPrintable(TextoFalhaAmbiente(e)));
+    Saida s = rodaKova({QStringLiteral("verificar")});
+    QCOMPARE(s.codigo, 6);
+    QVERIFY2(s.texto.contains(QStringLiteral("versão 99")), qPrintable(s.texto));
+
+    administra(QStringLiteral("UPDATE %1.kovaversao SET versao = 1; UPDATE %1.tb8munic SET nomunicipio = 'Cidade Pequena' "
+                              "WHERE comunicipio = (SELECT min(comunicipio) FROM %1.tb8munic)").arg(qEnvironmentVariable("KOVA_PG_ESQUEMA")));
+    {
+        LoginEstacao mesa;
+        e = falha([&] { mesa.conexao(); });
+        QCOMPARE(CausaAmbienteDe(e), CausaAmbiente::BancoNaoPreparado);
+        QVERIFY2(TextoFalhaAmbiente(e).contains(QStringLiteral("versão 1 e este programa usa a versão %1").arg(kVersaoEsquema)),
+                 qPrintable(TextoFalhaAmbiente(e)));
+    }
+    QSqlDatabase db = abreSessao();
+    QCOMPARE(VersaoEsquema(db), kVersaoEsquema);
+    QCOMPARE(valorUnico(db, QStringLiteral("SELECT count(*) FROM TB8MUNIC WHERE NoMunicipio = 'CIDADE PEQUENA'")).toInt(), 1);
+    // What the upgrade made is the owner's, and the desks keep their rights.
+    LoginEstacao mesa;
+    QVERIFY(!TravaEstabelecimento(mesa.conexao(), kChave));
 }
 
 QTEST_GUILESS_MAIN(TstServidor)

@@ -8,6 +8,7 @@
 #include "utilities/ufmConfiguraBanco.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void servidorGravadoELidoDeVolta();
     void arquivoGuardaOsCamposDoServidor();
     void portaInvalida();
+    void tlsETesteDaConexao();
 
 private:
     std::unique_ptr<ProgramaTeste> m_programa;
@@ -146,6 +148,66 @@ void TstConfiguracaoJanelas::portaInvalida()
     QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("A porta do servidor é um número de 1 a 65535 (vazia: a porta padrão).")});
     QCOMPARE(QApplication::focusWidget(), j.campo("edPorta"));
     QVERIFY(!Configuracao::atual().secaoBanco().servidor);
+}
+
+// The TLS mode and the root certificate: chosen from the keyboard (the file
+// through its button), a certificate that does not exist refused with the
+// focus on it, both written to [Banco]; "Testar conexão" tries the fields as
+// they stand and tells what it met.
+void TstConfiguracaoJanelas::tlsETesteDaConexao()
+{
+    const QString certificado = m_programa->pasta() + QStringLiteral("/ac-escritorio.crt");
+    {
+        QFile f(certificado);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("-----BEGIN CERTIFICATE-----\n");
+    }
+    InterlocutorRoteiro roteiro;
+    {
+        TfmConfiguraBanco j;
+        j.escolheCertificado = [&] { return certificado; };
+        mostra(&j);
+        QVERIFY(!j.cbModoTls()->isEnabled() && !j.btTestar()->isEnabled());
+        QTest::keyClick(j.rbArquivo(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(j.rbServidor()->isChecked());
+        digita(j.campo("edServidor"), QStringLiteral("127.0.0.1"));
+        digita(j.campo("edPorta"), QStringLiteral("1"));
+        QCOMPARE(j.cbModoTls()->currentData().toString(), QString());   // the default: verify-full with a certificate
+        vaiPara(j.cbModoTls());
+        QTest::keyClick(j.cbModoTls(), Qt::Key_Down);
+        QTest::keyClick(j.cbModoTls(), Qt::Key_Down);
+        QCOMPARE(j.cbModoTls()->currentData().toString(), QStringLiteral("verify-ca"));
+        digita(j.campo("edCertificado"), QStringLiteral("/nao/existe.crt"));
+        j.btOk()->click();
+        QVERIFY(j.isVisible());
+        QCOMPARE(roteiro.textos(), QStringList{QStringLiteral("O certificado raiz \"/nao/existe.crt\" não foi encontrado.")});
+        QCOMPARE(QApplication::focusWidget(), j.campo("edCertificado"));
+        roteiro.limpa();
+        j.findChild<QPushButton *>(QStringLiteral("btCertificado"))->click();
+        QCOMPARE(j.campo("edCertificado")->text(), certificado);
+
+        // Nothing listens on port 1: the test says so, in Portuguese, and the window stays.
+        QTest::keyClick(&j, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(roteiro.caixas.size(), 1);
+        QCOMPARE(roteiro.caixas.constFirst().titulo, QStringLiteral("Testar conexão"));
+        QVERIFY2(roteiro.textos().constFirst().startsWith(QStringLiteral("Não foi possível conectar ao servidor")),
+                 qPrintable(roteiro.textos().constFirst()));
+        QVERIFY(j.isVisible());
+        roteiro.limpa();
+        j.btOk()->click();
+        QCOMPARE(j.result(), int(QDialog::Accepted));
+    }
+    const ServidorBanco b = Configuracao::atual().secaoBanco().parametros;
+    QCOMPARE(b.modoTls, QStringLiteral("verify-ca"));
+    QCOMPARE(b.certificadoRaiz, certificado);
+    QVERIFY(conteudoIni().contains("ModoTLS=verify-ca"));
+    // The default mode with a certificate is the full check.
+    ServidorBanco padrao = b;
+    padrao.modoTls.clear();
+    QCOMPARE(padrao.modoTlsEfetivo(), QStringLiteral("verify-full"));
+    TfmConfiguraBanco j;
+    QCOMPARE(j.cbModoTls()->currentData().toString(), QStringLiteral("verify-ca"));
+    QCOMPARE(j.campo("edCertificado")->text(), certificado);
 }
 
 QTEST_MAIN(TstConfiguracaoJanelas)

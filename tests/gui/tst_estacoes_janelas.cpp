@@ -131,12 +131,10 @@ void TstEstacoesJanelas::importacaoRecusada()
         QStringList depoisDaRecusa;
         QStringList abertas;
         QTimer vigia;   // each step once its window is on top
-        bool recusada = false;   // the selection page stays on top while the import runs: refused once
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             QWidget *w = QApplication::activeModalWidget();
-            if (auto *sel = qobject_cast<TfmImport02 *>(w)) {
-                if (recusada) return;
-                recusada = true;
+            auto *sel = qobject_cast<TfmImport02 *>(w);
+            if (sel && depoisDaRecusa.isEmpty()) {
                 vigia.stop();
                 sel->todos()->click();
                 sel->botaoAvancar()->click();   // refused: the other desk holds 11.222.333/0001-81/01
@@ -148,7 +146,7 @@ void TstEstacoesJanelas::importacaoRecusada()
                 roteiro.limpa();
                 vigia.start(20);
                 sel->botaoAvancar()->click();   // the closing page opens over it
-            } else if (w && w != &inicio && !qobject_cast<TfmImport02 *>(w)) {
+            } else if (w && w != &inicio && !sel) {   // (the import runs while its page is still on top)
                 abertas << QString::fromLatin1(w->metaObject()->className());
                 while (QWidget *m = QApplication::activeModalWidget()) m->close();
             }

@@ -14,7 +14,11 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace kova;
 
@@ -91,6 +95,7 @@ private Q_SLOTS:
     void bancoDanificadoResgatado();
     void gravacaoIncompletaAvisada();
     void pastaSemGravacao();
+    void arquivosEntreguesACopiaAberta();
 };
 
 void TstInicio::primeiroInicioInstala()
@@ -232,6 +237,38 @@ void TstInicio::pastaSemGravacao()
     QVERIFY2(r.mensagens.first().startsWith(QStringLiteral("Erro||A pasta do programa está protegida contra gravação (somente leitura): ")
                                             + dados),
              qPrintable(r.mensagens.first()));
+}
+
+// A second start hands the running copy the files it was given, whatever
+// their names hold; a socket left by a killed copy is no running copy and is
+// replaced; the guard lives in the user's runtime folder.
+void TstInicio::arquivosEntreguesACopiaAberta()
+{
+    QTemporaryDir pasta;
+    const QString nome = pasta.filePath(QStringLiteral("guarda"));
+    {   // What a killed copy leaves: a socket file nobody listens on.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        qstrncpy(endereco.sun_path, QFile::encodeName(nome).constData(), sizeof endereco.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco), 0);
+        ::close(fd);
+        QVERIFY(QFileInfo::exists(nome));
+    }
+    GuardaInicial primeira(nome);
+    QVERIFY(!primeira.outraCopiaAtiva());
+    QList<QStringList> recebidos;
+    primeira.escuta([&](const QStringList &arquivos) { recebidos << arquivos; });
+
+    const QStringList arquivos{QStringLiteral("/tmp/declaração 2007.dec"), QStringLiteral("/home/maria/b.dec")};
+    QVERIFY(GuardaInicial(nome).outraCopiaAtiva(arquivos));
+    QVERIFY(GuardaInicial(nome).outraCopiaAtiva());
+    QTRY_COMPARE(recebidos.size(), 2);
+    QVERIFY(recebidos.contains(arquivos));
+    QVERIFY(recebidos.contains(QStringList{}));
+
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QVERIFY2(GuardaInicial::nomePadrao().startsWith(runtime + QLatin1Char('/')), qPrintable(GuardaInicial::nomePadrao()));
 }
 
 QTEST_MAIN(TstInicio)

@@ -2,6 +2,7 @@
 // declarations, help numbers, the tips window at the first activation and the
 // about box.
 #include "Apoio.h"
+#include "JanelasTeste.h"
 #include "data/BancoDados.h"
 #include "platform/Servicos.h"
 #include "shell/ContextoAjuda.h"
@@ -13,10 +14,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
@@ -101,6 +104,7 @@ private Q_SLOTS:
     void controlaBotoes();
     void comandosAbremSuasJanelas();
     void numerosDeAjuda();
+    void arquivosAbremNoAnalisador();
     void primeiraAtivacao_data();
     void primeiraAtivacao();
     void dicasGravamInDicas();
@@ -203,6 +207,56 @@ void TstPrincipal::controlaBotoes()
         w.executa(Comando::Nova);
         for (QObject *o : dependentes) QVERIFY(o->property("enabled").toBool());
     }
+    // Another program (kova, another desk) deletes or stores declarations
+    // meanwhile: the window shows it as soon as it is active again.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(100);   // the first activation's work done
+    const auto volta = [&] {
+        QWidget outra;
+        outra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&outra));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    };
+    executa(p.db(), QStringLiteral("DELETE FROM BD8Emp"));
+    volta();
+    for (QObject *o : dependentes) QVERIFY(!o->property("enabled").toBool());
+    insereEstabelecimento(p.db(), QStringLiteral("2007"));
+    volta();
+    for (QObject *o : dependentes) QVERIFY(o->property("enabled").toBool());
+}
+
+// Files handed over by a second start open in the analyser, one after the
+// other; while another window of the program is open they wait for it to close.
+void TstPrincipal::arquivosAbremNoAnalisador()
+{
+    ProgramaTeste p;
+    GravaInDicas(p.db(), true);
+    TfmPLKOVA w;
+    w.defineAcao(Comando::Nova, [] {});
+    mostra(&w);
+    QStringList abertos;   // the analyser's windows, each with the file it was given
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || m->objectName() != u"fmAnalis00") return;
+        QStringList textos;
+        for (const QLineEdit *e : m->findChildren<QLineEdit *>())
+            if (e->text().endsWith(QStringLiteral(".dec"))) textos << e->text();
+        abertos << textos.join(QLatin1Char(','));
+        m->close();
+    });
+    vigia.start(20);
+    QDialog outra(&w);
+    outra.setModal(true);
+    outra.show();
+    QVERIFY(QTest::qWaitForWindowActive(&outra));
+    w.abreArquivos({QStringLiteral("/tmp/a.dec"), QStringLiteral("/tmp/b.dec")});
+    QTest::qWait(200);
+    QCOMPARE(abertos, QStringList{});
+    outra.close();
+    w.activateWindow();
+    QTRY_COMPARE(abertos, (QStringList{QStringLiteral("/tmp/a.dec"), QStringLiteral("/tmp/b.dec")}));
 }
 
 void TstPrincipal::comandosAbremSuasJanelas()

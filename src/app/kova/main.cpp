@@ -69,6 +69,7 @@ const std::vector<Comando> &comandos()
         {"resgatar", "kova resgatar   salva as linhas legíveis de um banco de dados danificado num banco novo",
          kova::comandos::Resgatar},
         {"migrar", kova::comandos::kUsoMigrar, kova::comandos::Migrar},
+        {"servidor", kova::comandos::kUsoServidor, kova::comandos::Servidor},
     };
     return k;
 }

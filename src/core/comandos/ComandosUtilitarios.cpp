@@ -5,11 +5,15 @@
 #include "cli/ProgressoTerminal.h"
 #include "data/BancoDados.h"
 #include "data/Instalacao.h"
+#include "data/PreparoServidor.h"
+#include "data/Servidor.h"
+#include "platform/Configuracao.h"
 #include "utilities/ugBackup.h"
 #include "utilities/ugGeraIndice.h"
 #include "utilities/ugMigracao.h"
 #include "utilities/ugResgate.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kova::comandos {
@@ -88,10 +92,18 @@ int Migrar(const QStringList &args)
         return uso("migrar --para postgresql|sqlite [--substituir]");
     InterlocutorTerminal interlocutor;
     const ResultadoMigracao r = Migra(alvo == u"postgresql" ? DestinoMigracao::Servidor : DestinoMigracao::Arquivo, substituir);
+    for (const QString &l : r.preparo) escreve(stdout, l);
+    if (!r.preparo.isEmpty()) escreve(stdout, QString());
     for (const QString &l : r.linhas) escreve(stdout, l);
     switch (r.desfecho) {
     case ResultadoMigracao::Migrado:
         escreve(stdout, QStringLiteral("Dados copiados e conferidos."));
+        escreve(stdout, alvo == u"postgresql"
+                            ? QStringLiteral("O programa passa a usar o servidor (Tipo=postgresql na seção [Banco] do PLKova.ini).")
+                            : QStringLiteral("O programa passa a usar o arquivo DADOS/kova.db (Tipo=sqlite na seção [Banco] do PLKova.ini)."));
+        if (!r.arquivoAntigo.isEmpty())
+            escreve(stdout, QStringLiteral("O arquivo antigo foi guardado como %1; ele não é mais usado.")
+                                .arg(QDir::toNativeSeparators(r.arquivoAntigo)));
         return kCorreto;
     case ResultadoMigracao::DestinoComDados:
         escreve(stderr, QStringLiteral("O destino já contém declarações; nada foi copiado. Use --substituir para substituí-las."));
@@ -101,6 +113,38 @@ int Migrar(const QStringList &args)
         return kErros;
     }
     return kErros;
+}
+
+}  // namespace kova::comandos
+
+namespace kova::comandos {
+
+int Servidor(const QStringList &argumentos)
+{
+    static const char kUso[] = "servidor preparar [--dono PAPEL] [--grupo PAPEL] | servidor testar";
+    QStringList args = argumentos;
+    if (args.isEmpty()) return uso(kUso);
+    const QString acao = args.takeFirst();
+    const ServidorBanco servidor = Configuracao::atual().parametrosServidor();
+    InterlocutorTerminal interlocutor;
+    if (acao == u"testar") {
+        if (!args.isEmpty()) return uso(kUso);
+        const ResultadoTesteConexao t = TestaConexao(servidor);
+        escreve(t.ok ? stdout : stderr, t.texto);
+        return t.ok ? kCorreto : kErros;
+    }
+    if (acao != u"preparar") return uso(kUso);
+    PapeisServidor papeis = PapeisPadrao(servidor.esquema);
+    for (const auto &[opcao, destino] : {std::pair{QStringLiteral("--dono"), &papeis.dono}, std::pair{QStringLiteral("--grupo"), &papeis.grupo}}) {
+        const qsizetype i = args.indexOf(opcao);
+        if (i < 0) continue;
+        if (i + 1 >= args.size()) return uso(kUso);
+        *destino = args.takeAt(i + 1);
+        args.removeAt(i);
+    }
+    if (!args.isEmpty()) return uso(kUso);
+    for (const QString &l : PreparaServidor(servidor, papeis).relatorio()) escreve(stdout, l);
+    return kCorreto;
 }
 
 }  // namespace kova::comandos

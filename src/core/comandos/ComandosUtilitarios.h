@@ -20,5 +20,10 @@ int Indexar(const QStringList &args);
 int Resgatar(const QStringList &args);
 inline constexpr const char *kUsoMigrar = "kova migrar --para postgresql|sqlite [--substituir]   copia os dados para o servidor PostgreSQL ou de volta ao arquivo, conferindo linha a linha";
 int Migrar(const QStringList &args);
+//   servidor preparar [--dono PAPEL] [--grupo PAPEL]
+//                       prepares the office's database on the server of [Banco] (PreparaServidor)
+//   servidor testar     connects to that server and says what it found
+inline constexpr const char *kUsoServidor = "kova servidor preparar [--dono PAPEL] [--grupo PAPEL] | testar   prepara o banco do escritório no servidor PostgreSQL; testa a conexão";
+int Servidor(const QStringList &args);
 
 }  // namespace kova::comandos

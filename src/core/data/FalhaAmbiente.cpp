@@ -28,6 +28,17 @@ QString TextoCausaAmbiente(CausaAmbiente causa)
         return QStringLiteral("Não foi possível conectar ao servidor de banco de dados do escritório. Confira se ele "
                               "está ligado e a configuração do banco de dados (menu Utilitários, Configuração do "
                               "Banco de Dados, ou a seção [Banco] do PLKova.ini).");
+    case CausaAmbiente::ServidorSemPermissao:
+        return QStringLiteral("O servidor de banco de dados do escritório recusou a operação: o usuário não tem "
+                              "permissão para ela. As estações leem e gravam as declarações; criar ou alterar "
+                              "tabelas e índices e trocar as tabelas de referência cabe ao administrador do banco "
+                              "(capítulo \"Modo escritório\" do manual).");
+    case CausaAmbiente::BancoNaoPreparado:
+        return QStringLiteral("O banco de dados do escritório não está preparado no servidor. Ele é criado uma "
+                              "única vez pelo administrador, com \"kova servidor preparar\" (capítulo \"Modo "
+                              "escritório\" do manual).");
+    case CausaAmbiente::BancoMaisNovo:
+        return QStringLiteral("O banco de dados foi atualizado por uma versão mais nova do programa.");
     case CausaAmbiente::BancoDanificado:
         return QStringLiteral("O banco de dados está danificado: parte dele não pode ser lida. Salve as linhas que ainda "
                               "podem ser lidas com \"kova resgatar\" (ou abrindo o programa, que oferece o resgate).");
@@ -67,8 +78,11 @@ CausaAmbiente CausaAmbienteDe(const ErroBanco &e)
     if (conexaoPerdida(e)) return CausaAmbiente::ConexaoPerdida;
     switch (e.codigo() & 0xff) {
     case SQLITE_FULL: return CausaAmbiente::DiscoCheio;
-    case SQLITE_READONLY:
     case SQLITE_PERM:
+        // The server's "insufficient privilege" is no file's or folder's.
+        if (e.estado() == QLatin1String("42501")) return CausaAmbiente::ServidorSemPermissao;
+        return CausaAmbiente::SemPermissao;
+    case SQLITE_READONLY:
     case SQLITE_AUTH:
     case SQLITE_CANTOPEN: return CausaAmbiente::SemPermissao;
     case SQLITE_BUSY:

@@ -19,8 +19,15 @@ class ErroBanco;
 // BancoDanificado: the database file's pages cannot be read (a damaged disk,
 // a file changed by another program); what can still be read is salvaged apart.
 // ConexaoPerdida: the office server's connection died during the work.
+// ServidorSemPermissao: the server refuses an operation to the user's login
+// (SQLSTATE 42501: a desk altering tables, or a login outside the desks' group).
+// BancoNaoPreparado: the office's database is missing on the server (a
+// misspelt schema, tables never created), or is older than the program and
+// only its administrator may bring it up to date.
+// BancoMaisNovo: the database was brought up to date by a newer release.
 enum class CausaAmbiente {
-    Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel, BancoDanificado, ConexaoPerdida
+    Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel,
+    ServidorSemPermissao, BancoNaoPreparado, BancoMaisNovo, BancoDanificado, ConexaoPerdida
 };
 
 // The cause in a sentence for the user.
@@ -39,7 +46,7 @@ CausaAmbiente CausaAmbienteDe(std::exception_ptr e);
 class ErroAmbiente : public std::runtime_error {
 public:
     ErroAmbiente(CausaAmbiente causa, const QString &caminho);
-    // With a text of its own for the user instead of the cause's sentence.
+    // The same told in a text of its own instead of the cause's sentence.
     ErroAmbiente(CausaAmbiente causa, const QString &caminho, const QString &texto);
     CausaAmbiente causa() const { return m_causa; }
     QString caminho() const { return m_caminho; }

@@ -7,7 +7,6 @@
 #include "ErroBanco.h"
 #include "Esquema.h"
 #include "FalhaAmbiente.h"
-#include "Servidor.h"
 #include "entry/TravaEstabelecimento.h"
 
 #include <QCoreApplication>
@@ -110,18 +109,11 @@ bool InstalaSeNecessario()
     LimpaSobrasDeExecucoes();
     const QString pasta = PastaDados();
     if (bancoNoServidor()) {
-        // The database is the server's: here only the folders, there the tables once.
+        // The database is the server's, prepared there once by the administrator
+        // (PreparaServidor) and checked by every connection: here only the folders.
         for (const QString &p : {pasta, PastaTransmite()})
             if (!QDir().mkpath(p)) throw ErroAmbiente(CausaAmbiente::SemPermissao, p);
-        const QString conexao = QStringLiteral("kova-instalacao");
-        bool instalou = false;
-        {
-            QSqlDatabase db = abreConexao(conexao, ArquivoBanco());
-            instalou = InstalaServidorSeNecessario(db);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(conexao);
-        return instalou;
+        return false;
     }
     if (QFileInfo(pasta).exists()) return false;
     // Each process builds under a name of its own; two first starts at the
@@ -147,14 +139,40 @@ bool InstalaSeNecessario()
     throw ErroAmbiente(CausaAmbiente::SemPermissao, pasta);
 }
 
+int VersaoEsquema(QSqlDatabase db)
+{
+    if (!existeTabela(db, QStringLiteral("KovaVersao"))) return 0;
+    return valorUnico(db, QStringLiteral("SELECT max(Versao) FROM KovaVersao")).toInt();
+}
+
+void RecusaBancoMaisNovo(int versao, const QString &onde)
+{
+    throw ErroAmbiente(CausaAmbiente::BancoMaisNovo, onde,
+                       QStringLiteral("O banco de dados %1 está na versão %2, mais nova que a deste programa (%3): "
+                                      "foi atualizado por uma versão mais nova do PLKova. Instale aqui essa versão "
+                                      "do programa; esta não o altera.")
+                           .arg(onde).arg(versao).arg(kVersaoEsquema));
+}
+
 void AtualizaEsquema(QSqlDatabase db)
 {
-    if (!existeTabela(db, QStringLiteral("KovaVersao"))) return;
-    const int versao = valorUnico(db, QStringLiteral("SELECT max(Versao) FROM KovaVersao")).toInt();
-    // Each step: { Transacao t(db); ...; UPDATE KovaVersao; t.commit(); }
-    if (versao < 2) {
+    const int versao = VersaoEsquema(db);
+    if (versao == 0) return;
+    if (versao > kVersaoEsquema) RecusaBancoMaisNovo(versao, QDir::toNativeSeparators(db.databaseName()));
+    if (versao == kVersaoEsquema || ehServidor(db)) return;
+    Transacao t(db);
+    // Another process may have brought it up to date while this one waited for the lock.
+    const int atual = VersaoEsquema(db);
+    if (atual >= kVersaoEsquema) return;
+    AtualizaEsquemaNaTransacao(db, atual);
+    t.commit();
+    referenciasAlteradas();
+}
+
+void AtualizaEsquemaNaTransacao(QSqlDatabase db, int desde)
+{
+    if (desde < 2) {
         // Municipality names as declarations carry them: upper case, accents kept.
-        Transacao t(db);
         QList<std::pair<QString, QString>> nomes;
         {
             QSqlQuery q = executa(db, QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM TB8MUNIC"));
@@ -165,10 +183,9 @@ void AtualizaEsquema(QSqlDatabase db)
             if (maiusculo != nome)
                 executa(db, QStringLiteral("UPDATE TB8MUNIC SET NoMunicipio = ? WHERE CoMunicipio = ?"), {maiusculo, codigo});
         }
-        executa(db, QStringLiteral("UPDATE KovaVersao SET Versao = 2"));
-        t.commit();
-        referenciasAlteradas();
     }
+    // Each later step: if (desde < N) { ... }
+    executa(db, QStringLiteral("UPDATE KovaVersao SET Versao = ?"), {kVersaoEsquema});
 }
 
 }  // namespace kova

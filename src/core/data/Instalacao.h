@@ -27,10 +27,23 @@ QString PastaReferenciasEmbutidas();
 // the shipped reference tables (written to a temporary name of this process
 // and renamed when complete). Returns true when it installed, false when the
 // folder already existed or another process installed it meanwhile. A folder
-// that cannot be created throws ErroAmbiente.
+// that cannot be created throws ErroAmbiente. On the office's server only the
+// program folder's folders are made: the database there is prepared once by
+// its administrator (PreparoServidor.h).
 bool InstalaSeNecessario();
 
-// Brings a database written by an older release up to kVersaoEsquema.
+// The schema version the database holds; 0 when it has no version row (no
+// tables of the program).
+int VersaoEsquema(QSqlDatabase db);
+// Brings a database written by an older release up to kVersaoEsquema. A
+// database of a newer release is refused (ErroAmbiente BancoMaisNovo). The
+// server's is brought up to date when its connection opens (PreparoServidor.h).
 void AtualizaEsquema(QSqlDatabase db);
+// The upgrade steps from version `desde` to kVersaoEsquema, inside the
+// caller's transaction (the version row updated).
+void AtualizaEsquemaNaTransacao(QSqlDatabase db, int desde);
+// The refusal of a database whose schema version `versao` is newer than the
+// program's; `onde` names the database.
+[[noreturn]] void RecusaBancoMaisNovo(int versao, const QString &onde);
 
 }  // namespace kova

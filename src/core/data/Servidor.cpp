@@ -4,7 +4,7 @@
 #include "ErroBanco.h"
 #include "Esquema.h"
 #include "FalhaAmbiente.h"
-#include "Instalacao.h"
+#include "PreparoServidor.h"
 #include "platform/Interlocutor.h"
 
 #include <QSysInfo>
@@ -19,8 +19,15 @@ namespace {
 // The password given at the prompt, for the run (never written anywhere).
 QString gSenha;
 
-// Classes of the server's advisory locks the program takes; the second key is the subject.
-constexpr int kClasseInstalacao = 0x4b4f5641;   // "KOVA"
+// A value of libpq's connection string, quoted (a path may hold spaces).
+// The driver joins the options with spaces in place of ';', so none may hold one.
+QString valorOpcao(QString v)
+{
+    if (v.contains(QLatin1Char(';')))
+        throw ErroDataBase(QStringLiteral("Valor inválido na configuração do banco de dados (contém \";\"): ") + v);
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
 
 QSqlDatabase preparaConexao(const QString &nomeConexao, const ServidorBanco &s)
 {
@@ -32,13 +39,23 @@ QSqlDatabase preparaConexao(const QString &nomeConexao, const ServidorBanco &s)
         QSqlDatabase::removeDatabase(nomeConexao);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
-    if (!db.isValid())
-        throw ErroDataBase(QStringLiteral("O acesso ao servidor PostgreSQL não está instalado (pacote libqt6sql6-psql)."));
+    if (!db.isValid()) {
+        // The driver is only recommended by the package: an office's desk needs it, a lone desk not.
+        QSqlDatabase::removeDatabase(nomeConexao);
+        throw ErroAmbiente(CausaAmbiente::ServidorInacessivel, QStringLiteral("libqt6sql6-psql"),
+                           QStringLiteral("O acesso ao servidor PostgreSQL não está instalado nesta estação: instale o "
+                                          "pacote libqt6sql6-psql (\"sudo apt install libqt6sql6-psql\"), ou escolha o "
+                                          "arquivo nesta estação na configuração do banco de dados (menu Utilitários, "
+                                          "Configuração do Banco de Dados, ou a seção [Banco] do PLKova.ini)."));
+    }
     db.setHostName(s.servidor);
     if (s.porta > 0) db.setPort(s.porta);
     db.setDatabaseName(s.base);
     db.setUserName(s.usuario);
-    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=PLKova"));
+    QStringList opcoes{QStringLiteral("connect_timeout=15"), QStringLiteral("application_name=PLKova")};
+    if (const QString modo = s.modoTlsEfetivo(); !modo.isEmpty()) opcoes << QStringLiteral("sslmode=") + valorOpcao(modo);
+    if (!s.certificadoRaiz.isEmpty()) opcoes << QStringLiteral("sslrootcert=") + valorOpcao(s.certificadoRaiz);
+    db.setConnectOptions(opcoes.join(QLatin1Char(';')));
     return db;
 }
 
@@ -99,9 +116,7 @@ QSqlDatabase abreConexaoAdministracao(const QString &nomeConexao, const Servidor
         // Unreachable, unknown or refusing: the user is told where the setting lives, and what the server said.
         const QSqlError e = db.lastError();
         const QString porque = motivoEmPortugues((e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).simplified());
-        const QString onde = (s.servidor.isEmpty() ? QStringLiteral("servidor padrão") : s.servidor)
-                             + (s.porta > 0 ? QLatin1Char(':') + QString::number(s.porta) : QString());
-        throw ErroAmbiente(CausaAmbiente::ServidorInacessivel, onde + QStringLiteral(": ") + porque);
+        throw ErroAmbiente(CausaAmbiente::ServidorInacessivel, DescricaoServidor(s) + QStringLiteral(": ") + porque);
     }
     executa(db, QStringLiteral("SET client_min_messages TO warning"));
     return db;
@@ -113,27 +128,18 @@ QSqlDatabase abreConexaoServidor(const QString &nomeConexao, const ServidorBanco
                           && QSqlDatabase::database(nomeConexao, false).driverName() == QLatin1String("QPSQL");
     QSqlDatabase db = abreConexaoAdministracao(nomeConexao, s);
     if (jaAberta) return db;
-    if (!s.esquema.isEmpty()) {
-        executa(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + identificador(Dialeto::Postgres, s.esquema));
+    // The schema is the administrator's to create (PreparaServidor), never a desk's.
+    if (!s.esquema.isEmpty())
         executa(db, QStringLiteral("SET search_path TO ") + identificador(Dialeto::Postgres, s.esquema));
-    }
     // A row another desk holds is waited for as long as a busy database file is.
     executa(db, QStringLiteral("SET lock_timeout = %1").arg(kEsperaOcupadoMs));
+    try {
+        ConfereBancoServidor(db, s);
+    } catch (...) {
+        db.close();   // not left open for the next call to take as checked
+        throw;
+    }
     return db;
-}
-
-bool InstalaServidorSeNecessario(QSqlDatabase db)
-{
-    if (existeTabela(db, QStringLiteral("KovaVersao"))) return false;
-    Transacao t(db);
-    // Two desks starting at once on an empty server: the second waits, then finds the tables.
-    executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(?, 0)"), {kClasseInstalacao});
-    if (existeTabela(db, QStringLiteral("KovaVersao"))) return false;
-    CriaEsquema(db);
-    CarregaReferenciasNaTransacao(db, PastaReferenciasEmbutidas());
-    t.commit();
-    referenciasAlteradas();
-    return true;
 }
 
 QString identificacaoEstacao()

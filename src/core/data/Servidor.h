@@ -1,8 +1,8 @@
 #pragma once
 // The office's PostgreSQL server as the program's database: opening a
 // connection (password from libpq's password file, or asked once through the
-// message seam and kept in memory only), the schema of the tables, and the
-// installation of the tables and reference rows on a server that has none.
+// message seam and kept in memory only) on the schema of the office's tables,
+// checked as it opens (PreparoServidor.h).
 
 #include "platform/Configuracao.h"
 
@@ -11,19 +11,15 @@
 
 namespace kova {
 
-// Opens the connection `nomeConexao` on the server. Throws ErroBanco.
+// Opens the connection `nomeConexao` on the server and its schema, checked
+// and brought up to date (ConfereBancoServidor). Throws ErroBanco / ErroAmbiente.
 QSqlDatabase abreConexaoServidor(const QString &nomeConexao, const ServidorBanco &s);
 // The server of the settings; throws ErroDataBase when they choose none.
 ServidorBanco servidorConfigurado();
 
 // A connection of the server without the program's schema: for the
-// administration the tests and the migration need (creating a schema).
+// administration the tests and the preparation need (creating a schema).
 QSqlDatabase abreConexaoAdministracao(const QString &nomeConexao, const ServidorBanco &s);
-
-// Creates the program's tables and loads the shipped reference rows when the
-// server's schema has none yet; one transaction, serialized between desks
-// starting at once. Returns true when it installed.
-bool InstalaServidorSeNecessario(QSqlDatabase db);
 
 // Text that tells a desk: this host and user ("maquina (usuario)").
 QString identificacaoEstacao();

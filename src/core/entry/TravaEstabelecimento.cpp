@@ -51,7 +51,7 @@ std::optional<EstabelecimentoTravado> TravaEstabelecimento(QSqlDatabase db, cons
     const QString k = chaveTexto(chave);
     if (!valorUnico(db, QStringLiteral("SELECT pg_try_advisory_lock(?, %1)").arg(kChaveTrava), {kClasseEstabelecimento, k}).toBool())
         return travado(db, chave);
-    executa(db, sqlCriaTabelaTravas());
+    // The table is the installation's (a desk creates nothing on the server).
     executa(db, QStringLiteral("INSERT INTO kovatrava (chave, estacao) VALUES (?, ?) "
                                "ON CONFLICT (chave) DO UPDATE SET estacao = EXCLUDED.estacao, desde = now()"),
             {k, identificacaoEstacao()});

@@ -79,6 +79,8 @@ Configuracao::SecaoBanco Configuracao::secaoBanco() const
     b.base = s.value(QStringLiteral("Banco/Base")).toString();
     b.usuario = s.value(QStringLiteral("Banco/Usuario")).toString();
     b.esquema = s.value(QStringLiteral("Banco/Esquema")).toString();
+    b.modoTls = s.value(QStringLiteral("Banco/ModoTLS")).toString().trimmed().toLower();
+    b.certificadoRaiz = s.value(QStringLiteral("Banco/CertificadoRaiz")).toString();
     return r;
 }
 
@@ -87,7 +89,8 @@ void Configuracao::defineSecaoBanco(const SecaoBanco &secao)
     QSettings s(arquivo(), QSettings::IniFormat);
     s.remove(QStringLiteral("Banco"));
     const ServidorBanco &b = secao.parametros;
-    const bool algum = !b.servidor.isEmpty() || b.porta || !b.base.isEmpty() || !b.usuario.isEmpty() || !b.esquema.isEmpty();
+    const bool algum = !b.servidor.isEmpty() || b.porta || !b.base.isEmpty() || !b.usuario.isEmpty() || !b.esquema.isEmpty()
+                       || !b.modoTls.isEmpty() || !b.certificadoRaiz.isEmpty();
     if (secao.servidor || algum)
         s.setValue(QStringLiteral("Banco/Tipo"), secao.servidor ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
     if (secao.servidor || !b.servidor.isEmpty()) s.setValue(QStringLiteral("Banco/Servidor"), b.servidor);
@@ -95,6 +98,8 @@ void Configuracao::defineSecaoBanco(const SecaoBanco &secao)
     if (secao.servidor || !b.base.isEmpty()) s.setValue(QStringLiteral("Banco/Base"), b.base);
     if (secao.servidor || !b.usuario.isEmpty()) s.setValue(QStringLiteral("Banco/Usuario"), b.usuario);
     if (!b.esquema.isEmpty()) s.setValue(QStringLiteral("Banco/Esquema"), b.esquema);
+    if (!b.modoTls.isEmpty()) s.setValue(QStringLiteral("Banco/ModoTLS"), b.modoTls);
+    if (!b.certificadoRaiz.isEmpty()) s.setValue(QStringLiteral("Banco/CertificadoRaiz"), b.certificadoRaiz);
     s.sync();
 }
 

@@ -26,6 +26,17 @@ struct ServidorBanco {
     QString base;
     QString usuario;
     QString esquema;   // schema of the tables; the server's default ("public") when empty
+    // TLS: libpq's sslmode ("disable", "require", "verify-ca", "verify-full"...)
+    // and the root certificate the server's certificate is checked against.
+    // Empty mode: "verify-full" when a root certificate is given, else libpq's
+    // default (PGSSLMODE, or "prefer").
+    QString modoTls;
+    QString certificadoRaiz;
+    QString modoTlsEfetivo() const
+    {
+        if (!modoTls.isEmpty()) return modoTls;
+        return certificadoRaiz.isEmpty() ? QString() : QStringLiteral("verify-full");
+    }
     bool operator==(const ServidorBanco &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
+#include "data/PreparoServidor.h"
 #include "data/Esquema.h"
 #include "platform/Interlocutor.h"
 #include "platform/Progresso.h"
@@ -48,6 +49,15 @@ int PosicaoBarraIndice(int passo)
 
 bool GeraIndices(QSqlDatabase db, Progresso &p)
 {
+    // On the office's server the indexes are the tables' owner's: a desk's
+    // login is told who may rebuild them, before anything is tried.
+    QString dono;
+    if (ehServidor(db) && !PodeRecriarIndicesServidor(db, &dono)) {
+        avisa(QStringLiteral("Os índices do banco de dados do escritório só podem ser recriados pelo administrador do "
+                             "banco (papel \"%1\"), com \"kova indexar\" no login dele. As estações não precisam "
+                             "recriá-los: o servidor mantém os índices.").arg(dono));
+        return false;
+    }
     p.inicio(QString(), kMaximoBarraIndices);
     if (!bancoIntegro(db)) {
         avisaProblemas();

@@ -17,7 +17,9 @@ int PosicaoBarraIndice(int passo);
 // Rebuilds every index of the list. A damaged database or a failing step shows
 // "Arquivos com problemas. Reinstale novamente o sistema PLKOVA" + base year
 // + "." and returns false (the steps before it stay done, the later ones are
-// not taken); success shows "Arquivos indexados com sucesso.".
+// not taken); success shows "Arquivos indexados com sucesso.". On the
+// office's server a login that may not act as the tables' owner (a desk) is
+// told who may, and nothing is tried.
 bool GeraIndices(QSqlDatabase db, Progresso &p);
 
 }  // namespace kova

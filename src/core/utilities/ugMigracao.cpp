@@ -5,11 +5,14 @@
 #include "data/ErroBanco.h"
 #include "data/Esquema.h"
 #include "data/Instalacao.h"
+#include "data/PreparoServidor.h"
 #include "data/Servidor.h"
 #include "platform/Configuracao.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 namespace kova {
@@ -89,8 +92,16 @@ ResultadoMigracao Migra(DestinoMigracao destino, bool substituir)
     Conexao alvo(QStringLiteral("kova-migracao-destino"));
     if (destino == DestinoMigracao::Servidor) {
         if (ehServidor(origem.db())) throw ErroDataBase(QStringLiteral("O programa já usa o servidor PostgreSQL."));
-        alvo.db() = abreConexaoServidor(alvo.nome(), Configuracao::atual().parametrosServidor());
-        InstalaServidorSeNecessario(alvo.db());
+        const ServidorBanco servidor = Configuracao::atual().parametrosServidor();
+        bool preparado = false;
+        {
+            Conexao conferencia(QStringLiteral("kova-migracao-conferencia"));
+            conferencia.db() = abreConexaoAdministracao(conferencia.nome(), servidor);
+            preparado = ServidorPreparado(conferencia.db(), servidor);
+        }
+        // The migration is the other way (with the preparation) an office's database comes to be.
+        if (!preparado) r.preparo = PreparaServidor(servidor, PapeisPadrao(servidor.esquema)).relatorio();
+        alvo.db() = abreConexaoServidor(alvo.nome(), servidor);
     } else {
         if (!ehServidor(origem.db())) throw ErroDataBase(QStringLiteral("O programa já usa o arquivo do banco de dados."));
         QDir().mkpath(PastaDados());
@@ -130,6 +141,17 @@ ResultadoMigracao Migra(DestinoMigracao destino, bool substituir)
     }
     t.commit();
     referenciasAlteradas();
+    // From now on the program works on the target; the file left behind is
+    // set aside under a name that says so, never taken for the data again.
+    Configuracao::SecaoBanco secao = Configuracao::atual().secaoBanco();
+    secao.servidor = destino == DestinoMigracao::Servidor;
+    Configuracao::atual().defineSecaoBanco(secao);
+    if (destino == DestinoMigracao::Servidor) {
+        origem.db().close();
+        const QString antigo = PastaDados() + QStringLiteral("/kova-migrado-para-servidor-")
+                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".db");
+        if (QFile::rename(ArquivoBanco(), antigo)) r.arquivoAntigo = antigo;
+    }
     return r;
 }
 

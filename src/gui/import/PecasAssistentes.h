@@ -38,11 +38,13 @@ private:
     QPushButton *m_localizar;
 };
 
-// Filters of the two file dialogs.
+// Filters of the two file dialogs. The declaration files this program and
+// the payroll programs write here end in ".dec" (the type the desktop knows
+// them by): the first filter shows them with the names the filter gives.
 inline const QString kFiltrosImportacao =
-    QStringLiteral("Arquivos KOVA (Kova* kova* KOVA*);;Texto (*.txt);;Todos (*)");
+    QStringLiteral("Arquivos KOVA (Kova* kova* KOVA* *.dec *.DEC);;Texto (*.txt);;Todos (*)");
 inline const QString kFiltrosAnalisador =
-    QStringLiteral("Arquivos Kova (Kova* kova* KOVA*);;Arquivos Texto (*.txt);;Todos os Arquivos (*)");
+    QStringLiteral("Arquivos Kova (Kova* kova* KOVA* *.dec *.DEC);;Arquivos Texto (*.txt);;Todos os Arquivos (*)");
 
 // A button that runs report `nome` (the program's parameters plus `extras`)
 // to `destino`; disabled while the report runs.

@@ -23,6 +23,7 @@
 #include "ugMultInst.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QMessageBox>
 #include <QFileInfo>
 #include <QTimer>
@@ -35,6 +36,10 @@ AplicacaoKova::AplicacaoKova(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("PLKova"));
     setOrganizationName(QStringLiteral("PLKova"));
     setApplicationVersion(QStringLiteral(KOVA_VERSAO));
+    // Ties the windows to the desktop entry (Wayland's app id; docks and task
+    // bars find the entry's name and icon), and gives them the program's icon.
+    setDesktopFileName(QStringLiteral("br.com.plkova.PLKova"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("plkova"), QIcon(QStringLiteral(":/icones/plkova.svg"))));
 }
 
 bool AplicacaoKova::notify(QObject *receptor, QEvent *evento)
@@ -67,9 +72,15 @@ int ExecutaPLKova(int argc, char **argv)
     defineAjuda(&ajudaJanelas);
     struct SemAjuda { ~SemAjuda() { defineAjuda(nullptr); } } semAjuda;
 
-    // 1. Early guard: a running copy is asked to come forward and this one ends silently.
+    // Declaration files named on the command line (opened from a file manager) go to the analyser.
+    QStringList arquivos;
+    for (const QString &a : app.arguments().mid(1))
+        if (QFileInfo(a).isFile()) arquivos << QFileInfo(a).absoluteFilePath();
+
+    // 1. Early guard: a running copy is asked to come forward (and to open the
+    // files) and this one ends silently.
     GuardaInicial guardaInicial;
-    if (guardaInicial.outraCopiaAtiva()) return 0;
+    if (guardaInicial.outraCopiaAtiva(arquivos)) return 0;
 
     // 2. Main guard.
     GuardaPrincipal guardaPrincipal(PastaPrograma());
@@ -120,8 +131,9 @@ int ExecutaPLKova(int argc, char **argv)
         j.fmTb8Deficiente = new TfmTb8Deficiente(fmPLKOVA.get());
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
-        if (CausaAmbienteDe(e) == CausaAmbiente::ServidorInacessivel) {
-            // Without the office's server nothing can be shown: after the
+        if (const CausaAmbiente causa = CausaAmbienteDe(e);
+            causa == CausaAmbiente::ServidorInacessivel || causa == CausaAmbiente::BancoNaoPreparado) {
+            // Without the office's server (or its schema) nothing can be shown: after the
             // message the settings are offered at once, so the next start finds it.
             splash.reset();
             mostraCaixa({Icone::Erro, QStringLiteral("Erro"), TextoExcecao(e), BotaoOk, BotaoOk, {}, BipeExcecao(e)});
@@ -132,7 +144,10 @@ int ExecutaPLKova(int argc, char **argv)
         TrataExcecao(e);
         return 1;
     }
-    guardaInicial.escuta([w = fmPLKOVA.get()] { w->trazParaFrente(); });
+    guardaInicial.escuta([w = fmPLKOVA.get()](const QStringList &recebidos) {
+        w->trazParaFrente();
+        w->abreArquivos(recebidos);
+    });
     splash.reset();
     fmPLKOVA->showMaximized();
     // What the last run left unfinished is told once the window is up.
@@ -143,13 +158,7 @@ int ExecutaPLKova(int argc, char **argv)
     const int ms = qEnvironmentVariableIntValue("KOVA_ENCERRA_APOS_MS", &ok);
     if (ok) QTimer::singleShot(ms, fmPLKOVA.get(), &QWidget::close);
 
-    // A declaration file named on the command line (opened from a file
-    // manager) goes to the analyser.
-    const QStringList argumentos = app.arguments().mid(1);
-    if (!argumentos.isEmpty() && QFileInfo(argumentos.first()).isFile())
-        QTimer::singleShot(0, fmPLKOVA.get(), [w = fmPLKOVA.get(), a = QFileInfo(argumentos.first()).absoluteFilePath()] {
-            AbreAnalisador(w, a);
-        });
+    fmPLKOVA->abreArquivos(arquivos);
 
     const int codigo = app.exec();
     fmPLKOVA.reset();

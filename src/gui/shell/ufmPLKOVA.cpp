@@ -354,11 +354,48 @@ void TfmPLKOVA::showEvent(QShowEvent *e)
 void TfmPLKOVA::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_primeiraAtivacao) {
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (m_primeiraAtivacao) {
         m_primeiraAtivacao = false;
         // Out of the activation itself: the tips window runs its own loop.
         QTimer::singleShot(0, this, &TfmPLKOVA::primeiraAtivacao);
+        return;
     }
+    // Back to this window: another program (kova, another desk) may have
+    // stored or deleted declarations meanwhile.
+    try {
+        ControlaBotoes();
+    } catch (const std::exception &) {
+        // The database cannot be read now: the commands keep their state, and
+        // the command that needs it tells why.
+    }
+    if (!m_pendentes.isEmpty()) QTimer::singleShot(0, this, &TfmPLKOVA::abrePendentes);
+}
+
+void TfmPLKOVA::abreArquivos(const QStringList &arquivos)
+{
+    m_pendentes << arquivos;
+    if (!m_pendentes.isEmpty()) QTimer::singleShot(0, this, &TfmPLKOVA::abrePendentes);
+}
+
+void TfmPLKOVA::abrePendentes()
+{
+    // One at a time, and never over a window the user is working in: then
+    // the files wait, looked at again every half second until it closes.
+    if (m_abrindo) return;
+    m_abrindo = true;
+    while (!m_pendentes.isEmpty() && !QApplication::activeModalWidget()) {
+        AbreAnalisador(this, m_pendentes.takeFirst());
+        ControlaBotoes();
+    }
+    m_abrindo = false;
+    if (m_pendentes.isEmpty()) return;
+    if (!m_esperaPendentes) {
+        m_esperaPendentes = new QTimer(this);
+        m_esperaPendentes->setSingleShot(true);
+        connect(m_esperaPendentes, &QTimer::timeout, this, &TfmPLKOVA::abrePendentes);
+    }
+    m_esperaPendentes->start(500);
 }
 
 void TfmPLKOVA::primeiraAtivacao()

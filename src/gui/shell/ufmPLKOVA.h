@@ -53,6 +53,10 @@ public:
 
     // Brings the window forward (asked by a second start of the program).
     void trazParaFrente();
+    // Opens each declaration file in the analyser, one after the other, as
+    // soon as no other window of the program is open (a file handed over
+    // while the user works in one waits until it closes).
+    void abreArquivos(const QStringList &arquivos);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -76,6 +80,7 @@ private:
     QAction *item(QWidget *menu, const QString &titulo, int contexto, Comando comando);
     void atualizaEstado();
     void primeiraAtivacao();
+    void abrePendentes();
     class TfmInicioRegras *janelaDicas();
     void mostraSobre();
 
@@ -84,6 +89,9 @@ private:
     FiltroAjuda *m_filtroAjuda = nullptr;
     bool m_haDeclaracoes = false;
     bool m_primeiraAtivacao = true;
+    QStringList m_pendentes;   // files handed over, waiting for the analyser
+    bool m_abrindo = false;
+    class QTimer *m_esperaPendentes = nullptr;
 };
 
 }  // namespace kova
