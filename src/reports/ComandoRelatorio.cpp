@@ -16,19 +16,51 @@ namespace kova {
 
 namespace {
 
+// What each report prints and the options of its own (every report takes
+// --parametro and --pdf).
+struct AjudaDeRelatorio {
+    const char *nome;
+    const char *descricao;
+    const char *opcoes;
+};
+constexpr AjudaDeRelatorio kAjudas[] = {
+    {"rptProtocolo", "protocolo de gravação da última gravação", ""},
+    {"rptEtiqueta", "etiqueta dos disquetes da última gravação", ""},
+    {"RelatorioCompleto", "declaração completa",
+     "[--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] [--empregado PIS/ADMISSAO[/NOME]]... [--resumido]"},
+    {"RelatorioResumido", "declaração resumida",
+     "[--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] [--empregado PIS/ADMISSAO[/NOME]]..."},
+    {"Cartela", "descrição do arquivo KOVA", ""},
+    {"Transmissao", "protocolo de transmissão", "--recibo ARQUIVO.rec (obrigatório)"},
+    {"rptErros", "erros e avisos da última consistência", ""},
+    {"rptErrosEstrutura", "erros de estrutura da última análise de arquivo", ""},
+    {"rptImportacao", "resumo da última importação", ""},
+};
+
 int uso(const QString &problema = {})
 {
     if (!problema.isEmpty()) std::fprintf(stderr, "kova: %s\n", qUtf8Printable(problema));
-    std::fprintf(stderr,
-                 "Uso: kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]\n"
-                 "                         [--empregado PIS/ADMISSAO[/NOME]]...\n"
-                 "                         [--resumido] [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO\n"
-                 "Relatórios: %s\n",
-                 qUtf8Printable(NomesRelatorios().join(QStringLiteral(", "))));
+    std::fprintf(stderr, "%s", qUtf8Printable(AjudaRelatorio()));
     return 2;
 }
 
 }  // namespace
+
+QString AjudaRelatorio()
+{
+    QString r = QStringLiteral("Uso: kova relatorio NOME [OPÇÕES DO RELATÓRIO] [--parametro NOME=VALOR]... --pdf ARQUIVO\n"
+                               "Relatórios e suas opções:\n");
+    for (const QString &nome : NomesRelatorios()) {
+        for (const AjudaDeRelatorio &a : kAjudas) {
+            if (nome != QLatin1String(a.nome)) continue;
+            r += QStringLiteral("  %1 %2\n").arg(nome, -18).arg(QString::fromUtf8(a.descricao));
+            if (*a.opcoes) r += QStringLiteral("      ") + QString::fromUtf8(a.opcoes) + QLatin1Char('\n');
+        }
+    }
+    r += QStringLiteral("Em todos: --parametro NOME=VALOR dá valor a um parâmetro do relatório (AnoBase=2007, ...);\n"
+                        "          --pdf ARQUIVO é o arquivo PDF a gravar.\n");
+    return r;
+}
 
 int ComandoRelatorio(const QStringList &args)
 {
@@ -83,6 +115,10 @@ int ComandoRelatorio(const QStringList &args)
     if (!empregados.isEmpty() && estabelecimentos.size() != 1)
         return uso(kUmParcialPorVez + QStringLiteral(" (--empregado pede um único --estabelecimento)"));
     if (!recibo.isEmpty() && nome != u"Transmissao") return uso(QStringLiteral("--recibo só vale para Transmissao"));
+    // The protocol is the receipt's: without one it would print blank.
+    if (recibo.isEmpty() && nome == u"Transmissao")
+        return uso(QStringLiteral("o relatório Transmissao imprime o recibo de uma transmissão: "
+                                  "informe-o com --recibo ARQUIVO.rec"));
 
     try {
         InstalaSeNecessario();

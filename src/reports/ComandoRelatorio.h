@@ -9,13 +9,16 @@
 // Parameters default to what the program's windows pass (base year, version,
 // order and report type texts); --parametro sets any of them, e.g. the fields
 // of the "Transmissao" receipt; --recibo fills those fields from a receipt file
-// after checking its check value. Exit codes: 0 written, 1 write or database
-// failure, 2 usage error or establishment not found.
+// after checking its check value; "Transmissao" is refused without one. Exit
+// codes: 0 written, 1 write or database failure, 2 usage error (a receipt
+// missing included) or establishment not found.
 
 #include <QStringList>
 
 namespace kova {
 
 int ComandoRelatorio(const QStringList &args);
+// "kova relatorio --ajuda": the usage, then every report by name with the options it takes.
+QString AjudaRelatorio();
 
 }  // namespace kova

@@ -231,31 +231,30 @@ void TstArquivo::datasDoCabecalho_data()
 {
     QTest::addColumn<int>("origem");
     QTest::addColumn<bool>("retificacao");
-    QTest::addColumn<QString>("retificacaoGuardada");
-    QTest::addColumn<QString>("geracaoGuardada");
+    QTest::addColumn<QString>("data");   // the generation date given to the writing
     QTest::addColumn<QByteArray>("esperado");   // positions 223 to 239
     const int tabelas = int(OrigemArquivo::TabelasDeclaracao), trabalho = int(OrigemArquivo::TabelasTrabalho);
-    QTest::newRow("declaracao") << tabelas << false << "01012008" << "02012008" << QByteArray("20000000015032008");
-    QTest::newRow("retificacao guardada") << trabalho << true << "01012008" << "02012008"
-                                          << QByteArray("10101200802012008");
-    QTest::newRow("retificacao em branco") << trabalho << true << "" << " " << QByteArray("11503200815032008");
-    QTest::newRow("reescrita") << trabalho << false << "01012008" << "02012008" << QByteArray("20101200802012008");
+    // The row holds 01012008 and 02012008: a writing given a date writes its own dates whatever the row holds.
+    QTest::newRow("declaracao") << tabelas << false << "15032008" << QByteArray("20000000015032008");
+    QTest::newRow("retificacao") << trabalho << true << "15032008" << QByteArray("11503200815032008");
+    // The analyser's rewrite is given no date: the dates read stay.
+    QTest::newRow("reescrita") << trabalho << false << "" << QByteArray("20101200802012008");
+    QTest::newRow("reescrita de retificacao") << trabalho << true << "" << QByteArray("10101200802012008");
 }
 
 void TstArquivo::datasDoCabecalho()
 {
     QFETCH(int, origem);
     QFETCH(bool, retificacao);
-    QFETCH(QString, retificacaoGuardada);
-    QFETCH(QString, geracaoGuardada);
+    QFETCH(QString, data);
     QFETCH(QByteArray, esperado);
     QSqlRecord resp = linhaResponsavel(m_programa.db());
-    resp.setValue(QStringLiteral("DaRetificacao"), retificacaoGuardada);
-    resp.setValue(QStringLiteral("DaGeracao"), geracaoGuardada);
+    resp.setValue(QStringLiteral("DaRetificacao"), QStringLiteral("01012008"));
+    resp.setValue(QStringLiteral("DaGeracao"), QStringLiteral("02012008"));
     ParametrosArquivo p;
     p.Origem = OrigemArquivo(origem);
     p.Retificacao = retificacao;
-    p.DataGeracao = QStringLiteral("15032008");
+    p.DataGeracao = data;
     ContadoresArquivo c;
     const QByteArray h = MontaRegistroTipoZero(resp, QStringLiteral("11222333000181"), QStringLiteral("01"), p, c);
     QCOMPARE(campo(h, 223, 17), esperado);

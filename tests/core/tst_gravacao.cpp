@@ -198,7 +198,7 @@ void TstGravacao::disqueteSimulado()
     QCOMPARE(GravaDeclaracao(opcoes(lista, QStringLiteral("A"))), int(GravacaoConcluida));
 
     QStringList pedidos;
-    for (const Caixa &c : troca.caixas) pedidos << c.texto;
+    for (const Caixa &c : troca.caixas) pedidos << c.texto.section(QStringLiteral("\r\r"), 0, 0);
     QCOMPARE(pedidos, QStringList{QStringLiteral("Insira o disquete # 2\rno drive A:")});
     const QString primeiro = prog.pasta() + QStringLiteral("/retirados/disquete1");
     QCOMPARE(declaracoesEm(primeiro).size(), 1);
@@ -223,8 +223,9 @@ void TstGravacao::datasDoCabecalho_data()
     QTest::addColumn<QString>("esperado");   // header 223-239, suffix letter, second character of "Estatística"
     QTest::newRow("declaração") << false << false << "" << "" << kData << "20000000015012008 G 1";
     QTest::newRow("retificação sem datas guardadas") << true << true << "" << "" << kData << "11501200815012008 R 2";
+    // The date typed is the rectification's, whatever dates the stored row holds.
     QTest::newRow("retificação com datas guardadas") << true << true << "10012008" << "11012008" << kData
-                                                    << "11001200811012008 R 2";
+                                                    << "11501200815012008 R 2";
     QTest::newRow("arquivo regravado pelo analisador") << false << true << "10012008" << "11012008" << ""
                                                       << "21001200811012008 G 2";
 }
@@ -420,19 +421,26 @@ void TstGravacao::falhasDaUnidade_data()
     QTest::addColumn<QStringList>("outros");  // files already on it
     QTest::addColumn<QList<int>>("respostas");
     QTest::addColumn<int>("resultado");
-    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<QStringList>("textos");  // the boxes shown, each up to its first line end
+    QTest::addColumn<QString>("motivo");      // what the user is told when the drive is given up
     QTest::newRow("disquete abaixo do mínimo") << "A" << qint64(1000) << QStringList{} << QList<int>{} << int(GravacaoComErro)
-                                               << QStringList{QStringLiteral("Espaço disponível para gravação abaixo do mínimo aceitável.")};
+                                               << QStringList{QStringLiteral("Espaço disponível para gravação abaixo do mínimo aceitável.")}
+                                               << QString();
+    // Cancel at the prompt gives the drive up, with its cause: not a stop by the user.
     QTest::newRow("disquete com outros arquivos")
         << "A" << qint64(1457664) << QStringList{QStringLiteral("carta.txt")}
-        << QList<int>{BotaoOk, BotaoCancelar, BotaoSim} << int(GravacaoInterrompida)
+        << QList<int>{BotaoOk, BotaoCancelar} << int(GravacaoUnidadeIndisponivel)
         << QStringList{QStringLiteral("O disco a ser gravado não pode conter arquivos."),
-                       QStringLiteral("Insira o disquete # 1\rno drive A:"), QStringLiteral("Deseja interromper?")};
+                       QStringLiteral("Insira o disquete # 1")}
+        << QStringLiteral("A declaração não foi gravada: o drive A: (%1) contém arquivos (carta.txt).");
     QTest::newRow("sem disquete no drive")
-        << "B" << qint64(0) << QStringList{} << QList<int>{BotaoCancelar, BotaoSim} << int(GravacaoInterrompida)
-        << QStringList{QStringLiteral("Disquete com problema ou não há disquete no drive B:"), QStringLiteral("Deseja interromper?")};
+        << "B" << qint64(0) << QStringList{} << QList<int>{BotaoCancelar} << int(GravacaoUnidadeIndisponivel)
+        << QStringList{QStringLiteral("Disquete com problema ou não há disquete no drive B:")}
+        << QStringLiteral("A declaração não foi gravada: o drive B: (%1) não está pronto: a pasta %1, definida para o "
+                          "drive B: em PLKova.ini, não existe.");
     QTest::newRow("drive C: sem a pasta Transmite") << "C" << qint64(0) << QStringList{} << QList<int>{} << int(GravacaoComErro)
-                                                   << QStringList{QStringLiteral("Disco com problema ou não há disco na unidade.")};
+                                                   << QStringList{QStringLiteral("Disco com problema ou não há disco na unidade.")}
+                                                   << QString();
 }
 
 void TstGravacao::falhasDaUnidade()
@@ -443,14 +451,15 @@ void TstGravacao::falhasDaUnidade()
     QFETCH(QList<int>, respostas);
     QFETCH(int, resultado);
     QFETCH(QStringList, textos);
+    QFETCH(QString, motivo);
     ProgramaTeste prog;
     InterlocutorRoteiro roteiro;
     roteiro.respostas = respostas;
     const QStringList lista = declara(prog.db(), {2});
+    const QString pasta = prog.pasta() + QStringLiteral("/midia");
     if (unidade == QLatin1String("C")) {
         QDir(PastaTransmite()).removeRecursively();
     } else {
-        const QString pasta = prog.pasta() + QStringLiteral("/midia");
         if (tamanho > 0) QDir().mkpath(pasta);   // without the folder the drive has no medium
         for (const QString &o : outros) {
             QFile f(pasta + QLatin1Char('/') + o);
@@ -459,7 +468,10 @@ void TstGravacao::falhasDaUnidade()
         Configuracao::atual().defineUnidade(unidade.at(0), {pasta, tamanho});
     }
     QCOMPARE(GravaDeclaracao(opcoes(lista, unidade)), resultado);
-    QCOMPARE(roteiro.textos(), textos);
+    QStringList vistos;
+    for (const QString &t : roteiro.textos()) vistos << t.section(QChar(13), 0, 0);
+    QCOMPARE(vistos, textos);
+    if (!motivo.isEmpty()) QVERIFY2(TextoUnidadeIndisponivel().startsWith(motivo.arg(pasta)), qPrintable(TextoUnidadeIndisponivel()));
     QVERIFY(!existeTabela(prog.db(), QStringLiteral("te8ProID")) || resultado == GravacaoComErro);
 }
 

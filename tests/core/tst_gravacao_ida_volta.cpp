@@ -170,7 +170,8 @@ void TstGravacaoIdaVolta::comandoRecusaErros()
     const QString saida = QString::fromUtf8(kova.readAllStandardOutput());
     QCOMPARE(kova.exitCode(), 1);
     QVERIFY2(saida.startsWith(QStringLiteral("Erros (impedem a gravação):")), qPrintable(saida));
-    if (semResponsavel) QVERIFY2(saida.contains(QStringLiteral("registro 0")), qPrintable(saida));
+    // The responsible person's findings name it (here there is no number to name).
+    if (semResponsavel) QVERIFY2(saida.contains(QStringLiteral("\n  responsável [1599]")), qPrintable(saida));
     QVERIFY(declaracoesEm(PastaTransmite()).isEmpty());
 
     kova.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"),
@@ -184,6 +185,8 @@ void TstGravacaoIdaVolta::comandoGravaEAnalisa()
 {
     ProgramaTeste prog;
     gravaDeclaracaoLimpa(prog.db(), 3);
+    // The dates of the responsible person blank, as the entry windows leave them.
+    executa(prog.db(), QStringLiteral("UPDATE BD8Resp SET DaRetificacao = NULL, DaGeracao = NULL, InRetificacao = NULL"));
     fechaSessao();
 
     const auto [saida, texto] = roda({QStringLiteral("gravar"), QStringLiteral("--unidade"), QStringLiteral("C"),
@@ -193,6 +196,7 @@ void TstGravacaoIdaVolta::comandoGravaEAnalisa()
     for (const QString &l : texto.split(QLatin1Char('\n')))
         if (l.startsWith(QStringLiteral("Arquivo gravado: "))) arquivos << l.mid(17);
     QCOMPARE(arquivos, QStringList{PastaTransmite() + QStringLiteral("/Kova2007_") + kInscricaoLimpa + QStringLiteral("0101G.dec")});
+    QCOMPARE(leArquivo(arquivos.first()).linhas[0].mid(222, 17), QByteArray("20000000015012008"));
     const auto [analise, relato] = roda({QStringLiteral("analisar"), arquivos.first()});
     QVERIFY2(analise == 0, qPrintable(relato));
 
@@ -222,7 +226,8 @@ void TstGravacaoIdaVolta::comandoRetifica()
     QVERIFY2(a.valido, qPrintable(a.problema));
     QCOMPARE(a.tipo1, 1);
     QCOMPARE(a.tipo2, 1);
-    QCOMPARE(a.linhas[0].at(222), '1');
+    // The date given is the rectification's and the generation's, whatever the row holds (00000000, 15012008).
+    QCOMPARE(a.linhas[0].mid(222, 17), QByteArray("12002200820022008"));
     QCOMPARE(a.linhas[2].mid(126, 8), QByteArray("02012005"));   // the chosen admission only
     QCOMPARE(roda({QStringLiteral("analisar"), arquivo}).first, 0);
 
@@ -232,7 +237,7 @@ void TstGravacaoIdaVolta::comandoRetifica()
     const auto [recusa, relato] = roda({QStringLiteral("retificar"), QStringLiteral("--data"), QStringLiteral("20022008"),
                                         QStringLiteral("--vinculo"), kInscricaoLimpa + QStringLiteral("/01/12123456782/02012005")});
     QCOMPARE(recusa, 1);
-    QVERIFY2(relato.contains(QStringLiteral("registro 0")), qPrintable(relato));
+    QVERIFY2(relato.contains(QStringLiteral("  responsável CNPJ 11.222.333/0001-81 [1604] 0110: ")), qPrintable(relato));
 }
 
 // The shipped municipality names are kept as declaration files carry them

@@ -114,7 +114,9 @@ echo "arquivo: $arquivo"
 "$K" analisar "$arquivo" >/dev/null; echo "analisar: $?"
 "$K" conferir "$arquivo" >/dev/null; echo "conferir: $?"
 env -u DISPLAY -u WAYLAND_DISPLAY "$K" transmitir "$arquivo" >/dev/null; echo "transmitir: $?"
-QT_QPA_PLATFORM=offscreen KOVA_ENCERRA_APOS_MS=1500 KOVA_INTERLOCUTOR="registro:$KOVA_HOME/caixas.txt" "$P"; echo "plkova: $?"
+QT_QPA_PLATFORM=offscreen KOVA_INTERLOCUTOR="registro:$KOVA_HOME/caixas.txt" "$P" & pid=$!
+i=0; while [ ! -e "$KOVA_HOME/PLKova.lock" ] && kill -0 "$pid" 2>/dev/null && [ "$i" -lt 300 ]; do sleep 0.1; i=$((i+1)); done
+sleep 1; kill -TERM "$pid" 2>/dev/null; wait "$pid"; echo "plkova: $?"
 )SH");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KOVA_HOME"), prog.pasta());

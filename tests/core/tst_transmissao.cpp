@@ -332,8 +332,10 @@ void TstTransmissao::listaUnidades_data()
 {
     QTest::addColumn<QString>("simuladas");
     QTest::addColumn<QStringList>("rotulos");
-    QTest::newRow("A: ausente, B: removível") << "B" << QStringList{QStringLiteral("Drive B:"), QStringLiteral("Drive C:")};
-    QTest::newRow("A: e B:") << "AB" << QStringList{QStringLiteral("Drive A:"), QStringLiteral("Drive B:"), QStringLiteral("Drive C:")};
+    // A: and B: say which folder they mean ("%1": the folder set for them).
+    QTest::newRow("A: ausente, B: removível") << "B" << QStringList{QStringLiteral("Drive B: (%1)"), QStringLiteral("Drive C:")};
+    QTest::newRow("A: e B:") << "AB"
+                             << QStringList{QStringLiteral("Drive A: (%1)"), QStringLiteral("Drive B: (%1)"), QStringLiteral("Drive C:")};
     QTest::newRow("só o disco") << "" << QStringList{QStringLiteral("Drive C:")};
 }
 
@@ -343,6 +345,7 @@ void TstTransmissao::listaUnidades()
     QFETCH(QStringList, rotulos);
     Programa prog(false);
     for (QChar l : simuladas) Configuracao::atual().defineUnidade(l, {prog.pasta(), 1457664});
+    for (QString &r : rotulos) r = r.arg(QDir::cleanPath(prog.pasta()));
     QCOMPARE(RotulosUnidades(ListaUnidades()), rotulos);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/ugMultInst.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -38,30 +39,57 @@ public:
     }
     QString pasta() const { return m_dir.path(); }
 
-    QProcess *inicia(int encerraAposMs)
+    QProcess *inicia()
     {
         auto *p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KOVA_HOME"), m_dir.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KOVA_INTERLOCUTOR"), QStringLiteral("registro:") + m_registro);
-        env.insert(QStringLiteral("KOVA_ENCERRA_APOS_MS"), QString::number(encerraAposMs));
         p->setProcessEnvironment(env);
         p->start(QStringLiteral(KOVA_BIN_DIR "/plkova"), {});
         return p;
     }
 
-    Execucao executa(int encerraAposMs = 200)
+    // Runs the program until it ends by itself or, once started (its early
+    // guard listens), until it is asked to end as the session would (SIGTERM).
+    // `sozinho`: another copy listens already; this one must end by itself.
+    Execucao executa(bool sozinho = false)
     {
-        std::unique_ptr<QProcess> p(inicia(encerraAposMs));
+        std::unique_ptr<QProcess> p(inicia());
         Execucao r;
-        if (!p->waitForFinished(30000)) {
-            p->kill();
-            return r;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!p->waitForFinished(100)) {
+            if (p->state() == QProcess::NotRunning) break;
+            if (relogio.elapsed() > 30000) {
+                p->kill();
+                p->waitForFinished(5000);
+                return r;
+            }
+            if (!sozinho && ouvindo()) {
+                p->terminate();
+                if (!p->waitForFinished(15000)) {
+                    p->kill();
+                    p->waitForFinished(5000);
+                    return r;
+                }
+                break;
+            }
         }
         r.codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -2;
         r.mensagens = mensagens();
         return r;
+    }
+
+    // Whether a running copy's early guard answers.
+    static bool ouvindo()
+    {
+        QLocalSocket sonda;
+        sonda.connectToServer(GuardaInicial::nomePadrao());
+        const bool ok = sonda.waitForConnected(100);
+        sonda.abort();
+        return ok;
     }
 
     QStringList mensagens() const
@@ -146,22 +174,18 @@ void TstInicio::guardaPrincipalOcupada()
 void TstInicio::segundaCopiaSaiEmSilencio()
 {
     Programa prog;
-    std::unique_ptr<QProcess> primeira(prog.inicia(20000));
+    std::unique_ptr<QProcess> primeira(prog.inicia());
     // Wait until the first copy listens.
-    QLocalSocket sonda;
-    QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                 sonda.connectToServer(GuardaInicial::nomePadrao());
-                                 const bool ok = sonda.waitForConnected(100);
-                                 sonda.abort();
-                                 return ok;
-                             }()),
-                             20000);
-    const Execucao r = prog.executa();
+    QTRY_VERIFY_WITH_TIMEOUT(Programa::ouvindo(), 20000);
+    const Execucao r = prog.executa(true);
     QCOMPARE(r.codigo, 0);
     QVERIFY(r.mensagens.isEmpty());
     QCOMPARE(primeira->state(), QProcess::Running);
+    // Asked to end as the session would, it closes in order.
     primeira->terminate();
-    primeira->waitForFinished(5000);
+    QVERIFY(primeira->waitForFinished(15000));
+    QCOMPARE(primeira->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(primeira->exitCode(), 0);
 }
 
 // A page of the links made unreadable: the start says the database is

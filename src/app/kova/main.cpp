@@ -60,8 +60,8 @@ const std::vector<Comando> &comandos()
         {"excluir", kova::comandos::kUsoExcluir, kova::comandos::Excluir},
         {"transferir", kova::comandos::kUsoTransferir, kova::comandos::Transferir},
         {"alterar-vinculo", kova::comandos::kUsoAlterarVinculo, kova::comandos::AlterarVinculo},
-        {"relatorio", "kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso] "
-                      "[--empregado PIS/ADMISSAO[/NOME]]... [--resumido] --pdf ARQUIVO", kova::ComandoRelatorio},
+        {"relatorio", "kova relatorio NOME [OPÇÕES] [--parametro NOME=VALOR]... --pdf ARQUIVO   relatório em PDF "
+                      "(\"kova relatorio --ajuda\" lista os relatórios e suas opções)", kova::ComandoRelatorio},
         {"backup", "kova backup ARQUIVO   cópia de segurança das declarações (.bkp)", kova::comandos::Backup},
         {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
          kova::comandos::Restaurar},
@@ -112,7 +112,8 @@ int main(int argc, char **argv)
     for (const Comando &c : comandos()) {
         if (args.first() != QLatin1String(c.nome)) continue;
         if (args.contains(ajuda)) {
-            std::printf("Uso:\n  %s\n", c.uso);
+            if (args.first() == u"relatorio") std::printf("%s", qUtf8Printable(kova::AjudaRelatorio()));
+            else std::printf("Uso:\n  %s\n", c.uso);
             return 0;
         }
         return kova::comandos::ExecutaComando(c.executa, args.mid(1));

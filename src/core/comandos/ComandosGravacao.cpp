@@ -11,6 +11,7 @@
 #include "output/ugConsistencia.h"
 #include "output/ugGravaDecl00.h"
 #include "output/ugListasGravacao.h"
+#include "output/ugResponsavelGravacao.h"
 #include "output/ugRetificacao.h"
 #include "output/ugTransmissao.h"
 #include "platform/Interlocutor.h"
@@ -65,9 +66,9 @@ QString unidadeDe(const QStringList &args)
 
 // The findings of the check in one pass: the errors first (when there are any),
 // then the warnings, each group under its title.
-void listaOcorrencias(QSqlDatabase db, bool comErros)
+void listaOcorrencias(QSqlDatabase db, bool comErros, bool tabelasTrabalho)
 {
-    QString grupo;
+    QString grupo, responsavel;
     PercorreOcorrencias(
         db,
         [&](const Ocorrencia &o) {
@@ -77,8 +78,13 @@ void listaOcorrencias(QSqlDatabase db, bool comErros)
                 escreve(stdout, tipo == QLatin1String("err") ? QStringLiteral("Erros (impedem a gravação):")
                                                              : QStringLiteral("Avisos:"));
             }
-            QString linha = QStringLiteral("  ") + o.inscricao + QLatin1Char('/') + o.prefixo
-                            + QStringLiteral(" registro ") + o.tiporegistro;
+            QString linha = QStringLiteral("  ");
+            if (o.tiporegistro == u"0") {
+                if (responsavel.isEmpty()) responsavel = IdentificacaoResponsavel(db, tabelasTrabalho);
+                linha += responsavel;
+            } else {
+                linha += o.inscricao + QLatin1Char('/') + o.prefixo + QStringLiteral(" registro ") + o.tiporegistro;
+            }
             if (!o.copispasep.trimmed().isEmpty()) linha += QStringLiteral(" PIS ") + o.copispasep;
             linha += QStringLiteral(" [") + o.lbl.trimmed() + QStringLiteral("] ") + o.retorno + QStringLiteral(": ")
                      + TextoMensagem(o.retorno);
@@ -97,10 +103,21 @@ int confere(QSqlDatabase db, const OpcoesConsistencia &o, ProgressoTerminal &pro
         escreve(stderr, QStringLiteral("Consistência interrompida pelo usuário"));
         return kInterrompido;
     }
-    if (r & (ConsistenciaErros | ConsistenciaAvisos)) listaOcorrencias(db, r & ConsistenciaErros);
+    if (r & (ConsistenciaErros | ConsistenciaAvisos)) listaOcorrencias(db, r & ConsistenciaErros, o.tabelasTrabalho);
     if (!(r & ConsistenciaErros)) return -1;
     if (!relatorio.isEmpty()) GravaRelatorioPdf(db, QStringLiteral("rptErros"), {}, relatorio);
     return kErros;
+}
+
+// The stored responsible person passes the checks of its window's save, as the
+// wizard's page requires of it; otherwise the refusal is told.
+bool responsavelAceito(QSqlDatabase db)
+{
+    if (ConfereResponsavelGuardado(db).ok()) return true;
+    escreve(stderr, QStringLiteral("kova: ") + IdentificacaoResponsavel(db, false)
+                        + QStringLiteral(" recusado; corrija os dados do responsável pela declaração em "
+                                         "\"Dados Responsável\" do programa e grave novamente."));
+    return false;
 }
 
 QString horaAgora() { return HoraGeracao(relogio().agora().time()); }
@@ -115,6 +132,10 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
     if (r == GravacaoInterrompida) {
         escreve(stderr, QStringLiteral("A gravação do arquivo \"KOVA") + ano + QStringLiteral("\" interrompida pelo usuário!"));
         return kInterrompido;
+    }
+    if (r == GravacaoUnidadeIndisponivel) {
+        escreve(stderr, TextoUnidadeIndisponivel().replace(QChar(13), QChar(10)));
+        return kSaidaAmbiente;
     }
     if (r == GravacaoComErro) {
         const CausaAmbiente causa = CausaFalhaGravacao();
@@ -159,6 +180,7 @@ int Gravar(const QStringList &args)
     OpcoesConsistencia oc;
     oc.anoBase = AnoBaseAtual;
     oc.criticaResponsavel = true;
+    oc.gravacao = DatasGravacao{false, datas.first()};
     if (!chaves.isEmpty()) {
         QList<EstabelecimentoEscolhido> ausentes;
         oc.selecao = SelecaoEstabelecimentos(db, false, AnoBaseAtual, chaves, &ausentes);
@@ -182,6 +204,7 @@ int Gravar(const QStringList &args)
     if (!CabeNaUnidade(o)) return kErros;   // refused before the check
     ProgressoTerminal progresso;
     if (const int r = confere(db, oc, progresso, relatorios.value(0)); r >= 0) return r;
+    if (!responsavelAceito(db)) return kErros;
     return grava(o, datas.first(), progresso);
 }
 
@@ -238,7 +261,9 @@ int Retificar(const QStringList &args)
     OpcoesConsistencia oc;
     oc.tabelasTrabalho = true;
     oc.criticaResponsavel = true;
+    oc.gravacao = DatasGravacao{true, datas.first()};
     if (const int r = confere(db, oc, progresso); r >= 0) return r;
+    if (!responsavelAceito(db)) return kErros;
     OpcoesGravacao o;
     o.unidade = unidadeDe(args);
     o.retificacao = true;

@@ -4,8 +4,10 @@
 // lock keyed by the schema and the establishment (it vanishes when the desk's
 // connection ends, whatever way) plus a row of KovaTrava naming the desk, so
 // that a second desk is told which one holds it; a row whose lock is free is
-// stale and ignored. The embedded database file serves one desk: there every
-// lock is granted.
+// stale and ignored. On the database file each process of the folder (the
+// desktop, any `kova`) is a desk: the lock is a flock() on a file of the
+// establishment's own beside the database, naming the process; the system
+// frees it when the process ends, whatever way.
 
 #include "entry/RegistroCampos.h"
 

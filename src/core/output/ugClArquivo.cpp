@@ -5,6 +5,7 @@
 #include "data/CursorLeitura.h"
 #include "data/Esquema.h"
 #include "ugCodificacao.h"
+#include "ugResponsavelGravacao.h"
 
 #include <QIODevice>
 
@@ -488,21 +489,11 @@ QByteArray MontaRegistroTipoZero(const QSqlRecord &resp, const QString &inscrica
     r.coloca(l[T::ReciboDefinitivo], QStringLiteral("1"));
     r.coloca(l[T::IndicadorRetificacao], p.Retificacao ? QStringLiteral("1") : QStringLiteral("2"));
 
-    QString dataRetificacao, dataGeracao;
-    const QString retificacaoGuardada = valorDe(resp, QStringLiteral("DaRetificacao"));
-    const QString geracaoGuardada = valorDe(resp, QStringLiteral("DaGeracao"));
-    if (p.Origem == OrigemArquivo::TabelasDeclaracao) {
-        dataRetificacao = QStringLiteral("00000000");
-        dataGeracao = p.DataGeracao;
-    } else if (p.Retificacao) {
-        dataRetificacao = retificacaoGuardada.trimmed().isEmpty() ? p.DataGeracao : retificacaoGuardada;
-        dataGeracao = geracaoGuardada.trimmed().isEmpty() ? p.DataGeracao : geracaoGuardada;
-    } else {
-        dataRetificacao = retificacaoGuardada;
-        dataGeracao = geracaoGuardada;
-    }
-    r.coloca(l[T::DataRetificacao], dataRetificacao);
-    r.coloca(l[T::DataGeracao], dataGeracao);
+    // The dates of this writing, whatever the row holds (the analyser's rewrite, given no date, keeps those read).
+    const DatasCabecalho datas = DatasDoCabecalho({p.Retificacao, p.DataGeracao}, valorDe(resp, QStringLiteral("DaRetificacao")),
+                                                  valorDe(resp, QStringLiteral("DaGeracao")));
+    r.coloca(l[T::DataRetificacao], datas.retificacao);
+    r.coloca(l[T::DataGeracao], datas.geracao);
     r.coloca(337, 3, QStringLiteral("V0") + p.VersaoPrograma.mid(5, 1));
     r.coloca(357, 4, QStringLiteral("0550"));
     return r.bytes();

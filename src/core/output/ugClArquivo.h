@@ -151,14 +151,14 @@ const TConjuntoArquivo *LayoutRegistro(LayoutArquivo layout, char tipo);
 QString FormataCampo(const Tabela &tabela, const QSqlRecord &linha, const QString &campo);
 
 // Where a file is written from: the declaration tables, or work tables
-// (rectification, the analyser's rewrite). Decides the header's dates and the
-// second character of the trailer's "Estatística".
+// (rectification, the analyser's rewrite). Decides the second character of
+// the trailer's "Estatística".
 enum class OrigemArquivo { TabelasDeclaracao, TabelasTrabalho };
 
 struct ParametrosArquivo {
     OrigemArquivo Origem = OrigemArquivo::TabelasDeclaracao;
     bool Retificacao = false;
-    QString DataGeracao;                                   // ddmmaaaa typed by the user
+    QString DataGeracao;                                   // ddmmaaaa given; empty: the dates stored
     QString VersaoPrograma = QStringLiteral(KOVA_VERSAO);  // "2007.4"
     QString SistemaOperacional = QStringLiteral("0");
     int AnoBase = AnoBaseAtual;                            // written at 295 of type 1

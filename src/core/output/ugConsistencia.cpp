@@ -305,8 +305,16 @@ int TConsistencia::executa()
         // a header of spaces must not pass.
         LinhaResponsavel r;
         if (q.proxima()) leLinha(q, r);
+        bool datas = true;
+        if (const std::optional<DatasGravacao> &g = m_opcoes.gravacao) {
+            r.InRetificacao = g->retificacao ? QStringLiteral("1") : QStringLiteral("0");
+            const DatasCabecalho d = DatasDoCabecalho(*g, r.DaRetificacao, r.DaGeracao);
+            r.DaRetificacao = d.retificacao;
+            r.DaGeracao = d.geracao;
+            datas = !g->dataGeracao.trimmed().isEmpty();
+        }
         m_tipoRegistro = QStringLiteral("0");
-        criticaResponsavel(r);
+        criticaResponsavel(r, datas);
     }
 
     percorreEstabelecimentos(filtroAno, ano, escolhido);

@@ -5,6 +5,7 @@
 // the work table Te8ErrWa ("err" or "war"), which the error reports print.
 
 #include "data/EstabelecimentoEscolhido.h"
+#include "output/ugResponsavelGravacao.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -38,6 +39,10 @@ struct OpcoesConsistencia {
     // When given, establishment rows of any other AnBase are skipped.
     std::optional<int> anoBase;
     bool criticaResponsavel = false;   // check the responsible person first
+    // A check before a writing: the responsible person is checked with the
+    // rectification flag and dates of that writing instead of those stored;
+    // when its date is not given yet, the dates are left to the date's own check.
+    std::optional<DatasGravacao> gravacao;
     bool modoArquivo = false;          // fields a file always carries become required
     // Told of each row as it is recorded (a command lists the findings as they come).
     std::function<void(const Ocorrencia &)> aoRegistrar;

@@ -122,7 +122,8 @@ private:
 
     // Steps of each record family (ugConsistenciaResp.cpp, ugConsistenciaEstab.cpp,
     // ugConsistenciaVinc.cpp).
-    void criticaResponsavel(const LinhaResponsavel &r);
+    // `datas`: R13 and R14 too (the dates are known).
+    void criticaResponsavel(const LinhaResponsavel &r, bool datas = true);
     void criticaEstabelecimento(const LinhaEstabelecimento &e);
     void criticaVinculo(const LinhaVinculo &v, GrupoVinculos grupo);
     void criticaDuplicado(const LinhaVinculo &v, GrupoVinculos grupo);

@@ -19,7 +19,7 @@ bool umDe(const QString &c, std::initializer_list<const char *> codigos)
 }
 }  // namespace
 
-void TConsistencia::criticaResponsavel(const LinhaResponsavel &r)
+void TConsistencia::criticaResponsavel(const LinhaResponsavel &r, bool datas)
 {
     // R1: the number may be a CNPJ, a CEI or a CPF.
     {
@@ -86,7 +86,7 @@ void TConsistencia::criticaResponsavel(const LinhaResponsavel &r)
     }
 
     // R13 to R15: dates and e-mail.
-    {
+    if (datas) {
         const QString c = CriticaDataRetificacao(r.InRetificacao, r.DaRetificacao);
         if (c != QLatin1String("0000")) {
             const bool assinalado = r.InRetificacao == QLatin1String("1")
@@ -96,7 +96,7 @@ void TConsistencia::criticaResponsavel(const LinhaResponsavel &r)
                      assinalado ? QStringLiteral("Assinalado para retificação") : QStringLiteral("Não assinalado"));
         }
     }
-    confere(CriticaDataGeracao(r.DaGeracao), "1616", r.DaGeracao);
+    if (datas) confere(CriticaDataGeracao(r.DaGeracao), "1616", r.DaGeracao);
     confereTexto(CriticaEmail, r.TxEMailRespArquivo, "1617");
 }
 

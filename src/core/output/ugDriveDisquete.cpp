@@ -160,7 +160,55 @@ QStringList ListaUnidades()
 QStringList RotulosUnidades(const QStringList &letras)
 {
     QStringList r;
-    for (const QString &l : letras) r << QStringLiteral("Drive ") + l + QLatin1Char(':');
+    for (const QString &l : letras) {
+        QString rotulo = QStringLiteral("Drive ") + l + QLatin1Char(':');
+        const QChar c = letraDe(l);
+        if (ehUnidadeDisquete(c))
+            if (const QString pasta = unidades().pasta(c); !pasta.isEmpty())
+                rotulo += QStringLiteral(" (") + QDir::toNativeSeparators(pasta) + QLatin1Char(')');
+        r << rotulo;
+    }
+    return r;
+}
+
+QString DescricaoUnidade(const QString &letra)
+{
+    const QChar c = letraDe(letra);
+    const QString nome = QStringLiteral("drive ") + letra.toUpper() + QLatin1Char(':');
+    if (c == QLatin1Char('C')) return nome + QStringLiteral(" (pasta Transmite)");
+    const QString pasta = ehUnidadeDisquete(c) ? unidades().pasta(c) : QString();
+    return pasta.isEmpty() ? nome : nome + QStringLiteral(" (") + QDir::toNativeSeparators(pasta) + QLatin1Char(')');
+}
+
+QString CausaUnidade(const QString &letra)
+{
+    const QChar c = letraDe(letra);
+    const QString nome = QStringLiteral("drive ") + letra.toUpper() + QLatin1Char(':');
+    if (c.isNull()) return QStringLiteral("\"") + letra + QStringLiteral("\" não é um drive");
+    if (UnidadePronta(letra)) return {};
+    if (c == QLatin1Char('C')) return QStringLiteral("o disco da pasta do programa não informa seu tamanho");
+    if (!ehUnidadeDisquete(c)) return QStringLiteral("o ") + nome + QStringLiteral(" não existe aqui");
+    if (const auto s = Configuracao::atual().unidade(c)) {
+        if (!QFileInfo(s->pasta).isDir())
+            return QStringLiteral("a pasta ") + QDir::toNativeSeparators(s->pasta) + QStringLiteral(", definida para o ")
+                   + nome + QStringLiteral(" em PLKova.ini, não existe");
+        return QStringLiteral("o tamanho definido para o ") + nome + QStringLiteral(" em PLKova.ini é zero");
+    }
+    if (const auto v = volumeDe(c))
+        return QStringLiteral("o disco montado em ") + QDir::toNativeSeparators(v->rootPath())
+               + QStringLiteral(" não informa seu tamanho");
+    return QStringLiteral("nenhum disco removível está montado para o ") + nome
+           + QStringLiteral(" (o drive A: é o primeiro disco removível montado, o B: o segundo)");
+}
+
+QString ArquivosDaUnidade(const QString &letra)
+{
+    const QChar c = letraDe(letra);
+    if (!ehUnidadeDisquete(c)) return {};
+    const QStringList entradas = entradasRaiz(unidades().pasta(c));
+    constexpr int kMostrados = 3;
+    QString r = entradas.mid(0, kMostrados).join(QStringLiteral(", "));
+    if (entradas.size() > kMostrados) r += QStringLiteral(", …");
     return r;
 }
 
@@ -191,11 +239,13 @@ qint64 TamanhoUnidade(const QString &letra)
 }
 
 namespace {
-// One prompt of the two waiting loops: OK tries again, Cancel confirmed stops.
+// One prompt of the two waiting loops: OK tries again, Cancel gives the drive
+// up (the caller then tells why nothing was written: the user did not stop a
+// run, the drive could not take it).
 bool continuaAguardando(const QString &texto)
 {
     const int r = mostraCaixa({Icone::Informacao, QStringLiteral("Aviso"), texto, BotaoOk | BotaoCancelar, BotaoOk, {}, false});
-    return !(r == BotaoCancelar && ConfirmaInterrupcao());
+    return r != BotaoCancelar;
 }
 }  // namespace
 
@@ -203,7 +253,9 @@ bool AguardaUnidade(const QString &letra)
 {
     while (!UnidadePronta(letra)) {
         if (!continuaAguardando(QStringLiteral("Disquete com problema ou não há disquete no drive ") + letra.toUpper()
-                                + QLatin1Char(':')))
+                                + QLatin1Char(':') + QChar(13) + QChar(13) + QStringLiteral("Motivo: ") + CausaUnidade(letra)
+                                + QLatin1Char('.') + QChar(13)
+                                + QStringLiteral("Clique em OK para tentar de novo, ou em Cancelar para desistir deste drive.")))
             return false;
     }
     return true;
@@ -213,7 +265,8 @@ bool SolicitaDisquete(const QString &letra, int n)
 {
     for (;;) {
         if (!continuaAguardando(QStringLiteral("Insira o disquete # ") + QString::number(n) + QChar(13)
-                                + QStringLiteral("no drive ") + letra.toUpper() + QLatin1Char(':')))
+                                + QStringLiteral("no drive ") + letra.toUpper() + QLatin1Char(':') + QChar(13) + QChar(13)
+                                + QStringLiteral("Clique em OK com o disco no drive, ou em Cancelar para desistir deste drive.")))
             return false;
         if (UnidadePronta(letra)) return true;
     }

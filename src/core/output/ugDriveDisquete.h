@@ -32,18 +32,30 @@ void defineUnidades(Unidades *u);   // not owned; nullptr restores the default
 
 QString PastaUnidade(const QString &letra);
 
-// The drive list: "A" and "B" when removable, "C" always; and its combo texts.
+// The drive list: "A" and "B" when removable, "C" always; and its combo texts:
+// "Drive A: (/media/maria/PENDRIVE)", "Drive B: (...)", "Drive C:" (A: and B:
+// name the folder they mean, which the user cannot tell from the letter).
 QStringList ListaUnidades();
-QStringList RotulosUnidades(const QStringList &letras);   // "Drive A:", ...
+QStringList RotulosUnidades(const QStringList &letras);
+
+// A drive for the user: "drive A: (/media/maria/PENDRIVE)"; "drive C:
+// (pasta Transmite)"; "drive A:" when no folder stands behind it.
+QString DescricaoUnidade(const QString &letra);
+// Why a drive is not ready, for the user; empty when it is.
+QString CausaUnidade(const QString &letra);
+// The entries of a drive's root (A:, B:), as a short list for the user:
+// "carta.txt, fotos" (the first few, then "…").
+QString ArquivosDaUnidade(const QString &letra);
 
 bool UnidadePronta(const QString &letra);
 // Bytes free in the folder `pasta` (a simulated medium: its size less the
 // files of its root); -1 when the folder cannot tell (no medium, not ready).
 qint64 EspacoLivre(const QString &pasta);
 qint64 TamanhoUnidade(const QString &letra);
-// Asks until the drive is ready; false when the user stops.
+// Asks until the drive is ready, telling why it is not; false when the user
+// gives the drive up (Cancel: nothing more is asked).
 bool AguardaUnidade(const QString &letra);
-// Asks for diskette number n until it is ready; false when the user stops.
+// Asks for diskette number n until it is ready; false when the user gives up.
 bool SolicitaDisquete(const QString &letra, int n);
 // Ordinary files and folders: on A:/B: any entry of the root; on C: a ".dec" file of Transmite.
 bool UnidadeTemArquivos(const QString &letra);

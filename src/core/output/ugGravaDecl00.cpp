@@ -31,6 +31,8 @@ namespace {
 std::atomic<bool> gPedidoInterrupcao{false};
 QStringList gArquivosGravados;
 CausaAmbiente gCausaFalha = CausaAmbiente::Nenhuma;
+// Why the drive could not take the last run (GravacaoUnidadeIndisponivel).
+QString gMotivoUnidade;
 
 const QChar Q(QLatin1Char('"'));
 const QChar CR(13);
@@ -152,6 +154,12 @@ private:
     QString m_nomeBase;
     bool m_marcado = false;   // the run's mark is written
     bool m_sobrescrever = false, m_parado = false, m_erroES = false, m_naoExclui = false, m_erroLeitura = false;
+    bool m_semUnidade = false;   // the user gave the drive up (missing, holding files): not a stop
+    void desisteDaUnidade(const QString &motivo)
+    {
+        m_semUnidade = true;
+        gMotivoUnidade = motivo;
+    }
 
     // The open file: written under a temporary name and renamed when complete.
     std::unique_ptr<QFile> m_arquivo;
@@ -350,19 +358,30 @@ bool Gravador::abreProximoArquivo(const QSqlRecord &proximo)
         };
         if (disquete) {
             if ((m_numeroArquivo > 1 || repete) && !SolicitaDisquete(m_letra, m_numeroArquivo)) {
-                m_parado = true;
+                desisteDaUnidade(gMotivoUnidade.isEmpty()
+                                     ? QStringLiteral("o disquete # ") + QString::number(m_numeroArquivo)
+                                           + QStringLiteral(" não foi posto no ") + DescricaoUnidade(m_letra)
+                                     : gMotivoUnidade);
                 return false;
             }
             if (!AguardaUnidade(m_letra)) {
-                m_parado = true;
+                desisteDaUnidade(QStringLiteral("o ") + DescricaoUnidade(m_letra) + QStringLiteral(" não está pronto: ")
+                                 + CausaUnidade(m_letra));
                 return false;
             }
+            gMotivoUnidade.clear();
         }
         if (m_arquivosExecucao > 1) fatosPrograma().VariosArquivos = true;
         if (disquete
             && (UnidadeTemDoisArquivos(m_letra)
                 || (UnidadeTemArquivos(m_letra) && !ExisteNaUnidade(m_letra, nome() + QStringLiteral(".dec"))))) {
-            informa(QStringLiteral("O disco a ser gravado não pode conter arquivos."));
+            const QString arquivos = ArquivosDaUnidade(m_letra);
+            informa(QStringLiteral("O disco a ser gravado não pode conter arquivos.") + CR + CR + QStringLiteral("O ")
+                    + DescricaoUnidade(m_letra) + QStringLiteral(" contém: ") + arquivos + QLatin1Char('.') + CR
+                    + QStringLiteral("Ponha um disco vazio no drive, ou cancele e grave no drive C: (pasta Transmite), "
+                                     "copiando depois o arquivo para o disco."));
+            gMotivoUnidade = QStringLiteral("o ") + DescricaoUnidade(m_letra) + QStringLiteral(" contém arquivos (")
+                             + arquivos + QLatin1Char(')');
             repete = true;
             continue;
         }
@@ -455,6 +474,7 @@ int Gravador::executa()
     // Each run starts its own account of files (the closing page reads it).
     gArquivosGravados.clear();
     gCausaFalha = CausaAmbiente::Nenhuma;
+    gMotivoUnidade.clear();
     fatosPrograma().QuantidadeArquivos = 0;
     fatosPrograma().VariosArquivos = false;
     try {
@@ -477,7 +497,8 @@ int Gravador::executa()
         m_p.inicio(QStringLiteral("Gravando declaração."), maximo);
 
         if (!AguardaUnidade(m_letra)) {
-            m_parado = true;
+            desisteDaUnidade(QStringLiteral("o ") + DescricaoUnidade(m_letra) + QStringLiteral(" não está pronto: ")
+                             + CausaUnidade(m_letra));
         } else if (!cabeNaUnidade(plano)) {
             m_erroES = true;
         } else {
@@ -539,11 +560,11 @@ int Gravador::executa()
             }
             if (fim && m_arquivo && gravaTrailer()) fechaArquivoCompleto();
         }
-        if (!m_erroES && !m_parado) protocolo.commit();
+        if (!m_erroES && !m_parado && !m_semUnidade) protocolo.commit();
     }
     // A file left open did not receive its trailer or its hash: it is removed.
     descartaArquivo();
-    if (m_erroES || m_parado) {
+    if (m_erroES || m_parado || m_semUnidade) {
         ApagaTabela(m_db, QStringLiteral("te8ProID"));
         ApagaTabela(m_db, QStringLiteral("te8ProES"));
     }
@@ -551,6 +572,7 @@ int Gravador::executa()
     int r = GravacaoConcluida;
     if (m_erroES) r = GravacaoComErro;
     else if (m_parado) r = GravacaoInterrompida;
+    else if (m_semUnidade) r = GravacaoUnidadeIndisponivel;
     else if (m_capacidade < kCapacidadeMinima || m_naoExclui || m_erroLeitura) r = GravacaoComErro;
     if (m_marcado) {
         // A whole set written replaces what an earlier run left unfinished; a
@@ -666,6 +688,12 @@ void InterrompeGravacao() { gPedidoInterrupcao = true; }
 const QStringList &ArquivosGravados() { return gArquivosGravados; }
 
 CausaAmbiente CausaFalhaGravacao() { return gCausaFalha; }
+
+QString TextoUnidadeIndisponivel()
+{
+    return QStringLiteral("A declaração não foi gravada: ") + gMotivoUnidade + QStringLiteral(".\r")
+           + QStringLiteral("Escolha outro drive (o drive C: grava na pasta Transmite), ou corrija o drive e grave novamente.");
+}
 
 QString HoraGeracao(const QTime &hora) { return hora.toString(QStringLiteral("HHmmss")); }
 

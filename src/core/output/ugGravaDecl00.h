@@ -52,7 +52,15 @@ PlanoArquivos PlanejaArquivos(const QList<EstabelecimentoPlano> &estabelecimento
 // The refusal of a run that needs more than kMaximoArquivos files.
 QString TextoExcessoArquivos(const QString &unidade, const PlanoArquivos &plano);
 
-enum ResultadoGravacao { GravacaoConcluida = 0, GravacaoComErro = 1, GravacaoInterrompida = 2 };
+// GravacaoUnidadeIndisponivel: the user gave the drive up at its prompt (no
+// medium, a folder that does not exist, a medium holding other files); the
+// run stopped as a stopped one does, and TextoUnidadeIndisponivel() says why.
+enum ResultadoGravacao {
+    GravacaoConcluida = 0,
+    GravacaoComErro = 1,
+    GravacaoInterrompida = 2,
+    GravacaoUnidadeIndisponivel = 3
+};
 
 struct OpcoesGravacao {
     // Selected lines: base year (4) + registration number (14) + prefix (2), written in
@@ -89,6 +97,9 @@ CausaAmbiente CausaFalhaGravacao();
 // start, drive and the files it wrote, that the set is incomplete; empty when
 // none. A later run that writes its whole set clears them.
 QString AvisoGravacaoIncompleta();
+
+// Why the last run found its drive unusable, and the way out, for the user.
+QString TextoUnidadeIndisponivel();
 
 // Asks the running writer to stop; it asks "Deseja interromper?" at its next record.
 void InterrompeGravacao();

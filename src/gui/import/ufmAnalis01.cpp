@@ -39,6 +39,7 @@ QComboBox *listaDrives(QWidget *pai, const char *nome)
     auto *c = new QComboBox(pai);
     c->setObjectName(QLatin1String(nome));
     c->addItems(RotulosUnidades(ListaUnidades()));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);   // the folder a drive means is read whole
     c->setCurrentIndex(-1);
     return c;
 }
@@ -159,6 +160,11 @@ void TfmAnalis01::avancar()
     if (r == GravacaoInterrompida) {
         informa(QStringLiteral("A gravação do arquivo \"KOVA") + ano + QStringLiteral("\" interrompida pelo usuário!"));
         reject();
+        return;
+    }
+    if (r == GravacaoUnidadeIndisponivel) {
+        informa(TextoUnidadeIndisponivel());
+        lista->setFocus();
         return;
     }
     if (r == GravacaoComErro) {

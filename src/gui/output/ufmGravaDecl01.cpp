@@ -70,6 +70,10 @@ void TfmGravaDecl01::avancar()
     o.tabelasTrabalho = m_estado.retificacao;
     o.anoBase = AnoBaseAtual;
     if (!m_estado.retificacao) o.selecao = m_estado.selecionadas;
+    // The responsible person as this writing writes it, as `kova gravar` checks
+    // it; the generation date is asked on the next page and checked there.
+    o.criticaResponsavel = true;
+    o.gravacao = DatasGravacao{m_estado.retificacao, {}};
     ProgressoJanela progresso(m_barra);
     int r = 0;
     try {

@@ -108,6 +108,7 @@ TfmGravaDecl03::TfmGravaDecl03(EstadoGravacao &estado, QWidget *parent)
     m_drive = new QComboBox(m_painelDados);
     m_drive->setObjectName(QStringLiteral("cbDrive"));
     m_drive->addItems(RotulosUnidades(m_letras));
+    m_drive->setSizeAdjustPolicy(QComboBox::AdjustToContents);   // the folder a drive means is read whole
     m_drive->setCurrentIndex(-1);
     m_drive->setMaximumWidth(140);
     m_drive->installEventFilter(this);
@@ -226,6 +227,8 @@ void TfmGravaDecl03::avancar()
     const QString ano = m_estado.anoBase.isEmpty() ? QString::number(AnoBaseAtual) : m_estado.anoBase;
     if (r == GravacaoInterrompida)
         informa(QStringLiteral("A gravação do arquivo \"KOVA") + ano + QStringLiteral("\" interrompida pelo usuário!"));
+    else if (r == GravacaoUnidadeIndisponivel)
+        informa(TextoUnidadeIndisponivel());
     else
         informa(QStringLiteral("Ocorreu um erro durante a gravação do arquivo de declaração KOVA") + ano + QLatin1Char('.'));
     // Back to the date and drive, so the user can change them and write again.
@@ -233,7 +236,8 @@ void TfmGravaDecl03::avancar()
     m_painelResultado->show();
     m_painelDados->show();
     botaoAvancar()->setEnabled(true);
-    m_data->setFocus();
+    if (r == GravacaoUnidadeIndisponivel) m_drive->setFocus();
+    else m_data->setFocus();
 }
 
 void TfmGravaDecl03::cancelar()

@@ -26,10 +26,69 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
 
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace kova {
+
+namespace {
+
+int gParSinal[2] = {-1, -1};
+
+void aoSinal(int)
+{
+    const char c = 1;
+    if (::write(gParSinal[0], &c, 1) < 0) {
+        // Nothing to do inside a signal handler: the program then ends at the next signal's default.
+    }
+}
+
+// SIGTERM and SIGINT (the session ending, `kill`, Ctrl-C in a terminal) end
+// the program as closing its main window does: the event loop returns 0 and
+// everything is torn down in order. The signal only writes to a socket; the
+// event loop reads it.
+class EncerramentoPorSinal {
+public:
+    EncerramentoPorSinal()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gParSinal) != 0) return;
+        m_notificador = std::make_unique<QSocketNotifier>(gParSinal[1], QSocketNotifier::Read);
+        QObject::connect(m_notificador.get(), &QSocketNotifier::activated, [this] {
+            char c;
+            if (::read(gParSinal[1], &c, 1) > 0) m_recebido = true;
+            QCoreApplication::exit(0);
+        });
+        struct sigaction sa {};
+        sa.sa_handler = aoSinal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int s : {SIGTERM, SIGINT}) ::sigaction(s, &sa, nullptr);
+    }
+    ~EncerramentoPorSinal()
+    {
+        for (int s : {SIGTERM, SIGINT}) std::signal(s, SIG_DFL);
+        m_notificador.reset();
+        for (int &fd : gParSinal) {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+    }
+    EncerramentoPorSinal(const EncerramentoPorSinal &) = delete;
+    EncerramentoPorSinal &operator=(const EncerramentoPorSinal &) = delete;
+    // A signal already read while the start-up let events through (before the event loop ran).
+    bool recebido() const { return m_recebido; }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notificador;
+    bool m_recebido = false;
+};
+
+}  // namespace
 
 AplicacaoKova::AplicacaoKova(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -56,6 +115,7 @@ bool AplicacaoKova::notify(QObject *receptor, QEvent *evento)
 int ExecutaPLKova(int argc, char **argv)
 {
     AplicacaoKova app(argc, argv);
+    EncerramentoPorSinal encerramento;
     CarregaTraducoesQt(app);
     instalaInterlocutorPadrao();
     instalaSaidaRelatorios();
@@ -154,9 +214,7 @@ int ExecutaPLKova(int argc, char **argv)
     if (const QString incompleta = AvisoGravacaoIncompleta(); !incompleta.isEmpty())
         QTimer::singleShot(0, fmPLKOVA.get(), [incompleta] { avisa(incompleta); });
 
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("KOVA_ENCERRA_APOS_MS", &ok);
-    if (ok) QTimer::singleShot(ms, fmPLKOVA.get(), &QWidget::close);
+    if (encerramento.recebido()) QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
 
     fmPLKOVA->abreArquivos(arquivos);
 
