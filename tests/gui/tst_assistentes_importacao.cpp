@@ -65,8 +65,8 @@ class SaidaTeste final : public SaidaRelatorio {
 public:
     SaidaTeste() { defineSaidaRelatorio(this); }
     ~SaidaTeste() override { defineSaidaRelatorio(nullptr); }
-    void visualiza(const relatorio::Documento &d, bool) override { guarda(d); }
-    bool imprime(const relatorio::Documento &d) override
+    void visualiza(relatorio::Fonte &d, bool) override { guarda(d); }
+    bool imprime(relatorio::Fonte &d) override
     {
         guarda(d);
         return true;
@@ -74,7 +74,7 @@ public:
     QString texto;
 
 private:
-    void guarda(const relatorio::Documento &d)
+    void guarda(relatorio::Fonte &d)
     {
         texto.clear();
         for (const QStringList &p : relatorio::TextosPorPagina(d)) texto += p.join(QLatin1Char('\n'));

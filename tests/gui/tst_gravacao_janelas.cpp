@@ -56,10 +56,10 @@ class SaidaRegistro final : public SaidaRelatorio {
 public:
     SaidaRegistro() { defineSaidaRelatorio(this); }
     ~SaidaRegistro() override { defineSaidaRelatorio(nullptr); }
-    void visualiza(const relatorio::Documento &d, bool) override { vistos << d.titulo; }
-    bool imprime(const relatorio::Documento &d) override
+    void visualiza(relatorio::Fonte &d, bool) override { vistos << d.cabecalho().titulo; }
+    bool imprime(relatorio::Fonte &d) override
     {
-        impressos << d.titulo;
+        impressos << d.cabecalho().titulo;
         return true;
     }
     QStringList vistos, impressos;

@@ -1,5 +1,6 @@
 #include "ugAnaliseEstrutura.h"
 
+#include "data/ResultadosEstacao.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/FalhaAmbiente.h"
@@ -572,7 +573,9 @@ int TAnaliseEstrutura::AnalisarArquivo(const QString &arquivo, int anoBase, bool
     estabelecimentos = 0;
     vinculos = 0;
     Execucao e(*this, anoBase, importacao, progresso);
-    return e.roda(arquivo, pastaTrabalho, estabelecimentos, vinculos);
+    const int r = e.roda(arquivo, pastaTrabalho, estabelecimentos, vinculos);
+    PublicaResultado(m_db, kova::Resultado::ErrosEstrutura);
+    return r;
 }
 
 }  // namespace kova

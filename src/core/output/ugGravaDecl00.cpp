@@ -1,5 +1,6 @@
 #include "ugGravaDecl00.h"
 
+#include "data/ResultadosEstacao.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/CursorLeitura.h"
@@ -568,6 +569,8 @@ int Gravador::executa()
         ApagaTabela(m_db, QStringLiteral("te8ProID"));
         ApagaTabela(m_db, QStringLiteral("te8ProES"));
     }
+    // The protocol of a complete run stays for the reports of other processes; a failed run leaves none.
+    PublicaResultado(m_db, Resultado::Protocolo);
     m_p.fim();
     int r = GravacaoConcluida;
     if (m_erroES) r = GravacaoComErro;

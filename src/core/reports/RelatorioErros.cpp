@@ -3,6 +3,13 @@
 // the import did with each establishment).
 #include "RelatoriosInternos.h"
 
+#include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
+#include "data/ResultadosEstacao.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+
 namespace kova::relatorio {
 
 namespace {
@@ -20,7 +27,9 @@ Documento cabecalhoErros(const QString &titulo, const QString &subtitulo, const 
     QString ano = parametro(p, QStringLiteral("AnoBase1"));
     if (ano.isEmpty()) ano = QString::number(AnoBaseAtual);
     Documento d = documento(titulo, subtitulo, ano, parametro(p, QStringLiteral("Versao")));
-    const QString anoArquivo = parametro(p, QStringLiteral("anobase")).trimmed();
+    // The import wizard passes its year text ("Atual - Ano 2007"): the year is what prints.
+    QString anoArquivo = parametro(p, QStringLiteral("anobase")).trimmed();
+    if (anoArquivo.size() > 4 && anoArquivo.right(4).toInt() > 0) anoArquivo = anoArquivo.right(4);
     if (!anoArquivo.isEmpty()) d.informacoes << QStringLiteral("Declaração do arquivo: ano-base ") + anoArquivo;
     return d;
 }
@@ -62,49 +71,151 @@ QString chaveRegistro(const QSqlRecord &r)
 
 }  // namespace
 
-Documento RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p)
+namespace {
+
+const QList<Coluna> &colunasErros()
 {
-    Documento d = cabecalhoErros(QStringLiteral("Relatório de Erros e Avisos da Declaração"),
-                                 QStringLiteral("Ocorrências encontradas na verificação das informações"), p);
-    const QList<QSqlRecord> rows = quErros(db);
-    int erros = 0, avisos = 0;
-    for (const QSqlRecord &r : rows) (valor(r, "errwar") == u"err" ? erros : avisos)++;
-    d.campos({{QStringLiteral("Total de erros"), QString::number(erros), 2},
-              {QStringLiteral("Total de avisos"), QString::number(avisos), 2}});
-    if (rows.isEmpty()) {
-        d.texto(QStringLiteral("Nenhum erro ou aviso foi encontrado nos estabelecimentos verificados."));
-        return d;
+    static const QList<Coluna> c = {{QStringLiteral("Nº"), 0.7, Alinhamento::Direita, QStringLiteral("99999")},
+                                    {QStringLiteral("Campo"), 3},
+                                    {QStringLiteral("Conteúdo informado"), 3},
+                                    {QStringLiteral("Código"), 0.9, Alinhamento::Centro, QStringLiteral("0000")},
+                                    {QStringLiteral("Mensagem"), 6}};
+    return c;
+}
+
+// The findings read as they are printed: a summary by message first, then the
+// errors and the warnings, each record's findings under its heading, numbered
+// within their establishment.
+class FonteErros final : public FonteEmPartes {
+public:
+    FonteErros(QSqlDatabase db, const ParametrosRelatorio &p) : m_fonte(db, QStringLiteral("Te8ErrWa"))
+    {
+        m_cabecalho = cabecalhoErros(QStringLiteral("Relatório de Erros e Avisos da Declaração"),
+                                     QStringLiteral("Ocorrências encontradas na verificação das informações"), p);
+        if (m_fonte.existe())
+            m_cursor = std::make_unique<CursorLeitura>(
+                m_fonte.db(), QStringLiteral("SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
+                                             "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, "
+                                             "Sequencial FROM Te8ErrWa ORDER BY errwar, Sequencial"));
     }
-    if (erros > 0)
-        d.texto(QStringLiteral("Os erros impedem a gravação do arquivo: corrija-os antes de gravar a declaração."));
-    ExibicaoCampos x;
-    QString severidade, registro, estabelecimento;
-    Bloco *tabela = nullptr;
-    for (const QSqlRecord &r : rows) {
+
+protected:
+    void reinicia() override
+    {
+        m_inicio = true;
+        m_temLinha = false;
+        m_severidade.clear();
+        m_registro.clear();
+        m_estabelecimento.clear();
+        m_numero = 0;
+        m_x = ExibicaoCampos();
+        if (m_cursor) {
+            m_cursor->executa();
+            m_temLinha = m_cursor->proxima();
+        }
+    }
+
+    bool produz(Documento &d) override
+    {
+        if (m_inicio) {
+            m_inicio = false;
+            return resumo(d);
+        }
+        // One record's findings at a time.
+        if (!m_temLinha) return false;
+        const QSqlRecord r = linha();
         const QString s = valor(r, "errwar");
-        if (s != severidade) {
-            severidade = s;
-            registro.clear();
-            estabelecimento.clear();
-            d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(erros) : QStringLiteral("Avisos (%1)").arg(avisos), 22,
+        if (s != m_severidade) {
+            m_severidade = s;
+            m_registro.clear();
+            m_estabelecimento.clear();
+            d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(m_erros) : QStringLiteral("Avisos (%1)").arg(m_avisos), 22,
                     true);
         }
-        if (chaveRegistro(r) != registro) {
-            registro = chaveRegistro(r);
-            const bool mesmo = valor(r, "tiporegistro") != u"0" && chaveEstabelecimento(r) == estabelecimento;
-            registroDoErro(d, r, x, mesmo);
-            estabelecimento = valor(r, "tiporegistro") == u"0" ? QString() : chaveEstabelecimento(r);
-            tabela = &d.tabela({{QStringLiteral("Nº"), 0.7, Alinhamento::Direita},
-                                {QStringLiteral("Campo"), 3},
-                                {QStringLiteral("Conteúdo informado"), 3},
-                                {QStringLiteral("Código"), 0.9, Alinhamento::Centro},
-                                {QStringLiteral("Mensagem"), 6}});
+        const QString registro = chaveRegistro(r);
+        m_registro = registro;
+        const bool mesmo = valor(r, "tiporegistro") != u"0" && chaveEstabelecimento(r) == m_estabelecimento;
+        if (!mesmo) m_numero = 0;
+        registroDoErro(d, r, m_x, mesmo);
+        m_estabelecimento = valor(r, "tiporegistro") == u"0" ? QString() : chaveEstabelecimento(r);
+        Bloco &tabela = d.tabela(colunasErros());
+        for (;;) {
+            const QSqlRecord l = linha();
+            tabela.linhas.append({QString::number(++m_numero), mensagem(valor(l, "lbl")),
+                                  l.value(QStringLiteral("Conteudo")).toString().trimmed(), valor(l, "retorno"),
+                                  mensagem(valor(l, "retorno"))});
+            m_temLinha = m_cursor->proxima();
+            if (!m_temLinha || chaveRegistro(linha()) != registro) break;
         }
-        tabela->linhas.append({ExibeInteiro(valor(r, "Sequencial")), mensagem(valor(r, "lbl")),
-                               r.value(QStringLiteral("Conteudo")).toString().trimmed(), valor(r, "retorno"),
-                               mensagem(valor(r, "retorno"))});
+        return true;
     }
-    return d;
+
+private:
+    QSqlRecord linha() const
+    {
+        static const char *const nomes[] = {"errwar", "inscricao", "tipoinscricao", "prefixo", "tiporegistro",
+                                            "retorno", "razaosocial", "copispasep", "noempregado", "DaAdmissao",
+                                            "usoempresa", "lbl", "Conteudo", "Sequencial"};
+        QSqlRecord r;
+        for (int i = 0; i < 14; ++i) {
+            QSqlField f(QLatin1String(nomes[i]), QMetaType(QMetaType::QString));
+            f.setValue(m_cursor->texto(i));
+            r.append(f);
+        }
+        return r;
+    }
+
+    // The counts and the summary by message, at the head of the report.
+    bool resumo(Documento &d)
+    {
+        m_erros = m_avisos = 0;
+        struct Contagem { QString codigo; qint64 erros = 0, avisos = 0; };
+        QList<Contagem> porMensagem;
+        if (m_fonte.existe()) {
+            QSqlQuery q = executa(m_fonte.db(), QStringLiteral("SELECT retorno, errwar, count(*) FROM Te8ErrWa "
+                                                              "GROUP BY retorno, errwar ORDER BY retorno, errwar"));
+            while (q.next()) {
+                const QString codigo = q.value(0).toString().trimmed();
+                const bool erro = q.value(1).toString().trimmed() == u"err";
+                const qint64 n = q.value(2).toLongLong();
+                if (porMensagem.isEmpty() || porMensagem.last().codigo != codigo) porMensagem.append({codigo});
+                (erro ? porMensagem.last().erros : porMensagem.last().avisos) += n;
+                (erro ? m_erros : m_avisos) += n;
+            }
+        }
+        d.campos({{QStringLiteral("Total de erros"), QString::number(m_erros), 2},
+                  {QStringLiteral("Total de avisos"), QString::number(m_avisos), 2}});
+        if (porMensagem.isEmpty()) {
+            d.texto(QStringLiteral("Nenhum erro ou aviso foi encontrado nos estabelecimentos verificados."));
+            return false;
+        }
+        if (m_erros > 0)
+            d.texto(QStringLiteral("Os erros impedem a gravação do arquivo: corrija-os antes de gravar a declaração."));
+        Bloco &t = d.tabela({{QStringLiteral("Código"), 0.9, Alinhamento::Centro, QStringLiteral("0000")},
+                             {QStringLiteral("Mensagem"), 8},
+                             {QStringLiteral("Erros"), 1, Alinhamento::Direita, QStringLiteral("999999")},
+                             {QStringLiteral("Avisos"), 1, Alinhamento::Direita, QStringLiteral("999999")}},
+                            QStringLiteral("Resumo por mensagem"));
+        for (const Contagem &c : std::as_const(porMensagem))
+            t.linhas.append({c.codigo, mensagem(c.codigo), c.erros ? QString::number(c.erros) : QString(),
+                             c.avisos ? QString::number(c.avisos) : QString()});
+        t.total = {QString(), QStringLiteral("Total"), QString::number(m_erros), QString::number(m_avisos)};
+        return true;
+    }
+
+    LeituraResultado m_fonte;
+    std::unique_ptr<CursorLeitura> m_cursor;
+    bool m_inicio = true, m_temLinha = false;
+    qint64 m_erros = 0, m_avisos = 0, m_numero = 0;
+    QString m_severidade, m_registro, m_estabelecimento;
+    ExibicaoCampos m_x;
+};
+
+}  // namespace
+
+std::unique_ptr<Fonte> RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p)
+{
+    return std::make_unique<FonteErros>(db, p);
 }
 
 namespace {
@@ -130,9 +241,11 @@ QString parteDoRegistro(const QString &tipoCampo)
 
 Documento RelatorioErrosEstrutura(QSqlDatabase db, const ParametrosRelatorio &p)
 {
-    Documento d = cabecalhoErros(QStringLiteral("Relatório de Erros de Estrutura do Arquivo"),
-                                 QStringLiteral("O arquivo não atende às especificações definidas para o ano-base"), p);
     const QList<QSqlRecord> rows = quErroStru(db);
+    Documento d = cabecalhoErros(QStringLiteral("Relatório de Erros de Estrutura do Arquivo"),
+                                 rows.isEmpty() ? QString()
+                                                : QStringLiteral("O arquivo não atende às especificações definidas para o ano-base"),
+                                 p);
     if (rows.isEmpty()) {
         d.texto(QStringLiteral("Nenhum erro de estrutura foi encontrado no arquivo."));
         return d;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace kova {
 
 // --- Display rules -----------------------------------------------------------
@@ -129,5 +131,26 @@ struct EstabelecimentoDeclarado {
     QList<QSqlRecord> vinculos;
 };
 QList<EstabelecimentoDeclarado> qrConsulta(QSqlDatabase db, const ConsultaDeclaracao &consulta);
+
+// The same rows read one at a time, for the reports of any size: memory is
+// one establishment and one link.
+class LeituraDeclaracao {
+public:
+    LeituraDeclaracao(QSqlDatabase db, const ConsultaDeclaracao &consulta);
+    ~LeituraDeclaracao();
+    // Runs the query (again) from its first row.
+    void inicia();
+    // The next establishment (the links of the current one left unread are skipped).
+    bool proximoEstabelecimento();
+    const QSqlRecord &estabelecimento() const { return m_estabelecimento; }
+    // The next link of the current establishment.
+    bool proximoVinculo();
+    const QSqlRecord &vinculo() const { return m_vinculo; }
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> m;
+    QSqlRecord m_estabelecimento, m_vinculo;
+};
 
 }  // namespace kova
