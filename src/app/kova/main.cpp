@@ -66,6 +66,8 @@ const std::vector<Comando> &comandos()
         {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
          kova::comandos::Restaurar},
         {"indexar", "kova indexar   verifica o banco e recria todos os índices", kova::comandos::Indexar},
+        {"resgatar", "kova resgatar   salva as linhas legíveis de um banco de dados danificado num banco novo",
+         kova::comandos::Resgatar},
         {"migrar", kova::comandos::kUsoMigrar, kova::comandos::Migrar},
         {"servidor", kova::comandos::kUsoServidor, kova::comandos::Servidor},
     };

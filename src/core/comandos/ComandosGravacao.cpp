@@ -176,6 +176,9 @@ int Gravar(const QStringList &args)
     InstalaSeNecessario();
     QSqlDatabase db = abreSessao();
     if (!dataValida(datas.first())) return kUso;
+    // A set an earlier run left unfinished is told before this run replaces it.
+    if (const QString incompleta = AvisoGravacaoIncompleta(); !incompleta.isEmpty())
+        escreve(stderr, QStringLiteral("kova: ") + incompleta);
     QList<EstabelecimentoEscolhido> chaves;
     for (const QString &e : valores(args, QStringLiteral("--estabelecimento"))) {
         EstabelecimentoEscolhido escolhido;
