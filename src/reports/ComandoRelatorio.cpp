@@ -1,5 +1,7 @@
 #include "ComandoRelatorio.h"
 #include "TdmRaveRelatorios.h"
+#include "DesenhoRelatorio.h"
+#include "cli/ProgressoTerminal.h"
 #include "reports/SelecaoRelatorio.h"
 
 #include "comandos/ComandosArquivo.h"
@@ -48,7 +50,7 @@ int uso(const QString &problema = {})
 
 QString AjudaRelatorio()
 {
-    QString r = QStringLiteral("Uso: kova relatorio NOME [OPÇÕES DO RELATÓRIO] [--parametro NOME=VALOR]... --pdf ARQUIVO\n"
+    QString r = QStringLiteral("Uso: kova relatorio NOME [OPÇÕES DO RELATÓRIO] [--parametro NOME=VALOR]... --pdf ARQUIVO | --txt ARQUIVO\n"
                                "Relatórios e suas opções:\n");
     for (const QString &nome : NomesRelatorios()) {
         for (const AjudaDeRelatorio &a : kAjudas) {
@@ -58,7 +60,8 @@ QString AjudaRelatorio()
         }
     }
     r += QStringLiteral("Em todos: --parametro NOME=VALOR dá valor a um parâmetro do relatório (AnoBase=2007, ...);\n"
-                        "          --pdf ARQUIVO é o arquivo PDF a gravar.\n");
+                        "          --pdf ARQUIVO é o arquivo PDF a gravar; --txt ARQUIVO, o arquivo de texto (10 caracteres e\n"
+                        "          6 linhas por polegada).\n");
     return r;
 }
 
@@ -67,6 +70,7 @@ int ComandoRelatorio(const QStringList &args)
     if (args.isEmpty()) return uso();
     QString nome = args.first();
     QString arquivo;
+    relatorio::FormatoArquivo formato = relatorio::FormatoArquivo::Pdf;
     bool resumido = false;
     OrdemDeclaracao ordem = OrdemDeclaracao::Pis;
     QList<EstabelecimentoEscolhido> estabelecimentos;
@@ -80,6 +84,10 @@ int ComandoRelatorio(const QStringList &args)
             resumido = true;
         } else if (a == u"--pdf" && temValor) {
             arquivo = args[++i];
+            formato = relatorio::FormatoArquivo::Pdf;
+        } else if (a == u"--txt" && temValor) {
+            arquivo = args[++i];
+            formato = relatorio::FormatoArquivo::Texto;
         } else if (a == u"--ordem" && temValor) {
             const QString o = args[++i];
             if (o == u"pis") ordem = OrdemDeclaracao::Pis;
@@ -110,7 +118,7 @@ int ComandoRelatorio(const QStringList &args)
     }
     if (resumido && nome == u"RelatorioCompleto") nome = QStringLiteral("RelatorioResumido");
     if (!RelatorioConhecido(nome)) return uso(QStringLiteral("relatório desconhecido: ") + nome);
-    if (arquivo.isEmpty()) return uso(QStringLiteral("falta --pdf ARQUIVO"));
+    if (arquivo.isEmpty()) return uso(QStringLiteral("falta --pdf ARQUIVO ou --txt ARQUIVO"));
     // The employees chosen ("Parcial") belong to one establishment.
     if (!empregados.isEmpty() && estabelecimentos.size() != 1)
         return uso(kUmParcialPorVez + QStringLiteral(" (--empregado pede um único --estabelecimento)"));
@@ -139,12 +147,14 @@ int ComandoRelatorio(const QStringList &args)
         }
         if (nome == u"RelatorioCompleto" || nome == u"RelatorioResumido") {
             int faltam = 0;
-            const QList<EstabelecimentoDeclarado> achados = qrConsulta(sessao(), dm.consulta());
             for (const EstabelecimentoEscolhido &e : estabelecimentos) {
-                const bool achou = std::any_of(achados.cbegin(), achados.cend(), [&](const EstabelecimentoDeclarado &d) {
-                    return d.estabelecimento.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString() == e.inscricao
-                           && d.estabelecimento.value(QStringLiteral("NuPrefixoEstabelecimento")).toString() == e.prefixo;
-                });
+                const bool achou = valorUnico(sessao(),
+                                              QStringLiteral("SELECT count(*) FROM ")
+                                                  + TabelaEstabelecimentosRelatorio(dm.consulta().tabelaEstabelecimentos)
+                                                  + QStringLiteral(" WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND "
+                                                                   "NuPrefixoEstabelecimento = ?"),
+                                              {QString::number(dm.consulta().anoBase), e.inscricao, e.prefixo})
+                                       .toInt() > 0;
                 if (!achou) {
                     std::fprintf(stderr, "kova: estabelecimento não encontrado: %s/%s\n", qUtf8Printable(e.inscricao),
                                  qUtf8Printable(e.prefixo));
@@ -153,7 +163,15 @@ int ComandoRelatorio(const QStringList &args)
             }
             if (faltam) return 2;
         }
-        if (!dm.GeraPdf(nome, arquivo)) {
+        // Ctrl-C stops it; the file then is not written at all.
+        ProgressoTerminal terminal;
+        struct SoInterrupcao final : Progresso {
+            Progresso &t;
+            explicit SoInterrupcao(Progresso &p) : t(p) {}
+            bool interromper() override { return t.interromper(); }
+        } progresso(terminal);
+        const auto fonte = dm.Fonte(nome);
+        if (!relatorio::GravaRelatorio(*fonte, arquivo, formato, progresso)) {
             std::fprintf(stderr, "kova: não foi possível gravar %s\n", qUtf8Printable(arquivo));
             return 1;
         }

@@ -1,8 +1,10 @@
 #pragma once
 // kova relatorio NOME [--estabelecimento INSCRICAO/PREFIXO]... [--ordem pis|nome|uso]
 //                     [--empregado PIS/ADMISSAO[/NOME]]... [--resumido]
-//                     [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO
-// writes one of the nine reports as a PDF file. The declaration reports take
+//                     [--parametro NOME=VALOR]... [--recibo ARQUIVO.rec] --pdf ARQUIVO | --txt ARQUIVO
+// writes one of the nine reports as a PDF file or a text file (10 characters
+// and 6 lines per inch). The findings, structure errors, import summary and
+// protocol are those the last run of this desk left, in this or another process. The declaration reports take
 // the establishments named (all of the base year when none) in the order
 // chosen; --empregado prints only the employees named, of the one
 // establishment named ("Parcial"); --resumido turns "RelatorioCompleto" into "RelatorioResumido".

@@ -7,7 +7,13 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QDataStream>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <functional>
+#include <cstdio>
 
 #include <array>
 #include <cmath>
@@ -24,7 +30,7 @@ enum Estilo {
 };
 
 struct Item {
-    enum Tipo { Texto, Caixa, Linha };
+    enum Tipo { Texto, Caixa, Linha, Marcador };   // Marcador: an outline entry (texto, level in `alinhamento`)
     Tipo tipo = Texto;
     QRectF r;
     QString texto;
@@ -60,8 +66,8 @@ QFont criaFonte(Estilo e)
     f.setStyleStrategy(QFont::PreferNoShaping);
     struct Def { qreal pontos; bool negrito; };
     static const Def defs[] = {
-        {13, true}, {9.5, false}, {10.5, true}, {8, false}, {8.5, false}, {10, true}, {9, true}, {6.3, false},
-        {8.5, false}, {7.3, true}, {7.8, false}, {7.8, true}, {8.5, false}, {8.5, true}, {7, false}, {10, true},
+        {13, true}, {9.5, false}, {10.5, true}, {8, false}, {8.5, false}, {10, true}, {9, true}, {6, false},
+        {8, false}, {7.3, true}, {7.8, false}, {7.8, true}, {8.5, false}, {8.5, true}, {7, false}, {10, true},
         {8.8, false},
     };
     f.setPointSizeF(defs[e].pontos);
@@ -88,70 +94,161 @@ QColor corTexto(Estilo e)
     }
 }
 
-class Paginador {
+// How long a text is and how high it stands when wrapped: the fonts of a
+// drawing device, or the character grid of a text file.
+class Medidas {
 public:
-    Paginador(const Documento &d, const QPaintDevice &dev)
-        : m_doc(d), m_largura(dev.width()), m_altura(dev.height()), m_dpi(dev.logicalDpiY())
+    virtual ~Medidas() = default;
+    virtual qreal largura(Estilo e, const QString &t) const = 0;   // on one line
+    virtual qreal alturaLinha(Estilo e) const = 0;
+    virtual qreal altura(Estilo e, qreal largura, const QString &t) const = 0;   // wrapped at its words
+};
+
+class MedidasFonte final : public Medidas {
+public:
+    explicit MedidasFonte(const QPaintDevice &dev)
     {
         for (int e = 0; e <= EtiquetaLinha; ++e) m_metricas.emplace_back(fonte(Estilo(e)), &dev);
     }
-
-    QList<Pagina> executa()
+    const QFontMetricsF &metricas(Estilo e) const { return m_metricas[size_t(e)]; }
+    qreal largura(Estilo e, const QString &t) const override { return metricas(e).horizontalAdvance(t); }
+    qreal alturaLinha(Estilo e) const override { return metricas(e).height(); }
+    qreal altura(Estilo e, qreal largura, const QString &t) const override
     {
+        const QFontMetricsF &fm = metricas(e);
+        // Most texts hold on one line: no layout for them.
+        if (t.isEmpty() || (!t.contains(u'\n') && fm.horizontalAdvance(t) <= largura)) return fm.height();
+        return fm.boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
+    }
+
+private:
+    std::vector<QFontMetricsF> m_metricas;   // by Estilo
+};
+
+// The text file's grid, in points: 10 characters and 6 lines per inch.
+constexpr qreal kColunaTexto = 7.2, kLinhaTexto = 12;
+
+int colunasTexto(qreal largura) { return qMax(1, int(std::floor(largura / kColunaTexto + 1e-6))); }
+
+// `t` in lines of at most `colunas` characters, broken at blanks (a longer word is cut).
+QStringList quebraLinhas(const QString &t, int colunas)
+{
+    QStringList r;
+    for (const QString &paragrafo : t.split(u'\n')) {
+        QString linha;
+        for (QString palavra : paragrafo.split(u' ', Qt::SkipEmptyParts)) {
+            while (palavra.size() > colunas) {
+                if (!linha.isEmpty()) r << linha;
+                linha.clear();
+                r << palavra.left(colunas);
+                palavra = palavra.mid(colunas);
+            }
+            if (palavra.isEmpty()) continue;
+            if (linha.isEmpty()) linha = palavra;
+            else if (linha.size() + 1 + palavra.size() <= colunas) linha += u' ' + palavra;
+            else {
+                r << linha;
+                linha = palavra;
+            }
+        }
+        r << linha;
+    }
+    return r;
+}
+
+class MedidasTexto final : public Medidas {
+public:
+    qreal largura(Estilo, const QString &t) const override { return t.size() * kColunaTexto; }
+    qreal alturaLinha(Estilo) const override { return kLinhaTexto; }
+    qreal altura(Estilo, qreal largura, const QString &t) const override
+    {
+        if (t.size() <= colunasTexto(largura) && !t.contains(u'\n')) return kLinhaTexto;
+        return quebraLinhas(t, colunasTexto(largura)).size() * kLinhaTexto;
+    }
+};
+
+// Where the pages go as they are complete; false stops the run (cancelled).
+using DestinoPagina = std::function<bool(const Pagina &pagina, int numero)>;
+
+// Lays the blocks out on pages of `largura` x `altura` (device units at `dpi`)
+// and hands each page on as soon as nothing can move back onto it: memory is
+// the page at hand, and the few pages of a group being laid out.
+class Paginador {
+public:
+    Paginador(Fonte &f, const Medidas &medidas, qreal largura, qreal altura, qreal dpi, DestinoPagina destino)
+        : m_fonte(f), m_doc(f.cabecalho()), m_medidas(medidas), m_largura(largura), m_altura(altura), m_dpi(dpi),
+          m_destino(std::move(destino))
+    {
+    }
+
+    // The number of pages; -1 when the destination stopped the run.
+    int executa()
+    {
+        m_fonte.inicia();
         novaPagina();
-        const QList<Bloco> &blocos = m_doc.blocos;
         // Where the last heading began, so that a group moved to a new page
         // takes along a heading left alone at the foot of the previous one.
         Marca titulo;
-        qsizetype indiceTitulo = -1;
-        for (qsizetype i = 0; i < blocos.size();) {
-            if (!blocos[i].grupo) {
-                const bool ehTitulo = blocos[i].tipo == Bloco::Secao || blocos[i].tipo == Bloco::Subsecao;
+        Bloco blocoTitulo;
+        bool tituloAntes = false;
+        Bloco b;
+        bool tem = m_fonte.proximo(b);
+        while (tem && !m_parado) {
+            if (!b.grupo) {
+                const bool ehTitulo = b.tipo == Bloco::Secao || b.tipo == Bloco::Subsecao;
                 if (ehTitulo) {
                     titulo = marca();
-                    indiceTitulo = i;
-                } else {
-                    indiceTitulo = -1;
+                    blocoTitulo = b;
                 }
-                bloco(blocos[i++]);
+                tituloAntes = ehTitulo;
+                bloco(b);
+                emiteAnteriores();
+                tem = m_fonte.proximo(b);
                 continue;
             }
-            qsizetype fim = i + 1;
-            while (fim < blocos.size() && !blocos[fim].grupo && blocos[fim].tipo != Bloco::Secao
-                   && blocos[fim].tipo != Bloco::QuebraPagina)
-                ++fim;
+            QList<Bloco> grupo{b};
+            while ((tem = m_fonte.proximo(b)) && !b.grupo && b.tipo != Bloco::Secao && b.tipo != Bloco::QuebraPagina)
+                grupo.append(b);
             // Lay the group out; when it ran over a page break, start again on a new page.
             const Marca antes = marca();
             const bool noTopo = m_y <= m_inicio;
-            for (qsizetype k = i; k < fim; ++k) bloco(blocos[k]);
-            if (m_paginas.size() > antes.paginas && !noTopo) {
-                qsizetype inicio = i;
-                if (indiceTitulo == i - 1 && titulo.paginas == antes.paginas && titulo.y > titulo.inicio) {
-                    volta(titulo);
-                    inicio = indiceTitulo;
-                } else {
-                    volta(antes);
-                }
+            for (const Bloco &g : std::as_const(grupo)) bloco(g);
+            if (paginas() > antes.paginas && !noTopo) {
+                const bool comTitulo = tituloAntes && titulo.paginas == antes.paginas && titulo.y > titulo.inicio;
+                volta(comTitulo ? titulo : antes);
+                const Bloco &primeiro = comTitulo ? blocoTitulo : grupo.first();
                 // The group's own heading replaces the one it follows: not continued.
-                if (blocos[inicio].repete) limpaCabecalhos(nivelCabecalho(blocos[inicio]));
+                if (primeiro.repete) limpaCabecalhos(nivelCabecalho(primeiro));
+                fechaTabelaAntes(primeiro);
                 novaPagina();
-                for (qsizetype k = inicio; k < fim; ++k) bloco(blocos[k]);
+                if (comTitulo) bloco(blocoTitulo);
+                for (const Bloco &g : std::as_const(grupo)) bloco(g);
             }
-            indiceTitulo = -1;
-            i = fim;
+            tituloAntes = false;
+            emiteAnteriores();
         }
-        return m_paginas;
+        while (!m_parado && !m_paginas.isEmpty()) emite();
+        return m_parado ? -1 : m_emitidas;
     }
 
 private:
     void bloco(const Bloco &b)
     {
+        // The space below a table goes in once the table is over; a line
+        // within the table takes only a little of it.
+        if (!(b.tipo == Bloco::Tabela && b.continuaTabela)) {
+            m_y += b.tipo == Bloco::Texto && b.continuaTabela ? qMin(m_pendente, mm(1)) : m_pendente;
+            m_pendente = 0;
+        }
+        fechaTabelaAntes(b);
         switch (b.tipo) {
-        case Bloco::Secao: secao(b.titulo, b.manterJunto, b.repete); break;
-        case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto, b.repete); break;
+        case Bloco::Secao: secao(b.titulo, b.manterJunto, b.repete, b); break;
+        case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto, b.repete, b); break;
         case Bloco::Campos: campos(b); break;
         case Bloco::Tabela: tabela(b); break;
-        case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo, b.repete); break;
+        case Bloco::Texto:
+            paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo, b.repete, b.continuaTabela ? mm(0.6) : mm(2));
+            break;
         case Bloco::Etiquetas: etiquetas(b); break;
         case Bloco::QuebraPagina:
             // A new page starts a new part: nothing is continued on it.
@@ -161,11 +258,18 @@ private:
         }
     }
 
+    // The column titles of the table at hand repeat at the top of a new page
+    // until something other than its rows and lines follows.
+    void fechaTabelaAntes(const Bloco &b)
+    {
+        if (!b.continuaTabela || !(b.tipo == Bloco::Tabela || b.tipo == Bloco::Texto)) m_tabelaAberta = false;
+    }
+
     qreal mm(qreal v) const { return v * m_dpi / 25.4; }
     qreal pt(qreal v) const { return v * m_dpi / 72.0; }
 
     // Width of `t` on one line.
-    qreal larguraTexto(Estilo e, const QString &t) const { return m_metricas[e].horizontalAdvance(t); }
+    qreal larguraTexto(Estilo e, const QString &t) const { return m_medidas.largura(e, t); }
     // Width of the longest word of `t` (what wrapping cannot make narrower).
     qreal larguraPalavra(Estilo e, const QString &t) const
     {
@@ -174,12 +278,7 @@ private:
         return w;
     }
 
-    qreal alturaTexto(Estilo e, qreal largura, const QString &t) const
-    {
-        const QFontMetricsF &fm = m_metricas[e];
-        if (t.isEmpty()) return fm.height();
-        return fm.boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
-    }
+    qreal alturaTexto(Estilo e, qreal largura, const QString &t) const { return m_medidas.altura(e, largura, t); }
 
     void texto(const QRectF &r, const QString &t, Estilo e, int alinhamento = Qt::AlignLeft | Qt::AlignTop)
     {
@@ -211,12 +310,28 @@ private:
         m_paginas.last().append(i);
     }
 
+    int paginas() const { return m_emitidas + int(m_paginas.size()); }
+
+    // Hands on the first page waiting.
+    void emite()
+    {
+        if (!m_destino(m_paginas.first(), m_emitidas + 1)) m_parado = true;
+        m_paginas.removeFirst();
+        ++m_emitidas;
+    }
+    // Hands on every page before the one at hand: nothing moves back onto them.
+    void emiteAnteriores()
+    {
+        while (!m_parado && m_paginas.size() > 1) emite();
+    }
+
     void novaPagina()
     {
         m_paginas.append(Pagina());
-        const bool primeira = m_paginas.size() == 1;
+        m_pendente = 0;
+        const bool primeira = paginas() == 1;
         // Heading: title and subtitle on the left, base year and version on the right.
-        const qreal direita = mm(45);
+        const qreal direita = qMax(mm(45), larguraTexto(Versao, QStringLiteral("PLKOVA - Versão ") + m_doc.versao) + mm(1));
         const qreal larguraTitulo = m_largura - direita - mm(3);
         qreal y = 0;
         const qreal hTitulo = alturaTexto(Titulo, larguraTitulo, m_doc.titulo);
@@ -268,29 +383,35 @@ private:
             const QString mais = QStringLiteral(" (continuação)");
             if (!m_cabecalhos[0].isEmpty()) desenhaSecao(m_cabecalhos[0] + mais);
             if (!m_cabecalhos[1].isEmpty()) desenhaSubsecao(m_cabecalhos[1] + mais);
-            if (!m_cabecalhos[2].isEmpty()) desenhaParagrafo(m_cabecalhos[2] + mais, ParagrafoDestaque);
+            if (m_tabelaAberta) cabecalhoTabela(true);
+            if (!m_cabecalhos[2].isEmpty()) desenhaParagrafo(m_cabecalhos[2] + mais, ParagrafoDestaque, m_espacoCabecalho2);
             m_inicio = m_y;
         }
     }
 
     // The layout state at a point, to lay out again from there.
     struct Marca {
-        qsizetype paginas = 0, itens = 0;
-        qreal y = 0, inicio = 0, fim = 0;
+        int paginas = 0;
+        qsizetype itens = 0;
+        qreal y = 0, inicio = 0, fim = 0, pendente = 0;
         std::array<QString, 3> cabecalhos;
+        bool tabelaAberta = false;
     };
     Marca marca() const
     {
-        return {m_paginas.size(), m_paginas.last().size(), m_y, m_inicio, m_fim, m_cabecalhos};
+        return {paginas(), m_paginas.last().size(), m_y, m_inicio, m_fim, m_pendente, m_cabecalhos, m_tabelaAberta};
     }
+    // Back to a mark on a page not yet handed on.
     void volta(const Marca &m)
     {
-        m_paginas.resize(m.paginas);
+        m_paginas.resize(m.paginas - m_emitidas);
         m_paginas.last().resize(m.itens);
         m_y = m.y;
         m_inicio = m.inicio;
         m_fim = m.fim;
+        m_pendente = m.pendente;
         m_cabecalhos = m.cabecalhos;
+        m_tabelaAberta = m.tabelaAberta;
     }
 
     static int nivelCabecalho(const Bloco &b)
@@ -311,12 +432,23 @@ private:
         if (!cabe(h) && m_y > m_inicio) novaPagina();
     }
 
-    void secao(const QString &t, qreal manterJunto, bool repete)
+    void marcador(const Bloco &b)
+    {
+        if (b.marcador.isEmpty()) return;
+        Item i;
+        i.tipo = Item::Marcador;
+        i.texto = b.marcador;
+        i.alinhamento = b.nivelMarcador;
+        m_paginas.last().append(i);
+    }
+
+    void secao(const QString &t, qreal manterJunto, bool repete, const Bloco &b)
     {
         if (repete) limpaCabecalhos(0);
         const qreal h = alturaTexto(SecaoE, m_largura - mm(6), t) + 2 * mm(1.4);
         if (m_y > m_inicio) m_y += mm(2.5);
         garante(h + mm(manterJunto));
+        marcador(b);
         desenhaSecao(t);
         if (repete) m_cabecalhos[0] = t;
     }
@@ -331,12 +463,13 @@ private:
         m_y += h + mm(2);
     }
 
-    void subsecao(const QString &t, qreal manterJunto, bool repete)
+    void subsecao(const QString &t, qreal manterJunto, bool repete, const Bloco &b)
     {
         if (repete) limpaCabecalhos(1);
         const qreal h = alturaTexto(SubsecaoE, m_largura, t);
         if (m_y > m_inicio) m_y += mm(1.5);
         garante(h + mm(manterJunto));
+        marcador(b);
         desenhaSubsecao(t);
         if (repete) m_cabecalhos[1] = t;
     }
@@ -350,26 +483,30 @@ private:
         m_y += mm(1.5);
     }
 
-    void paragrafo(const QString &t, Estilo e, bool repete)
+    void paragrafo(const QString &t, Estilo e, bool repete, qreal espaco)
     {
         if (repete) limpaCabecalhos(2);
         garante(alturaTexto(e, m_largura, t));
-        desenhaParagrafo(t, e);
-        if (repete) m_cabecalhos[2] = t;
+        desenhaParagrafo(t, e, espaco);
+        if (repete) {
+            m_cabecalhos[2] = t;
+            m_espacoCabecalho2 = espaco;
+        }
     }
 
-    void desenhaParagrafo(const QString &t, Estilo e)
+    void desenhaParagrafo(const QString &t, Estilo e, qreal espaco)
     {
         const qreal h = alturaTexto(e, m_largura, t);
         texto(QRectF(0, m_y, m_largura, h), t, e);
-        m_y += h + mm(2);
+        m_y += h + espaco;
     }
 
     void campos(const Bloco &b)
     {
         const int colunas = qMax(1, b.colunasGrade);
         const qreal larguraColuna = m_largura / colunas;
-        const qreal pad = mm(0.8);
+        // Compact boxes: two employees of the complete report share a page.
+        const qreal pad = mm(0.55);
         QList<QList<Campo>> linhas{{}};
         int usadas = 0;
         for (const Campo &c : b.campos) {
@@ -411,109 +548,123 @@ private:
             }
             m_y += h;
         }
-        m_y += mm(2);
+        m_y += mm(1.5);
     }
 
-    void tabela(const Bloco &b)
+    static constexpr qreal kPadH = 1.2, kPadV = 0.55;   // millimetres around a cell's text
+
+    qreal alturaLinhaTabela(const QStringList &celulas, Estilo e) const
     {
-        const qreal padH = mm(1.2), padV = mm(0.8);
-        const QList<qreal> larguras = largurasColunas(b, padH);
-        auto alturaLinha = [&](const QStringList &celulas, Estilo e) {
-            qreal h = 0;
-            for (int i = 0; i < larguras.size(); ++i)
-                h = qMax(h, alturaTexto(e, larguras[i] - 2 * padH, celulas.value(i)));
-            return h + 2 * padV;
-        };
-        auto alinhamento = [&](int i) {
-            switch (b.colunas[i].alinhamento) {
-            case Alinhamento::Direita: return int(Qt::AlignRight | Qt::AlignTop);
-            case Alinhamento::Centro: return int(Qt::AlignHCenter | Qt::AlignTop);
-            default: return int(Qt::AlignLeft | Qt::AlignTop);
-            }
-        };
-        auto desenhaLinha = [&](const QStringList &celulas, Estilo e, qreal h, const QColor &fundo) {
-            if (fundo.isValid()) caixa(QRectF(0, m_y, m_largura, h), fundo);
-            qreal x = 0;
-            for (int i = 0; i < larguras.size(); ++i) {
-                texto(QRectF(x + padH, m_y + padV, larguras[i] - 2 * padH, h - 2 * padV), celulas.value(i), e,
-                      e == Cabecalho ? int(alinhamento(i) & ~Qt::AlignTop) | Qt::AlignVCenter : alinhamento(i));
-                x += larguras[i];
-            }
-        };
-        QStringList titulos;
-        for (const Coluna &c : b.colunas) titulos << c.titulo;
-        const qreal hCabecalho = alturaLinha(titulos, Cabecalho);
-        const qreal hLegenda = b.titulo.isEmpty() ? 0 : alturaTexto(SubsecaoE, m_largura, b.titulo) + mm(1);
-        auto cabecalho = [&](bool continuacao) {
-            if (!b.titulo.isEmpty()) {
-                texto(QRectF(0, m_y, m_largura, hLegenda),
-                      continuacao ? b.titulo + QStringLiteral(" (continuação)") : b.titulo, SubsecaoE);
-                m_y += hLegenda;
-            }
-            caixa(QRectF(0, m_y, m_largura, hCabecalho), kCabecalhoTabela);
-            linha(0, m_y, m_largura, kDestaque, 0.8);
-            desenhaLinha(titulos, Cabecalho, hCabecalho, QColor());
-            m_y += hCabecalho;
-            linha(0, m_y, m_largura, kDestaque, 0.8);
-        };
-        const qreal primeira = b.linhas.isEmpty() ? 0 : alturaLinha(b.linhas.first(), Celula);
-        garante(hLegenda + hCabecalho + primeira);
-        cabecalho(false);
-        for (int n = 0; n < b.linhas.size(); ++n) {
-            const qreal h = alturaLinha(b.linhas[n], Celula);
-            if (!cabe(h)) {
-                novaPagina();
-                cabecalho(true);
-            }
-            desenhaLinha(b.linhas[n], Celula, h, n % 2 ? kZebra : QColor());
+        qreal h = 0;
+        for (int i = 0; i < m_larguras.size(); ++i)
+            h = qMax(h, alturaTexto(e, m_larguras[i] - 2 * mm(kPadH), celulas.value(i)));
+        return h + 2 * mm(kPadV);
+    }
+
+    int alinhamentoColuna(int i) const
+    {
+        switch (m_tabela.colunas[i].alinhamento) {
+        case Alinhamento::Direita: return int(Qt::AlignRight | Qt::AlignTop);
+        case Alinhamento::Centro: return int(Qt::AlignHCenter | Qt::AlignTop);
+        default: return int(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+
+    void desenhaLinhaTabela(const QStringList &celulas, Estilo e, qreal h, const QColor &fundo)
+    {
+        const qreal padH = mm(kPadH), padV = mm(kPadV);
+        if (fundo.isValid()) caixa(QRectF(0, m_y, m_largura, h), fundo);
+        qreal x = 0;
+        for (int i = 0; i < m_larguras.size(); ++i) {
+            texto(QRectF(x + padH, m_y + padV, m_larguras[i] - 2 * padH, h - 2 * padV), celulas.value(i), e,
+                  e == Cabecalho ? int(alinhamentoColuna(i) & ~Qt::AlignTop) | Qt::AlignVCenter : alinhamentoColuna(i));
+            x += m_larguras[i];
+        }
+    }
+
+    // The caption and column titles of the table at hand.
+    void cabecalhoTabela(bool continuacao)
+    {
+        const Bloco &b = m_tabela;
+        if (!b.titulo.isEmpty()) {
+            texto(QRectF(0, m_y, m_largura, m_hLegenda),
+                  continuacao ? b.titulo + QStringLiteral(" (continuação)") : b.titulo, SubsecaoE);
+            m_y += m_hLegenda;
+        }
+        caixa(QRectF(0, m_y, m_largura, m_hCabecalho), kCabecalhoTabela);
+        linha(0, m_y, m_largura, kDestaque, 0.8);
+        desenhaLinhaTabela(m_titulos, Cabecalho, m_hCabecalho, QColor());
+        m_y += m_hCabecalho;
+        linha(0, m_y, m_largura, kDestaque, 0.8);
+    }
+
+    void tabela(const Bloco &entrada)
+    {
+        const bool continua = entrada.continuaTabela && !m_tabela.colunas.isEmpty();
+        if (!continua) {
+            m_tabela = entrada;
+            m_tabela.linhas.clear();
+            m_tabela.total.clear();
+            m_larguras = largurasColunas(m_tabela, mm(kPadH));
+            m_titulos.clear();
+            for (const Coluna &c : m_tabela.colunas) m_titulos << c.titulo;
+            m_hCabecalho = alturaLinhaTabela(m_titulos, Cabecalho);
+            m_hLegenda = m_tabela.titulo.isEmpty() ? 0 : alturaTexto(SubsecaoE, m_largura, m_tabela.titulo) + mm(1);
+        }
+        // The rows and total of this block under the columns (and caption) of the table.
+        const QList<QStringList> &linhas = entrada.linhas;
+        const QStringList &total = entrada.total;
+        if (!continua) {
+            m_tabelaAberta = false;
+            const qreal primeira = linhas.isEmpty() ? 0 : alturaLinhaTabela(linhas.first(), Celula);
+            garante(m_hLegenda + m_hCabecalho + primeira);
+            cabecalhoTabela(false);
+            m_linhaTabela = 0;
+        }
+        // From here a new page repeats the column titles.
+        m_tabelaAberta = true;
+        for (const QStringList &l : linhas) {
+            const qreal h = alturaLinhaTabela(l, Celula);
+            if (!cabe(h)) novaPagina();
+            desenhaLinhaTabela(l, Celula, h, m_linhaTabela++ % 2 ? kZebra : QColor());
             m_y += h;
             linha(0, m_y, m_largura, kGrade, 0.3);
         }
-        if (!b.total.isEmpty()) {
-            const qreal h = alturaLinha(b.total, CelulaTotal);
-            if (!cabe(h)) {
-                novaPagina();
-                cabecalho(true);
-            }
+        if (!total.isEmpty()) {
+            const qreal h = alturaLinhaTabela(total, CelulaTotal);
+            if (!cabe(h)) novaPagina();
             linha(0, m_y, m_largura, kDestaque, 0.8);
-            desenhaLinha(b.total, CelulaTotal, h, kCabecalhoTabela);
+            desenhaLinhaTabela(total, CelulaTotal, h, kCabecalhoTabela);
             m_y += h;
             linha(0, m_y, m_largura, kDestaque, 0.8);
         }
-        m_y += mm(3);
+        m_pendente = mm(2.5);
     }
 
-    // Column widths in the table's proportions, widened where a cell would not
-    // fit on one line: the widest columns wrap at their words first when the
-    // page cannot hold every cell whole.
+    // Column widths in the table's proportions, widened where a column's
+    // sample value or a word of its title would not fit: they depend on the
+    // columns alone, so every table of a kind has the same columns. When the
+    // page cannot hold them all, titles break inside their words first, then
+    // every column gives up its share.
     QList<qreal> largurasColunas(const Bloco &b, qreal padH) const
     {
         const qsizetype n = b.colunas.size();
         qreal soma = 0;
         for (const Coluna &c : b.colunas) soma += c.largura;
-        QList<qreal> naturais, inteiras, palavras;
+        const qreal pad = 2 * padH + mm(0.5);
+        QList<qreal> naturais, valores, precisa;
         for (qsizetype i = 0; i < n; ++i) {
             naturais << m_largura * b.colunas[i].largura / soma;
-            qreal inteira = larguraPalavra(Cabecalho, b.colunas[i].titulo), palavra = inteira;
-            auto mede = [&](const QString &t, Estilo e) {
-                inteira = qMax(inteira, larguraTexto(e, t));
-                palavra = qMax(palavra, larguraPalavra(e, t));
-            };
-            for (const QStringList &l : b.linhas) mede(l.value(i), Celula);
-            mede(b.total.value(i), CelulaTotal);
-            inteiras << inteira + 2 * padH + mm(0.5);
-            palavras << palavra + 2 * padH + mm(0.5);
+            valores << larguraTexto(CelulaTotal, b.colunas[i].exemplo) + pad;
+            precisa << qMax(valores[i], larguraPalavra(Cabecalho, b.colunas[i].titulo) + pad);
         }
-        QList<qreal> precisa = inteiras;
         auto total = [](const QList<qreal> &l) { return std::accumulate(l.cbegin(), l.cend(), qreal(0)); };
-        while (total(precisa) > m_largura) {
-            qsizetype maior = -1;
-            for (qsizetype i = 0; i < n; ++i)
-                if (precisa[i] > palavras[i] && (maior < 0 || precisa[i] > precisa[maior])) maior = i;
-            if (maior < 0) break;
-            precisa[maior] = palavras[maior];
+        if (total(precisa) > m_largura) precisa = valores;
+        if (total(precisa) > m_largura) {
+            const qreal f = m_largura / total(precisa);
+            for (qreal &w : precisa) w *= f;
+            return precisa;
         }
-        if (total(precisa) > m_largura) return naturais;   // nothing better than the proportions
         // Columns that need more than their share get what they need; the others share the rest.
         QList<bool> fixa(n, false);
         QList<qreal> r = naturais;
@@ -558,94 +709,515 @@ private:
         }
     }
 
+    Fonte &m_fonte;
     const Documento &m_doc;
-    std::vector<QFontMetricsF> m_metricas;   // by Estilo
+    const Medidas &m_medidas;
     qreal m_largura, m_altura, m_dpi;
+    DestinoPagina m_destino;
     qreal m_y = 0, m_inicio = 0, m_fim = 0;
-    QList<Pagina> m_paginas;
+    qreal m_pendente = 0;           // space still owed below the last table
+    QList<Pagina> m_paginas;        // the pages not yet handed on, the one at hand last
+    int m_emitidas = 0;
+    bool m_parado = false;
     std::array<QString, 3> m_cabecalhos;   // running headings by level
+    Bloco m_tabela;                 // the columns of the table being laid out
+    QList<qreal> m_larguras;
+    QStringList m_titulos;
+    qreal m_hCabecalho = 0, m_hLegenda = 0;
+    int m_linhaTabela = 0;
+    bool m_tabelaAberta = false;    // a new page repeats its column titles
+    qreal m_espacoCabecalho2 = 0;   // below the running heading of level 2
 };
 
 QString textoItem(const Item &i, int pagina, int total)
 {
-    return i.texto == kMarcaPagina ? QStringLiteral("Página %1 de %2").arg(pagina).arg(total) : i.texto;
+    if (i.texto != kMarcaPagina) return i.texto;
+    // The preview shows its first pages before the count is known.
+    return total > 0 ? QStringLiteral("Página %1 de %2").arg(pagina).arg(total) : QStringLiteral("Página %1").arg(pagina);
 }
 
-void desenhaPagina(QPainter &p, const Pagina &pagina, int numero, int total)
-{
-    const qreal escala = p.device()->logicalDpiY() / 72.0;
-    for (const Item &i : pagina) {
-        switch (i.tipo) {
-        case Item::Caixa:
-            p.setPen(i.espessura > 0 ? QPen(i.cor, i.espessura * escala) : QPen(Qt::NoPen));
-            p.setBrush(i.fundo.isValid() ? QBrush(i.fundo) : QBrush(Qt::NoBrush));
-            p.drawRect(i.r);
-            break;
-        case Item::Linha:
-            p.setPen(QPen(i.cor, i.espessura * escala));
-            p.drawLine(i.r.topLeft(), QPointF(i.r.right(), i.r.top()));
-            break;
-        case Item::Texto:
-            p.setFont(fonte(i.estilo));
-            p.setPen(corTexto(i.estilo));
-            p.drawText(i.r, i.alinhamento | Qt::TextWordWrap, textoItem(i, numero, total));
-            break;
+// Draws pages on one device, keeping the font and pen between items.
+class Pintor {
+public:
+    explicit Pintor(QPainter &p) : m_p(p), m_metricas(*p.device()), m_escala(p.device()->logicalDpiY() / 72.0) {}
+
+    void pagina(const Pagina &pagina, int numero, int total)
+    {
+        m_estilo = -1;
+        for (const Item &i : pagina) {
+            switch (i.tipo) {
+            case Item::Caixa:
+                m_p.setPen(i.espessura > 0 ? QPen(i.cor, i.espessura * m_escala) : QPen(Qt::NoPen));
+                m_p.setBrush(i.fundo.isValid() ? QBrush(i.fundo) : QBrush(Qt::NoBrush));
+                m_p.drawRect(i.r);
+                m_estilo = -1;
+                break;
+            case Item::Linha:
+                m_p.setPen(QPen(i.cor, i.espessura * m_escala));
+                m_p.drawLine(i.r.topLeft(), QPointF(i.r.right(), i.r.top()));
+                m_estilo = -1;
+                break;
+            case Item::Texto:
+                texto(i, textoItem(i, numero, total));
+                break;
+            case Item::Marcador:
+                break;
+            }
         }
     }
+
+private:
+    void texto(const Item &i, const QString &t)
+    {
+        if (m_estilo != i.estilo) {
+            m_estilo = i.estilo;
+            m_p.setFont(fonte(i.estilo));
+            m_p.setPen(corTexto(i.estilo));
+        }
+        const QFontMetricsF &fm = m_metricas.metricas(i.estilo);
+        const qreal w = t.contains(u'\n') ? 1e9 : fm.horizontalAdvance(t);
+        if (w > i.r.width()) {
+            m_p.drawText(i.r, i.alinhamento | Qt::TextWordWrap, t);
+            return;
+        }
+        // One line: placed by hand, without a text layout.
+        qreal x = i.r.left();
+        if (i.alinhamento & Qt::AlignRight) x = i.r.right() - w;
+        else if (i.alinhamento & Qt::AlignHCenter) x = i.r.left() + (i.r.width() - w) / 2;
+        qreal y = i.r.top();
+        if (i.alinhamento & Qt::AlignVCenter) y += (i.r.height() - fm.height()) / 2;
+        m_p.drawText(QPointF(x, y + fm.ascent()), t);
+    }
+
+    QPainter &m_p;
+    MedidasFonte m_metricas;
+    qreal m_escala;
+    int m_estilo = -1;
+};
+
+// The page on a grid of characters: each text at its line and column, wrapped
+// within its box; nothing is written over a character already there.
+QString paginaTexto(const Pagina &pagina, int numero, int total)
+{
+    QStringList linhas;
+    auto escreve = [&](int linha, int coluna, const QString &t) {
+        while (linhas.size() <= linha) linhas << QString();
+        QString &l = linhas[linha];
+        if (l.size() < coluna + t.size()) l = l.leftJustified(coluna + t.size(), u' ');
+        for (int k = 0; k < t.size(); ++k)
+            if (l[coluna + k] == u' ') l[coluna + k] = t[k];
+    };
+    for (const Item &i : pagina) {
+        if (i.tipo != Item::Texto) continue;
+        const QString t = textoItem(i, numero, total);
+        // The box's columns as the layout counted them (see MedidasTexto).
+        const int inicio = int(std::lround(i.r.left() / kColunaTexto));
+        const int colunas = colunasTexto(i.r.width());
+        const int fim = inicio + colunas;
+        int linha = int(std::lround(i.r.top() / kLinhaTexto));
+        for (const QString &l : quebraLinhas(t, colunas)) {
+            int c = inicio;
+            if (i.alinhamento & Qt::AlignRight) c = fim - int(l.size());
+            else if (i.alinhamento & Qt::AlignHCenter) c = inicio + (colunas - int(l.size())) / 2;
+            escreve(linha++, qMax(0, c), l);
+        }
+    }
+    for (QString &l : linhas) {
+        qsizetype n = l.size();
+        while (n > 0 && l[n - 1] == u' ') --n;
+        l.truncate(n);
+    }
+    return linhas.join(u'\n');
+}
+
+QPageLayout layoutPagina(const Documento &documento)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), documento.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(14, 12, 14, 12), QPageLayout::Millimeter);
+}
+
+// Pages on a device (PDF, printer): sizes and fonts of the device.
+int paginaNoDispositivo(Fonte &fonte, const QPaintDevice &modelo, const DestinoPagina &destino)
+{
+    const MedidasFonte medidas(modelo);
+    return Paginador(fonte, medidas, modelo.width(), modelo.height(), modelo.logicalDpiY(), destino).executa();
+}
+
+// Pages of the text file: in points, on the character grid.
+int paginaNoTexto(Fonte &fonte, const DestinoPagina &destino)
+{
+    const QRectF area = layoutPagina(fonte.cabecalho()).paintRect(QPageLayout::Point);
+    const MedidasTexto medidas;
+    return Paginador(fonte, medidas, area.width(), area.height(), 72, destino).executa();
+}
+
+// A PDF writer on nothing: the sizes and fonts of the PDF, for counting.
+struct ModeloPdf {
+    explicit ModeloPdf(const Documento &cabecalho) : escritor(&nada)
+    {
+        nada.open(QIODevice::WriteOnly);
+        escritor.setResolution(300);
+        PreparaPagina(cabecalho, escritor);
+    }
+    QBuffer nada;
+    QPdfWriter escritor;
+};
+
+struct Marcador {
+    QString titulo;
+    int nivel = 0;
+    int pagina = 0;   // 1-based
+};
+
+void anotaMarcadores(const Pagina &p, int numero, QList<Marcador> &marcadores)
+{
+    for (const Item &i : p)
+        if (i.tipo == Item::Marcador) marcadores.append({i.texto, i.alinhamento, numero});
+}
+
+// --- The outline of a PDF ---------------------------------------------------------
+// The PDF writer makes no outline: it is added as an update at the end of the
+// file (new objects, the catalogue again with the outline, a new cross-reference
+// section pointing back to the first), which every reader applies.
+
+QByteArray leTrecho(QFile &f, qint64 inicio, qint64 tamanho)
+{
+    if (!f.seek(inicio)) return {};
+    return f.read(tamanho);
+}
+
+// The dictionary of object `numero` (between "obj" and "endobj").
+QByteArray leObjeto(QFile &f, qint64 xref, int numero)
+{
+    // The section starts "xref\n0 N\n"; each entry is 20 bytes.
+    const QByteArray cabeca = leTrecho(f, xref, 64);
+    const int fimLinha1 = cabeca.indexOf('\n');
+    const int fimLinha2 = cabeca.indexOf('\n', fimLinha1 + 1);
+    if (fimLinha1 < 0 || fimLinha2 < 0) return {};
+    const QByteArray entrada = leTrecho(f, xref + fimLinha2 + 1 + 20 * qint64(numero), 20);
+    const qint64 posicao = entrada.left(10).toLongLong();
+    if (posicao <= 0) return {};
+    QByteArray texto;
+    for (qint64 p = posicao; texto.indexOf("endobj") < 0; p += 4096) {
+        const QByteArray t = leTrecho(f, p, 4096);
+        if (t.isEmpty()) break;
+        texto += t;
+    }
+    const int abre = texto.indexOf("obj");
+    const int fecha = texto.indexOf("endobj");
+    return abre < 0 || fecha < 0 ? QByteArray() : texto.mid(abre + 3, fecha - abre - 3).trimmed();
+}
+
+int referencia(const QByteArray &dicionario, const QByteArray &chave)
+{
+    const int i = dicionario.indexOf(chave);
+    if (i < 0) return -1;
+    return dicionario.mid(i + chave.size()).trimmed().split(' ').value(0).toInt();
+}
+
+QByteArray textoPdf(const QString &t)
+{
+    QByteArray r = "<FEFF";
+    for (const QChar c : t) r += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return r + '>';
+}
+
+bool acrescentaMarcadores(QFile &f, const QList<Marcador> &marcadores)
+{
+    if (marcadores.isEmpty()) return true;
+    const qint64 tamanho = f.size();
+    const QByteArray fim = leTrecho(f, qMax<qint64>(0, tamanho - 2048), 2048);
+    const int sx = fim.lastIndexOf("startxref");
+    const int tr = fim.lastIndexOf("trailer");
+    if (sx < 0 || tr < 0) return false;
+    const qint64 xref = fim.mid(sx + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
+    const QByteArray trailer = fim.mid(tr, sx - tr);
+    const int raiz = referencia(trailer, "/Root");
+    const int total = referencia(trailer, "/Size");
+    const int info = referencia(trailer, "/Info");
+    if (raiz <= 0 || total <= 0) return false;
+    QByteArray catalogo = leObjeto(f, xref, raiz);
+    const int paginasRaiz = referencia(catalogo, "/Pages");
+    const QByteArray arvore = leObjeto(f, xref, paginasRaiz);
+    const int kids = arvore.indexOf("/Kids");
+    if (!catalogo.startsWith("<<") || kids < 0) return false;
+    QList<int> paginas;
+    {
+        const int abre = arvore.indexOf('[', kids), fecha = arvore.indexOf(']', kids);
+        const QList<QByteArray> partes = arvore.mid(abre + 1, fecha - abre - 1).simplified().split(' ');
+        for (qsizetype k = 0; k + 2 < partes.size(); k += 3) paginas << partes[k].toInt();
+    }
+    if (paginas.isEmpty()) return false;
+
+    // Objects: the outline root, then one per entry in order.
+    const int raizMarcadores = total;
+    const int n = int(marcadores.size());
+    auto objeto = [&](int k) { return total + 1 + k; };
+    QList<int> pai(n, -1), primeiro(n, -1), ultimo(n, -1), anterior(n, -1), proximo(n, -1), filhos(n, 0);
+    int primeiroRaiz = -1, ultimoRaiz = -1, nivel0 = -1;
+    for (int k = 0; k < n; ++k) {
+        const bool filho = marcadores[k].nivel > 0 && nivel0 >= 0;
+        int &prim = filho ? primeiro[nivel0] : primeiroRaiz;
+        int &ult = filho ? ultimo[nivel0] : ultimoRaiz;
+        if (filho) {
+            pai[k] = nivel0;
+            ++filhos[nivel0];
+        } else {
+            nivel0 = k;
+        }
+        if (ult >= 0) {
+            proximo[ult] = k;
+            anterior[k] = ult;
+        } else {
+            prim = k;
+        }
+        ult = k;
+    }
+    QList<qint64> posicoes;
+    QByteArray bloco;
+    qint64 posicao = tamanho;
+    if (!f.seek(tamanho)) return false;
+    auto escreveObjeto = [&](int numero, const QByteArray &corpo) {
+        Q_UNUSED(numero);
+        posicoes << posicao;
+        QByteArray o = QByteArray::number(numero) + " 0 obj\n" + corpo + "\nendobj\n";
+        posicao += o.size();
+        bloco += o;
+        if (bloco.size() > (1 << 20)) {
+            f.write(bloco);
+            bloco.clear();
+        }
+    };
+    QByteArray raizTexto = "\n";   // a line of its own after the last "%%EOF"
+    posicao += raizTexto.size();
+    bloco += raizTexto;
+    int contaRaiz = 0;
+    for (int k = 0; k < n; ++k) if (pai[k] < 0) ++contaRaiz;
+    escreveObjeto(raizMarcadores, "<< /Type /Outlines /First " + QByteArray::number(objeto(primeiroRaiz)) + " 0 R /Last "
+                                      + QByteArray::number(objeto(ultimoRaiz)) + " 0 R /Count "
+                                      + QByteArray::number(contaRaiz) + " >>");
+    for (int k = 0; k < n; ++k) {
+        const int pagina = paginas.value(qBound(0, marcadores[k].pagina - 1, int(paginas.size()) - 1));
+        QByteArray o = "<< /Title " + textoPdf(marcadores[k].titulo) + " /Parent "
+                       + QByteArray::number(pai[k] < 0 ? raizMarcadores : objeto(pai[k])) + " 0 R /Dest ["
+                       + QByteArray::number(pagina) + " 0 R /XYZ null null null]";
+        if (anterior[k] >= 0) o += " /Prev " + QByteArray::number(objeto(anterior[k])) + " 0 R";
+        if (proximo[k] >= 0) o += " /Next " + QByteArray::number(objeto(proximo[k])) + " 0 R";
+        if (primeiro[k] >= 0)   // closed: the employees show when the establishment is opened
+            o += " /First " + QByteArray::number(objeto(primeiro[k])) + " 0 R /Last " + QByteArray::number(objeto(ultimo[k]))
+                 + " 0 R /Count -" + QByteArray::number(filhos[k]);
+        escreveObjeto(objeto(k), o + " >>");
+    }
+    // The catalogue again, with the outline shown at opening.
+    catalogo.chop(2);
+    const qint64 posicaoCatalogo = posicao;
+    {
+        const QByteArray o = QByteArray::number(raiz) + " 0 obj\n" + catalogo.trimmed() + "\n/Outlines "
+                             + QByteArray::number(raizMarcadores) + " 0 R\n/PageMode /UseOutlines\n>>\nendobj\n";
+        posicao += o.size();
+        bloco += o;
+    }
+    const qint64 novaXref = posicao;
+    auto entrada = [](qint64 p) { return QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n"; };
+    bloco += "xref\n" + QByteArray::number(raiz) + " 1\n" + entrada(posicaoCatalogo) + QByteArray::number(total) + ' '
+             + QByteArray::number(n + 1) + '\n';
+    for (qint64 p : std::as_const(posicoes)) {
+        bloco += entrada(p);
+        if (bloco.size() > (1 << 20)) {
+            f.write(bloco);
+            bloco.clear();
+        }
+    }
+    bloco += "trailer\n<< /Size " + QByteArray::number(total + n + 1) + " /Root " + QByteArray::number(raiz) + " 0 R";
+    if (info > 0) bloco += " /Info " + QByteArray::number(info) + " 0 R";
+    bloco += " /Prev " + QByteArray::number(xref) + " >>\nstartxref\n" + QByteArray::number(novaXref) + "\n%%EOF\n";
+    return f.write(bloco) == bloco.size() && f.flush();
+}
+
+// Text of the pages of a file run (the progress seam's wording).
+const QString kGerando = QStringLiteral("Gerando página %p");
+const QString kImprimindo = QStringLiteral("Imprimindo página %p");
+
+// The first pass: the number of pages ("Gerando página %p"); -1 when stopped.
+int contaPaginas(Fonte &fonte, const std::function<int(const DestinoPagina &)> &pagina, Progresso &progresso)
+{
+    progresso.inicio(kGerando, 0);
+    return pagina([&](const Pagina &, int numero) {
+        progresso.passo(numero);
+        return !progresso.interromper();
+    });
 }
 
 }  // namespace
 
 void PreparaPagina(const Documento &documento, QPagedPaintDevice &dispositivo)
 {
-    dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                          documento.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                          QMarginsF(14, 12, 14, 12), QPageLayout::Millimeter));
+    dispositivo.setPageLayout(layoutPagina(documento));
+}
+
+FormatoArquivo FormatoDoArquivo(const QString &arquivo)
+{
+    return arquivo.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? FormatoArquivo::Texto : FormatoArquivo::Pdf;
+}
+
+bool GravaRelatorio(Fonte &fonte, const QString &arquivo, FormatoArquivo formato, Progresso &progresso)
+{
+    struct Fim {
+        Progresso &p;
+        ~Fim() { p.fim(); }
+    } fim{progresso};
+    const QFileInfo destino(arquivo);
+    if (formato == FormatoArquivo::Texto) {
+        const int total = contaPaginas(fonte, [&](const DestinoPagina &d) { return paginaNoTexto(fonte, d); }, progresso);
+        if (total < 0) return false;
+        QSaveFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        progresso.inicio(kGerando, total);
+        const int r = paginaNoTexto(fonte, [&](const Pagina &p, int numero) {
+            QByteArray t = paginaTexto(p, numero, total).toUtf8() + '\n';
+            if (numero < total) t += '\f';
+            f.write(t);
+            progresso.passo(numero);
+            return !progresso.interromper();
+        });
+        if (r < 0) {
+            f.cancelWriting();
+            return false;
+        }
+        return f.commit();
+    }
+    int total = 0;
+    {
+        ModeloPdf modelo(fonte.cabecalho());
+        total = contaPaginas(fonte, [&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, modelo.escritor, d); },
+                             progresso);
+    }
+    if (total < 0) return false;
+    // Written beside the target under a name of its own, renamed when complete.
+    QTemporaryFile f(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
+    if (!f.open()) return false;
+    QList<Marcador> marcadores;
+    {
+        QPdfWriter w(&f);
+        w.setResolution(300);
+        w.setTitle(fonte.cabecalho().titulo);
+        w.setCreator(QStringLiteral("PLKOVA"));
+        PreparaPagina(fonte.cabecalho(), w);
+        QPainter p(&w);
+        p.setRenderHint(QPainter::Antialiasing);
+        Pintor pintor(p);
+        progresso.inicio(kGerando, total);
+        const int r = paginaNoDispositivo(fonte, w, [&](const Pagina &pagina, int numero) {
+            if (numero > 1) w.newPage();
+            pintor.pagina(pagina, numero, total);
+            anotaMarcadores(pagina, numero, marcadores);
+            progresso.passo(numero);
+            return !progresso.interromper();
+        });
+        if (r < 0) return false;
+    }
+    if (!f.flush() || f.error() != QFileDevice::NoError || !acrescentaMarcadores(f, marcadores)) return false;
+    f.setAutoRemove(false);
+    f.close();
+    if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(destino.absoluteFilePath()).constData())
+        != 0) {
+        QFile::remove(f.fileName());
+        return false;
+    }
+    return true;
+}
+
+bool ImprimeRelatorio(Fonte &fonte, QPagedPaintDevice &impressora, Progresso &progresso)
+{
+    struct Fim {
+        Progresso &p;
+        ~Fim() { p.fim(); }
+    } fim{progresso};
+    const int total = contaPaginas(fonte, [&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, impressora, d); },
+                                   progresso);
+    if (total < 0) return false;
+    QPainter p(&impressora);
+    if (!p.isActive()) return false;
+    p.setRenderHint(QPainter::Antialiasing);
+    Pintor pintor(p);
+    progresso.inicio(kImprimindo, total);
+    return paginaNoDispositivo(fonte, impressora, [&](const Pagina &pagina, int numero) {
+               if (numero > 1) impressora.newPage();
+               pintor.pagina(pagina, numero, total);
+               progresso.passo(numero);
+               return !progresso.interromper();
+           }) >= 0;
+}
+
+int GeraPaginas(Fonte &fonte, const QPaintDevice &modelo, const std::function<bool(const QByteArray &, int)> &cada)
+{
+    return paginaNoDispositivo(fonte, modelo, [&](const Pagina &pagina, int numero) {
+        QByteArray dados;
+        {
+            QDataStream s(&dados, QIODevice::WriteOnly);
+            s << qint32(pagina.size());
+            for (const Item &i : pagina)
+                s << quint8(i.tipo) << i.r << i.texto << quint8(i.estilo) << qint32(i.alinhamento) << i.fundo << i.cor
+                  << i.espessura;
+        }
+        return cada(qCompress(dados, 1), numero);
+    });
+}
+
+void DesenhaPagina(QPainter &p, const QByteArray &pagina, int numero, int total)
+{
+    const QByteArray dados = qUncompress(pagina);
+    QDataStream s(dados);
+    qint32 n = 0;
+    s >> n;
+    Pagina itens;
+    for (qint32 k = 0; k < n && s.status() == QDataStream::Ok; ++k) {
+        Item i;
+        quint8 tipo = 0, estilo = 0;
+        qint32 alinhamento = 0;
+        s >> tipo >> i.r >> i.texto >> estilo >> alinhamento >> i.fundo >> i.cor >> i.espessura;
+        i.tipo = Item::Tipo(tipo);
+        i.estilo = Estilo(qMin<int>(estilo, EtiquetaLinha));
+        i.alinhamento = alinhamento;
+        itens.append(i);
+    }
+    Pintor(p).pagina(itens, numero, total);
 }
 
 int DesenhaDocumento(const Documento &documento, QPagedPaintDevice &dispositivo)
 {
-    const QList<Pagina> paginas = Paginador(documento, dispositivo).executa();
-    QPainter p(&dispositivo);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int n = 0; n < paginas.size(); ++n) {
-        if (n > 0) dispositivo.newPage();
-        desenhaPagina(p, paginas[n], n + 1, int(paginas.size()));
-    }
-    return int(paginas.size());
+    FonteDocumento fonte(documento);
+    return ImprimeRelatorio(fonte, dispositivo, semProgresso()) ? 1 : 0;
 }
 
 bool GravaPdf(const Documento &documento, const QString &arquivo)
 {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    {
-        QPdfWriter w(&f);
-        w.setResolution(300);
-        w.setTitle(documento.titulo);
-        w.setCreator(QStringLiteral("PLKOVA"));
-        PreparaPagina(documento, w);
-        DesenhaDocumento(documento, w);
-    }
-    return f.commit();
+    FonteDocumento fonte(documento);
+    return GravaRelatorio(fonte, arquivo, FormatoArquivo::Pdf, semProgresso());
 }
 
-QList<QStringList> TextosPorPagina(const Documento &documento)
+QList<QStringList> TextosPorPagina(Fonte &fonte)
 {
-    QBuffer nada;
-    nada.open(QIODevice::WriteOnly);
-    QPdfWriter w(&nada);
-    w.setResolution(300);
-    PreparaPagina(documento, w);
-    const QList<Pagina> paginas = Paginador(documento, w).executa();
+    ModeloPdf modelo(fonte.cabecalho());
+    QList<Pagina> paginas;
+    const int total = paginaNoDispositivo(fonte, modelo.escritor, [&](const Pagina &p, int) {
+        paginas.append(p);
+        return true;
+    });
     QList<QStringList> r;
     for (int n = 0; n < paginas.size(); ++n) {
         QStringList t;
         for (const Item &i : paginas[n])
-            if (i.tipo == Item::Texto) t << textoItem(i, n + 1, int(paginas.size()));
+            if (i.tipo == Item::Texto) t << textoItem(i, n + 1, total);
         r << t;
     }
     return r;
+}
+
+QList<QStringList> TextosPorPagina(const Documento &documento)
+{
+    FonteDocumento fonte(documento);
+    return TextosPorPagina(fonte);
 }
 
 }  // namespace kova::relatorio

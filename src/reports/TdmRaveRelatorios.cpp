@@ -14,14 +14,13 @@ namespace {
 
 class SaidaPadrao final : public SaidaRelatorio {
 public:
-    void visualiza(const relatorio::Documento &, bool) override {}
-    bool imprime(const relatorio::Documento &d) override
+    void visualiza(relatorio::Fonte &, bool) override {}
+    bool imprime(relatorio::Fonte &fonte) override
     {
         QPrinter impressora(QPrinter::HighResolution);
         if (!impressora.isValid()) return false;
-        relatorio::PreparaPagina(d, impressora);
-        relatorio::DesenhaDocumento(d, impressora);
-        return true;
+        relatorio::PreparaPagina(fonte.cabecalho(), impressora);
+        return relatorio::ImprimeRelatorio(fonte, impressora, semProgresso());
     }
 };
 SaidaPadrao gSaidaPadrao;
@@ -34,6 +33,11 @@ void defineSaidaRelatorio(SaidaRelatorio *s) { gSaida = s; }
 
 TdmRaveRelatorios::TdmRaveRelatorios(QSqlDatabase db) : m_db(db.isValid() ? db : sessao()) {}
 
+std::unique_ptr<relatorio::Fonte> TdmRaveRelatorios::Fonte(const QString &nome) const
+{
+    return AbreRelatorio(m_db, nome, m_parametros, m_consulta);
+}
+
 relatorio::Documento TdmRaveRelatorios::Documento(const QString &nome) const
 {
     return MontaRelatorio(m_db, nome, m_parametros, m_consulta);
@@ -43,20 +47,24 @@ bool TdmRaveRelatorios::Executa(const QString &nome)
 {
     const bool semImpressora = impressoras().lista().isEmpty();
     if (m_destino == DestinoRelatorio::Impressora) {
+        const auto fonte = Fonte(nome);
         if (semImpressora) {
             erro(QStringLiteral("Não é possível imprimir: não há impressoras instaladas."));
+            saidaRelatorio().salva(*fonte);
             return false;
         }
-        return saidaRelatorio().imprime(Documento(nome));
+        return saidaRelatorio().imprime(*fonte);
     }
     if (semImpressora) avisa(QStringLiteral("Não há impressoras instaladas."));
-    saidaRelatorio().visualiza(Documento(nome), !semImpressora);
+    const auto fonte = Fonte(nome);
+    saidaRelatorio().visualiza(*fonte, !semImpressora);
     return true;
 }
 
-bool TdmRaveRelatorios::GeraPdf(const QString &nome, const QString &arquivo)
+bool TdmRaveRelatorios::GeraPdf(const QString &nome, const QString &arquivo, Progresso &progresso)
 {
-    return relatorio::GravaPdf(Documento(nome), arquivo);
+    const auto fonte = Fonte(nome);
+    return relatorio::GravaRelatorio(*fonte, arquivo, relatorio::FormatoDoArquivo(arquivo), progresso);
 }
 
 void instalaGravadorPdf()

@@ -3,8 +3,10 @@
 // reports, the declaration query), choose a destination and run a report by
 // name. The no-printer cases go through the printer seam: a preview warns
 // "Não há impressoras instaladas." and is shown without printing; printing
-// shows "Não é possível imprimir: não há impressoras instaladas." and stops.
+// shows "Não é possível imprimir: não há impressoras instaladas." and then
+// offers to save the report as a PDF or text file instead.
 
+#include "platform/Progresso.h"
 #include "reports/CatalogoRelatorios.h"
 
 #include <QSqlDatabase>
@@ -18,9 +20,11 @@ class SaidaRelatorio {
 public:
     virtual ~SaidaRelatorio() = default;
     // Shows the pages; without `podeImprimir` the preview offers no printing.
-    virtual void visualiza(const relatorio::Documento &documento, bool podeImprimir) = 0;
+    virtual void visualiza(relatorio::Fonte &fonte, bool podeImprimir) = 0;
     // Prints the pages; false when nothing was printed (cancelled, failed).
-    virtual bool imprime(const relatorio::Documento &documento) = 0;
+    virtual bool imprime(relatorio::Fonte &fonte) = 0;
+    // Without a printer: offers to save the report as PDF or text; false when not saved.
+    virtual bool salva(relatorio::Fonte &) { return false; }
 };
 SaidaRelatorio &saidaRelatorio();
 void defineSaidaRelatorio(SaidaRelatorio *s);   // not owned; nullptr restores the default
@@ -44,9 +48,12 @@ public:
     // Runs report `nome` to the destination. False when printing was refused
     // (no printer) or did not happen.
     bool Executa(const QString &nome);
-    // Writes report `nome` as a PDF file; false on a write error.
-    bool GeraPdf(const QString &nome, const QString &arquivo);
-    // The report's content with the current parameters.
+    // Writes report `nome` as a PDF file, or a text file when its name ends in
+    // ".txt"; false on a write error or when `progresso` stopped it (no file then).
+    bool GeraPdf(const QString &nome, const QString &arquivo, Progresso &progresso = semProgresso());
+    // The report's content with the current parameters, read as it is printed.
+    std::unique_ptr<relatorio::Fonte> Fonte(const QString &nome) const;
+    // The same whole (small reports, checks).
     relatorio::Documento Documento(const QString &nome) const;
 
 private:

@@ -318,27 +318,96 @@ private Q_SLOTS:
         };
         CabecalhoVolume cab;
         cab.identidade = 7;
-        cab.conteudo = "titulo\tKova2007\n";
+        cab.conteudo = "titulo\tKova2007\narquivo\tfora.txt\t1\narquivo\tfora2.txt\t1\narquivo\tabsoluto.txt\t1\n"
+                       "arquivo\tdentro.txt\t1\narquivo\tduro\t0\n";
         const QString arquivo = fora.filePath(QStringLiteral("malicioso.bkp"));
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(cab.bytes() + tarGz(entradas));
         f.close();
 
-        teste::InterlocutorRoteiro caixas;
-        // The archive holds no table file: the restore fails after unpacking, and nothing changes.
-        QCOMPARE(RestauraBackup(prog.db(), arquivo, semProgresso()), ResultadoCopia::Erro);
-        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Ocorreu um erro durante o processo de restauração.")});
-        QCOMPARE(conteudo(prog.db()), antes);
-        const QDir trabalho(PastaTrabalhoRestauracao());
-        QStringList escritos = trabalho.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        // The archive component writes bare names into the folder it is given, nothing outside it.
+        const QString destino = fora.filePath(QStringLiteral("destino"));
+        QDir().mkpath(destino);
+        {
+            TBackupFile bk;
+            QVERIFY(bk.Restore(arquivo, destino));
+        }
+        QStringList escritos = QDir(destino).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         escritos.sort();
         QCOMPARE(escritos, (QStringList{"absoluto.txt", "dentro.txt", "fora.txt", "fora2.txt"}));
+        QCOMPARE(QFile(QDir(destino).filePath(QStringLiteral("absoluto.txt"))).size(), qint64(1));
+
+        // The archive holds no table file: the restore is refused after unpacking, saying
+        // so; nothing changes, nothing stays behind in the work area, nothing went outside it.
+        teste::InterlocutorRoteiro caixas;
+        QCOMPARE(RestauraBackup(prog.db(), arquivo, semProgresso()), ResultadoCopia::Recusada);
+        QCOMPARE(caixas.textos(),
+                 QStringList{QStringLiteral("A cópia de segurança não foi restaurada; nada foi alterado. O que ela contém de errado:\n"
+                                            "- falta o arquivo BD8EMP.DB;\n- falta o arquivo BD8VINC.DB;\n- falta o arquivo BD8RESP.DB.")});
+        QCOMPARE(conteudo(prog.db()), antes);
+        QVERIFY(!QFileInfo::exists(PastaTrabalhoRestauracao()));
         QVERIFY(!QFileInfo::exists(QDir(PastaDados()).filePath(QStringLiteral("fora.txt"))));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/fora2.txt")));
         QCOMPARE(QFileInfo(QString::fromUtf8(absoluto)).exists(), false);
         QVERIFY(QDir(alvo).isEmpty());
-        QCOMPARE(QFile(trabalho.filePath(QStringLiteral("absoluto.txt"))).size(), qint64(1));
+    }
+
+    // Archives that would unpack far beyond what they declare or what the disk
+    // holds: the restore stops within its bound, says so, and leaves nothing behind.
+    void expansaoLimitada_data()
+    {
+        QTest::addColumn<QByteArray>("lista");
+        QTest::addColumn<qint64>("tamanho");   // of BD8EMP.DB in the stream
+        QTest::newRow("maior que o declarado") << QByteArray("arquivo\tBD8EMP.DB\t10\n") << qint64(64) * 1024 * 1024;
+        QTest::newRow("declarado além do disco") << QByteArray("arquivo\tBD8EMP.DB\t68719476737\n") << qint64(10);
+        QTest::newRow("muito além dos bytes da cópia") << QByteArray("arquivo\tBD8EMP.DB\t268435456\n") << qint64(256) * 1024 * 1024;
+    }
+    void expansaoLimitada()
+    {
+        QFETCH(QByteArray, lista);
+        QFETCH(qint64, tamanho);
+        teste::ProgramaTeste prog;
+        teste::gravaDeclaracaoLimpa(prog.db(), 1);
+        const QStringList antes = conteudo(prog.db());
+        QTemporaryDir fora;
+        // A stream of zeros compresses a thousandfold: its archive stays small.
+        const QString arquivo = fora.filePath(QStringLiteral("bomba.bkp"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        CabecalhoVolume cab;
+        cab.identidade = 9;
+        cab.conteudo = "titulo\tKova2007\n" + lista;
+        f.write(cab.bytes());
+        {
+            QByteArray buffer(4 << 20, '\0');
+            size_t usado = 0;
+            archive *a = archive_write_new();
+            archive_write_set_format_pax_restricted(a);
+            archive_write_add_filter_gzip(a);
+            archive_write_open_memory(a, buffer.data(), size_t(buffer.size()), &usado);
+            archive_entry *x = archive_entry_new();
+            archive_entry_set_pathname(x, "BD8EMP.DB");
+            archive_entry_set_filetype(x, AE_IFREG);
+            archive_entry_set_perm(x, 0644);
+            archive_entry_set_size(x, tamanho);
+            archive_write_header(a, x);
+            const QByteArray zeros(1 << 20, '\0');
+            for (qint64 n = 0; n < tamanho; n += zeros.size())
+                archive_write_data(a, zeros.constData(), size_t(std::min<qint64>(zeros.size(), tamanho - n)));
+            archive_entry_free(x);
+            archive_write_close(a);
+            archive_write_free(a);
+            f.write(buffer.constData(), qint64(usado));
+        }
+        f.close();
+        QVERIFY(QFileInfo(arquivo).size() < 2 * 1024 * 1024);
+
+        teste::InterlocutorRoteiro caixas;
+        QCOMPARE(RestauraBackup(prog.db(), arquivo, semProgresso()), ResultadoCopia::Erro);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Ocorreu um erro durante o processo de restauração.")});
+        QCOMPARE(conteudo(prog.db()), antes);
+        QVERIFY(!QFileInfo::exists(PastaTrabalhoRestauracao()));
     }
 
     // A stop ends the work without any message: no archive is left, no row changes.

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void codigo10756ComListaEmFoco();
     void trataMostraPelaCostura();
     void servidorInacessivel();
+    void causasDoBanco_data();
+    void causasDoBanco();
 };
 
 void TstExcecao::textos_data()
@@ -40,7 +42,7 @@ void TstExcecao::textos_data()
                            << true;
     QTest::newRow("banco dois registros")
         << 1
-        << QStringLiteral("Erro BDE     11 : $000b\r\ndatabase disk image is malformed\r\nmalformed\r\nfirst") + kRodape
+        << QStringLiteral("Erro BDE     20 : $0014\r\ndatatype mismatch\r\nmismatch\r\nfirst") + kRodape
         << true;
     // Failures of the environment name their cause; the database's English words only follow it.
     QTest::newRow("disco cheio") << 4
@@ -63,7 +65,7 @@ void TstExcecao::textos()
     std::exception_ptr e;
     switch (caso) {
     case 0: e = ptr(ErroBanco({{2067, QStringLiteral("UNIQUE constraint failed: BD8Emp.AnBase")}})); break;
-    case 1: e = ptr(ErroBanco({{1, QStringLiteral("first")}, {11, QStringLiteral("malformed")}})); break;
+    case 1: e = ptr(ErroBanco({{1, QStringLiteral("first")}, {20, QStringLiteral("mismatch")}})); break;
     case 4: e = ptr(ErroBanco({{13, QStringLiteral("database or disk is full")}})); break;
     case 5: e = ptr(ErroBanco({{5, QStringLiteral("database is locked")}})); break;
     case 2: e = ptr(ErroDataBase(QStringLiteral("sessão fechada"))); break;
@@ -109,6 +111,38 @@ void TstExcecao::servidorInacessivel()
              qPrintable(texto));
     QVERIFY(texto.contains(QStringLiteral("Configuração do Banco de Dados")));
     QVERIFY(texto.contains(QStringLiteral("127.0.0.1:1")));
+    // libpq's words come after the reason in Portuguese.
+    QVERIFY2(texto.contains(QStringLiteral("o servidor não aceita conexões nesse endereço e porta")), qPrintable(texto));
+}
+
+// Database failures that the environment causes are told by their cause (and
+// the tool ends them with exit code 6), not as unforeseen errors.
+void TstExcecao::causasDoBanco_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("causa");
+    QTest::addColumn<QString>("inicio");
+    QTest::newRow("página danificada") << 11 << "database disk image is malformed" << int(CausaAmbiente::BancoDanificado)
+                                       << "O banco de dados está danificado";
+    QTest::newRow("não é banco") << 26 << "file is not a database" << int(CausaAmbiente::BancoDanificado)
+                                 << "O banco de dados está danificado";
+    QTest::newRow("servidor caiu") << 1 << "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally"
+                                   << int(CausaAmbiente::ConexaoPerdida) << "A conexão com o servidor de banco de dados do escritório caiu";
+    QTest::newRow("sem conexão") << 1 << "no connection to the server" << int(CausaAmbiente::ConexaoPerdida)
+                                 << "A conexão com o servidor de banco de dados do escritório caiu";
+    QTest::newRow("disco cheio") << 13 << "database or disk is full" << int(CausaAmbiente::DiscoCheio) << "Não há espaço livre no disco";
+    QTest::newRow("erro de SQL") << 1 << "no such column: x" << int(CausaAmbiente::Nenhuma) << "Erro BDE";
+}
+void TstExcecao::causasDoBanco()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, texto);
+    QFETCH(int, causa);
+    QFETCH(QString, inicio);
+    const std::exception_ptr e = std::make_exception_ptr(ErroBanco({{codigo, texto}}));
+    QCOMPARE(int(CausaAmbienteDe(e)), causa);
+    QVERIFY2(TextoExcecao(e).startsWith(inicio), qPrintable(TextoExcecao(e)));
 }
 
 QTEST_GUILESS_MAIN(TstExcecao)

@@ -365,6 +365,19 @@ void TstGravacao::erroDeGravacao()
     QVERIFY(!existeTabela(prog.db(), QStringLiteral("te8ProID")));
     QVERIFY(!existeTabela(prog.db(), QStringLiteral("te8ProES")));
     QVERIFY(roteiro.caixas.isEmpty());
+
+    // The set left behind is told as incomplete until a whole set is written.
+    const QString aviso = AvisoGravacaoIncompleta();
+    if (ficam.isEmpty()) {
+        QCOMPARE(aviso, QString());
+    } else {
+        QVERIFY2(aviso.contains(QStringLiteral("(unidade C:) não terminou: foram gravados 1 de 2 arquivos (Kova2007_")), qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("01G.dec). Esse conjunto está incompleto")), qPrintable(aviso));
+    }
+    defineUnidades(nullptr);
+    for (const QString &n : QDir(PastaTransmite()).entryList(QDir::Files)) QFile::remove(PastaTransmite() + QLatin1Char('/') + n);
+    QCOMPARE(GravaDeclaracao(opcoes(lista)), int(GravacaoConcluida));
+    QCOMPARE(AvisoGravacaoIncompleta(), QString());
 }
 
 void TstGravacao::interrupcao_data()

@@ -75,6 +75,27 @@ private Q_SLOTS:
         for (const char *i : {"BD8VINC.PX", "BD8EMP.PX", "TB8FXCEP.PX"}) QVERIFY2(!existeIndice(db, QLatin1String(i)), i);
     }
 
+    // A required table missing (the responsible person's, the messages') is named;
+    // no step is taken and success is never claimed.
+    void tabelaAusente()
+    {
+        teste::ProgramaTeste prog;
+        QSqlDatabase db = prog.db();
+        remove(db, {"TB8CBO.PX"});
+        executa(db, QStringLiteral("DROP TABLE BD8Resp"));
+        executa(db, QStringLiteral("DROP TABLE TB8MSG"));
+        teste::InterlocutorRoteiro caixas;
+        RegistroProgresso p;
+        QVERIFY(!GeraIndices(db, p));
+        QCOMPARE(caixas.textos().size(), 2);
+        QVERIFY2(caixas.textos().first().startsWith(QStringLiteral("Faltam tabelas no banco de dados: ")), qPrintable(caixas.textos().first()));
+        for (const char *t : {"BD8RESP", "TB8MSG"})
+            QVERIFY2(caixas.textos().first().toUpper().contains(QLatin1String(t)), t);
+        QCOMPARE(caixas.textos().last(), kProblemas);
+        QVERIFY(p.passos.isEmpty());
+        QVERIFY(!existeIndice(db, QStringLiteral("TB8CBO.PX")));
+    }
+
     // A damaged index is found by the integrity check before any step is taken.
     void bancoDanificado()
     {

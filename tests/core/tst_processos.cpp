@@ -99,6 +99,8 @@ private Q_SLOTS:
     void duasInstalacoesAoMesmoTempo();
     void duasImportacoesAoMesmoTempo();
     void pastaSomenteLeitura();
+    void pastaSemNomeValido_data();
+    void pastaSemNomeValido();
     void discoCheio();
 
 private:
@@ -184,15 +186,56 @@ void TstProcessos::pastaSomenteLeitura()
         for (const QString &p : QStringList{home, home + QStringLiteral("/DADOS"), home + QStringLiteral("/DADOS/kova.db")})
             QFile::setPermissions(p, QFile::permissions(p) & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     }
-    for (const QString &comando : {QStringLiteral("importar"), QStringLiteral("analisar")}) {
-        const Saida s = roda(home, comando == u"importar" ? QStringList{comando, dec, QStringLiteral("--todos")}
-                                                           : QStringList{comando, dec});
-        QVERIFY2(s.codigo == 6, qPrintable(comando + QLatin1Char(' ') + QString::number(s.codigo) + QLatin1Char(' ') + s.texto));
-        QVERIFY2(s.texto.contains(QStringLiteral("Sem permissão")), qPrintable(s.texto));
+    // Every command that works on the data names the protected folder, none blames another user.
+    const QList<QStringList> comandos = {
+        {QStringLiteral("importar"), dec, QStringLiteral("--todos")},
+        {QStringLiteral("analisar"), dec},
+        {QStringLiteral("indexar")},
+        {QStringLiteral("verificar")},
+        {QStringLiteral("excluir"), QStringLiteral("estabelecimento"), QStringLiteral("11222333000181/01")},
+    };
+    for (const QStringList &comando : comandos) {
+        const Saida s = roda(home, comando);
+        const QByteArray dito = (comando.first() + QLatin1Char(' ') + QString::number(s.codigo) + QLatin1Char(' ') + s.texto).toUtf8();
+        QVERIFY2(s.codigo == 6, dito.constData());
+        QVERIFY2(s.texto.contains(QStringLiteral("protegida contra gravação (somente leitura)")), dito.constData());
+        QVERIFY2(!s.texto.contains(QStringLiteral("Nenhum usuário")), dito.constData());
     }
     if (!montagem.ok())
         for (const QString &p : QStringList{home, home + QStringLiteral("/DADOS")})
             QFile::setPermissions(p, QFile::permissions(p) | QFile::WriteOwner);
+}
+
+// A program folder whose name is no valid text (a Latin-1 byte under UTF-8),
+// or no home folder to put it under: exit 6 with the cause, nothing written anywhere.
+void TstProcessos::pastaSemNomeValido_data()
+{
+    QTest::addColumn<QString>("ambiente");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("KOVA_HOME em Latin-1") << "KOVA_HOME=\"$BASE/caf$(printf '\\351')\"" << "KOVA_HOME";
+    QTest::newRow("HOME em Latin-1") << "HOME=\"$BASE/caf$(printf '\\351')\"; unset KOVA_HOME XDG_DATA_HOME" << "variável HOME";
+    QTest::newRow("sem HOME") << "unset KOVA_HOME HOME XDG_DATA_HOME" << "HOME vazia";
+}
+void TstProcessos::pastaSemNomeValido()
+{
+    QFETCH(QString, ambiente);
+    QFETCH(QString, causa);
+    QTemporaryDir base;
+    const bool haviaRaiz = QFileInfo::exists(QStringLiteral("/.local/share/PLKova"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BASE"), base.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), ambiente + QStringLiteral("; exec \"$0\" referencias contar"),
+                                        QStringLiteral(KOVA_BIN_DIR "/kova")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAll());
+    QVERIFY2(p.exitCode() == 6, qPrintable(QString::number(p.exitCode()) + QLatin1Char(' ') + texto));
+    QVERIFY2(texto.contains(causa), qPrintable(texto));
+    QVERIFY2(QDir(base.path()).isEmpty(), qPrintable(QDir(base.path()).entryList().join(QLatin1Char(' '))));
+    QCOMPARE(QFileInfo::exists(QStringLiteral("/.local/share/PLKova")), haviaRaiz);
 }
 
 // A full disk under the program folder: the import cannot copy the file, the

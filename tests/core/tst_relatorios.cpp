@@ -14,7 +14,9 @@
 #include "reports/SelecaoRelatorio.h"
 
 #include <QFile>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -80,6 +82,22 @@ const QString kCnpjA = QStringLiteral("11222333000181");
 const QString kCei = QStringLiteral("00123456789012");
 const QString kCnpjC = QStringLiteral("44555666000199");
 
+// A finding of the whole-declaration check, about an employee (`pis`) or,
+// when `pis` is empty, the establishment's record.
+void ocorrencia(int sequencial, const char *errwar, const QString &inscricao, const char *retorno, const QString &pis,
+                const char *rotulo = "1626")
+{
+    insere(QStringLiteral("Te8ErrWa"),
+           {{QStringLiteral("errwar"), QLatin1String(errwar)}, {QStringLiteral("inscricao"), inscricao},
+            {QStringLiteral("tipoinscricao"), QStringLiteral("1")}, {QStringLiteral("prefixo"), QStringLiteral("01")},
+            {QStringLiteral("tiporegistro"), pis.isEmpty() ? QStringLiteral("1") : QStringLiteral("2")},
+            {QStringLiteral("retorno"), QLatin1String(retorno)}, {QStringLiteral("razaosocial"), QStringLiteral("EMPRESA")},
+            {QStringLiteral("lbl"), QLatin1String(rotulo)}, {QStringLiteral("copispasep"), pis},
+            {QStringLiteral("noempregado"), pis.isEmpty() ? QString() : QStringLiteral("NOME ") + pis},
+            {QStringLiteral("DaAdmissao"), pis.isEmpty() ? QString() : QStringLiteral("01022005")},
+            {QStringLiteral("Sequencial"), QStringLiteral("%1").arg(sequencial, 6, 10, QLatin1Char('0'))}});
+}
+
 int conta(const QStringList &textos, const QString &inicio)
 {
     int n = 0;
@@ -103,6 +121,31 @@ QString pdfTexto(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Values a report prints: PIS numbers, amounts of money, dates.
+QStringList valores(const QString &texto)
+{
+    static const QRegularExpression v(QStringLiteral("\\d{3}\\.\\d{5}\\.\\d{2}\\.\\d|\\d{1,3}(?:\\.\\d{3})*,\\d{2}|\\d{2}/\\d{2}/\\d{4}"));
+    QStringList r;
+    for (auto it = v.globalMatch(texto); it.hasNext();) r << it.next().captured();
+    // Headings repeated on continued pages differ with the page size: each value once.
+    r.removeDuplicates();
+    r.sort();
+    return r;
+}
+
+// Stops a run at page `pagina` of its second pass (the file being written).
+class ParaNaPagina final : public Progresso {
+public:
+    explicit ParaNaPagina(int pagina) : m_pagina(pagina) {}
+    void inicio(const QString &, qint64 total) override { m_escrevendo = total > 0; }
+    void passo(qint64 atual) override { m_parar = m_escrevendo && atual >= m_pagina; }
+    bool interromper() override { return m_parar; }
+
+private:
+    int m_pagina;
+    bool m_escrevendo = false, m_parar = false;
+};
+
 class ImpressorasFixas final : public Impressoras {
 public:
     QStringList nomes;
@@ -112,13 +155,13 @@ public:
 class SaidaGravada final : public SaidaRelatorio {
 public:
     QStringList chamadas;
-    void visualiza(const relatorio::Documento &d, bool podeImprimir) override
+    void visualiza(relatorio::Fonte &d, bool podeImprimir) override
     {
-        chamadas << QStringLiteral("visualiza:%1:%2").arg(d.titulo).arg(podeImprimir);
+        chamadas << QStringLiteral("visualiza:%1:%2").arg(d.cabecalho().titulo).arg(podeImprimir);
     }
-    bool imprime(const relatorio::Documento &d) override
+    bool imprime(relatorio::Fonte &d) override
     {
-        chamadas << QStringLiteral("imprime:") + d.titulo;
+        chamadas << QStringLiteral("imprime:") + d.cabecalho().titulo;
         return true;
     }
 };
@@ -148,6 +191,11 @@ private Q_SLOTS:
     void continuacao();
     void protocoloConfereTotais();
     void cartelaTipoZero();
+    void arquivoTextoEPdf();
+    void cancelamentoSemArquivo();
+    void resumoPorMensagem();
+    void errosPaginasPorOcorrencia();
+    void doisEmpregadosPorPagina();
 
 private:
     std::unique_ptr<teste::ProgramaTeste> m_programa;
@@ -830,6 +878,205 @@ void TstRelatorios::cartelaTipoZero()
                                   QStringLiteral("340-356 Brancos (reservado) "),
                                   QStringLiteral("357-360 Tamanho do registro Sempre \"0550\""),
                                   QStringLiteral("361-550 Brancos (reservado) ")}));
+}
+
+// The same report as text (10 characters, 6 lines per inch) and as PDF: the
+// same values; the PDF carries an outline of establishments and employees.
+void TstRelatorios::arquivoTextoEPdf()
+{
+    for (const char *nome : {"RelatorioResumido", "RelatorioCompleto"}) {
+        TdmRaveRelatorios dm;
+        const ParametrosRelatorio p = ParametrosPadrao(QLatin1String(nome));
+        for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
+        const QString pdf = m_saida.filePath(QLatin1String(nome) + QStringLiteral(".pdf"));
+        const QString txt = m_saida.filePath(QLatin1String(nome) + QStringLiteral(".txt"));
+        QVERIFY(dm.GeraPdf(QLatin1String(nome), pdf));
+        QVERIFY(dm.GeraPdf(QLatin1String(nome), txt));
+        QFile f(txt);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY2(texto.contains(QStringLiteral("ZULMIRA SOUZA")) && texto.contains(QStringLiteral("Página 1 de ")),
+                 qPrintable(texto.left(2000)));
+        // No line wider than the page's 10-per-inch columns (portrait 71, landscape 105).
+        for (const QString &l : texto.split(u'\n')) QVERIFY2(l.size() <= 106, qPrintable(l));
+        QFile bruto(pdf);
+        QVERIFY(bruto.open(QIODevice::ReadOnly));
+        const QByteArray b = bruto.readAll();
+        QVERIFY(b.contains("/Type /Outlines") && b.contains("/PageMode /UseOutlines"));
+        const QString doPdf = pdfTexto(pdf);
+        if (doPdf.isEmpty()) QSKIP("pdftotext indisponível");
+        QVERIFY(doPdf.contains(QStringLiteral("ZULMIRA SOUZA")));
+        const QStringList v = valores(doPdf);
+        QVERIFY(v.size() > 10);
+        // The issue date of the footer stands on every page of both.
+        auto semEmissao = [](QStringList l) {
+            l.removeAll(hoje().toString(QStringLiteral("dd/MM/yyyy")));
+            return l;
+        };
+        QCOMPARE(semEmissao(valores(texto)), semEmissao(v));
+    }
+}
+
+// Stopped half-way, a report leaves no file, in any format, nor a file of its own.
+void TstRelatorios::cancelamentoSemArquivo()
+{
+    relatorio::Documento d;
+    d.titulo = QStringLiteral("Teste");
+    relatorio::Bloco &t = d.tabela({{QStringLiteral("Coluna A"), 1}});
+    for (int i = 0; i < 400; ++i) t.linhas.append({QStringLiteral("linha %1").arg(i)});
+    QTemporaryDir pasta;
+    for (const auto formato : {relatorio::FormatoArquivo::Pdf, relatorio::FormatoArquivo::Texto}) {
+        relatorio::FonteDocumento fonte(d);
+        const QString arquivo = pasta.filePath(formato == relatorio::FormatoArquivo::Pdf ? QStringLiteral("r.pdf")
+                                                                                        : QStringLiteral("r.txt"));
+        ParaNaPagina para(3);
+        QVERIFY(!relatorio::GravaRelatorio(fonte, arquivo, formato, para));
+        QVERIFY(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // Run to its end, the same source writes the whole file.
+        QVERIFY(relatorio::GravaRelatorio(fonte, arquivo, formato, semProgresso()));
+        QVERIFY(QFile::exists(arquivo));
+        // A run stopped over an earlier file leaves that file as it was.
+        const qint64 tamanho = QFileInfo(arquivo).size();
+        ParaNaPagina outra(2);
+        QVERIFY(!relatorio::GravaRelatorio(fonte, arquivo, formato, outra));
+        QCOMPARE(QFileInfo(arquivo).size(), tamanho);
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QFile::remove(arquivo);
+    }
+}
+
+// The error report opens with its findings counted by message, and numbers
+// the findings within each establishment.
+void TstRelatorios::resumoPorMensagem()
+{
+    QSqlDatabase db = sessao();
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    int n = 0;
+    for (const char *pis : {"11111111111", "22222222222", "33333333333"}) ocorrencia(++n, "war", kCnpjA, "3687", QLatin1String(pis));
+    ocorrencia(++n, "err", kCnpjA, "0171", QStringLiteral("11111111111"));
+    ocorrencia(++n, "err", kCnpjA, "0171", QStringLiteral("11111111111"));
+    ocorrencia(++n, "war", kCnpjC, "0171", QStringLiteral("44444444444"));
+    ocorrencia(++n, "war", kCnpjC, "3687", QStringLiteral("44444444444"));
+    TdmRaveRelatorios dm;
+    const QStringList t = dm.Documento(QStringLiteral("rptErros")).textos();
+    const qsizetype resumo = t.indexOf(QStringLiteral("Resumo por mensagem"));
+    QVERIFY(resumo > 0);
+    auto linha = [&](const QString &codigo) {
+        const qsizetype i = t.indexOf(codigo, resumo);
+        return t.mid(i, 4);
+    };
+    QCOMPARE(linha(QStringLiteral("0171")).mid(2), QStringList({QStringLiteral("2"), QStringLiteral("1")}));
+    QCOMPARE(linha(QStringLiteral("3687")).mid(2), QStringList({QString(), QStringLiteral("4")}));
+    QCOMPARE(t.mid(t.indexOf(QStringLiteral("Total"), resumo), 3),
+             QStringList({QStringLiteral("Total"), QStringLiteral("2"), QStringLiteral("5")}));
+    // The resumo comes before the findings; in the warnings the second establishment counts from 1 again.
+    QVERIFY(resumo < t.indexOf(QStringLiteral("Erros (2)")));
+    const qsizetype avisos = t.indexOf(QStringLiteral("Avisos (5)"));
+    const qsizetype segundo = t.indexOf(QRegularExpression(QStringLiteral("Estabelecimento CNPJ 44\\.555.*")), avisos);
+    QVERIFY(segundo > avisos);
+    const qsizetype empregado = t.indexOf(QRegularExpression(QStringLiteral("Empregado: PIS 444.*")), segundo);
+    QCOMPARE(t.at(t.indexOf(QRegularExpression(QStringLiteral("\\d+")), empregado)), QStringLiteral("1"));
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+}
+
+// The error report is dense: one line per finding (the message in short; the
+// summary at the head has its whole text), one table per establishment whose
+// column titles head every page, a line per employee. Findings with long
+// messages, a few per employee as in a real declaration, fill at least 25 a
+// page; laid out as a table per employee with the whole message they took
+// twice the pages.
+void TstRelatorios::errosPaginasPorOcorrencia()
+{
+    QSqlDatabase db = sessao();
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    int n = 0;
+    {
+        Transacao t(db);
+        for (const QString &cnpj : {kCnpjA, kCnpjC}) {
+            for (const char *r : {"0040", "0030", "3648", "0040"}) ocorrencia(++n, "err", cnpj, r, QString(), "1610");
+            for (int e = 0; e < 60; ++e) {
+                const QString pis = QStringLiteral("%1").arg(10000000000LL + e);
+                for (const char *r : {"0040", "0030", "3648"}) ocorrencia(++n, "err", cnpj, r, pis);
+            }
+        }
+        t.commit();
+    }
+    TdmRaveRelatorios dm;
+    const QList<QStringList> pags = relatorio::TextosPorPagina(dm.Documento(QStringLiteral("rptErros")));
+    QVERIFY2(pags.size() <= 2 + n / 25, qPrintable(QStringLiteral("%1 páginas para %2 ocorrências").arg(pags.size()).arg(n)));
+    // The whole text of each message once, in the summary; the short one on each finding.
+    const QString inteiro = TextoMensagemRelatorio(QStringLiteral("0030"));
+    const QString curto = inteiro.left(inteiro.indexOf(u':'));
+    QStringList tudo;
+    for (const QStringList &p : pags) tudo += p;
+    QCOMPARE(tudo.count(inteiro), 1);
+    QCOMPARE(tudo.count(curto), 2 + 2 * 60);
+    // The column titles head every page of findings; the numbers count per establishment.
+    for (int p = 1; p < pags.size(); ++p) QVERIFY2(pags[p].contains(QStringLiteral("Nº")), qPrintable(QString::number(p + 1)));
+    const qsizetype segundo = tudo.indexOf(QRegularExpression(QStringLiteral("Estabelecimento CNPJ 44\\.555.*")));
+    QVERIFY(segundo > 0);
+    QCOMPARE(tudo.at(tudo.indexOf(QRegularExpression(QStringLiteral("\\d+")), segundo)), QStringLiteral("1"));
+    QVERIFY(tudo.contains(QString::number(n / 2)));
+    QVERIFY(!tudo.contains(QString::number(n / 2 + 1)));
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+
+    // The running number keeps six digits: past a million findings it starts
+    // again. The findings print in the order found, each record's together.
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    // (the first employee's findings numbered 1, 3, 5; the second's, found
+    // a million later, 1000002, 1000004, 1000006)
+    for (int k = 0; k < 6; ++k)
+        ocorrencia(k < 3 ? 2 * k + 1 : 2 * (k - 2), "err", kCnpjA, "0040",
+                   k < 3 ? QStringLiteral("10000000000") : QStringLiteral("20000000000"));
+    QCOMPARE(conta(dm.Documento(QStringLiteral("rptErros")).textos(), QStringLiteral("Empregado: ")), 2);
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+}
+
+// Employees with every field filled, a leave and a union contribution: two
+// of them share each page of the complete report, which closes with the money
+// totals of the establishment and of the report.
+void TstRelatorios::doisEmpregadosPorPagina()
+{
+    for (int i = 0; i < 6; ++i) {
+        QVariantMap v = vinculo(kCnpjC, QStringLiteral("03"), QStringLiteral("5%1").arg(i, 10, 10, QLatin1Char('0')),
+                                QStringLiteral("TRABALHADORA COMPLETA NUMERO %1").arg(i), QStringLiteral("01022005"),
+                                QStringLiteral("USO-%1").arg(i));
+        const QVariantMap mais = {
+            {QStringLiteral("CoCpfEmpregado"), QStringLiteral("52998224725")}, {QStringLiteral("NuCartTrabEmpregado"), QStringLiteral("12345678")},
+            {QStringLiteral("SeCartTrabEmpregado"), QStringLiteral("00001")}, {QStringLiteral("CoNacionalidade"), QStringLiteral("10")},
+            {QStringLiteral("CoInstrucao"), QStringLiteral("07")}, {QStringLiteral("CoTipoAdmissao"), QStringLiteral("2")},
+            {QStringLiteral("CoTipoSalarioContratual"), QStringLiteral("1")}, {QStringLiteral("HoSemanaisEmpregado"), QStringLiteral("44")},
+            {QStringLiteral("CoCbo"), QStringLiteral("252105")}, {QStringLiteral("CoVinculo"), QStringLiteral("10")},
+            {QStringLiteral("CoTipoRaca"), QStringLiteral("2")}, {QStringLiteral("InSexo"), QStringLiteral("2")},
+            {QStringLiteral("InDeficienteFisico"), QStringLiteral("2")}, {QStringLiteral("InAlvaraEmpregado"), QStringLiteral("2")},
+            {QStringLiteral("InSindicalizadoVinculo"), QStringLiteral("1")},
+            {QStringLiteral("Me13AdiantamentoEmpregado"), QStringLiteral("11")}, {QStringLiteral("Va13AdiantamentoEmpregado"), QStringLiteral("000075000")},
+            {QStringLiteral("Me13ParcelaFinalEmpregado"), QStringLiteral("12")}, {QStringLiteral("Va13ParcelaFinalEmpregado"), QStringLiteral("000075000")},
+            {QStringLiteral("CoMotivoPrimAfas"), QStringLiteral("10")}, {QStringLiteral("DaInicioprimeiroAfas"), QStringLiteral("0103")},
+            {QStringLiteral("DaFinalPrimeiroAfas"), QStringLiteral("1503")}, {QStringLiteral("QtDiasAfas"), QStringLiteral("015")},
+            {QStringLiteral("CoCNPJSindical"), QStringLiteral("11444777000161")}, {QStringLiteral("VaGlobalSindical"), QStringLiteral("00004500")},
+        };
+        v.insert(mais);
+        for (const char *m : {"Marco", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"})
+            v.insert(QStringLiteral("Va%1Empregado").arg(QLatin1String(m)), QStringLiteral("000150000"));
+        insere(QStringLiteral("BD8Vinc"), v);
+    }
+    TdmRaveRelatorios dm;
+    dm.consulta().estabelecimentos = {{kCnpjC, QStringLiteral("03")}};
+    const QList<QStringList> pags = relatorio::TextosPorPagina(dm.Documento(QStringLiteral("RelatorioCompleto")));
+    int empregados = conta(pags.first(), QStringLiteral("Empregado: "));
+    for (int n = 1; n < pags.size(); ++n) {
+        const int aqui = conta(pags[n], QStringLiteral("Empregado: "));
+        empregados += aqui;
+        if (n < pags.size() - 1) QVERIFY2(aqui == 2, qPrintable(QStringLiteral("página %1: %2").arg(n + 1).arg(aqui)));
+    }
+    QCOMPARE(empregados, 6);
+    // Six employees: a remuneration of 1.234,56 + 1.000,00 + ten months of 1.500,00 each, and 1.500,00 of 13th salary.
+    const QStringList ultima = pags.last();
+    QVERIFY2(ultima.contains(QStringLiteral("Totais do relatório")), qPrintable(ultima.join(u'|')));
+    QVERIFY2(ultima.contains(QStringLiteral("103.407,36")) && ultima.contains(QStringLiteral("9.000,00")),
+             qPrintable(ultima.join(u'|')));
+    executa(sessao(), QStringLiteral("DELETE FROM BD8Vinc WHERE CoCgcCeiEstabelecimento = ?"), {kCnpjC});
 }
 
 QTEST_MAIN(TstRelatorios)

@@ -2,7 +2,9 @@
 // run on the real executable with messages recorded to a file.
 #include "Apoio.h"
 #include "data/BancoDados.h"
+#include "DeclaracaoLimpa.h"
 #include "data/Instalacao.h"
+#include "utilities/ugResgate.h"
 #include "shell/ugMultInst.h"
 
 #include <QCryptographicHash>
@@ -118,6 +120,9 @@ private Q_SLOTS:
     void tabelaAusenteRecusa();
     void guardaPrincipalOcupada();
     void segundaCopiaSaiEmSilencio();
+    void bancoDanificadoResgatado();
+    void gravacaoIncompletaAvisada();
+    void pastaSemGravacao();
     void arquivosEntreguesACopiaAberta();
 };
 
@@ -181,6 +186,81 @@ void TstInicio::segundaCopiaSaiEmSilencio()
     QVERIFY(primeira->waitForFinished(15000));
     QCOMPARE(primeira->exitStatus(), QProcess::NormalExit);
     QCOMPARE(primeira->exitCode(), 0);
+}
+
+// A page of the links made unreadable: the start says the database is
+// damaged, offers the salvage and, accepted, tells what it saved; the damaged
+// file stays beside the new one and the program goes on.
+void TstInicio::bancoDanificadoResgatado()
+{
+    Programa prog;
+    InstalaSeNecessario();
+    const QString banco = prog.pasta() + QStringLiteral("/DADOS/kova.db");
+    {
+        QSqlDatabase db = abreConexao(QStringLiteral("teste"), banco);
+        teste::gravaDeclaracaoLimpa(db, 200);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("teste"));
+    // The last page of the file that is a table's leaf: its type byte overwritten.
+    {
+        QFile f(banco);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QByteArray dados = f.readAll();
+        const int pagina = (quint8(dados[16]) << 8) | quint8(dados[17]);
+        qsizetype alvo = -1;
+        for (qsizetype p = pagina; p + pagina <= dados.size(); p += pagina)
+            if (dados[p] == 0x0D && dados.mid(p, pagina).contains("MARIA DA SILVA")) alvo = p;
+        QVERIFY(alvo > 0);
+        f.seek(alvo);
+        f.write("\x55", 1);
+    }
+    QVERIFY(!ProblemaIntegridade(banco).isEmpty());
+    const Execucao r = prog.executa();
+    QCOMPARE(r.codigo, 0);
+    const QString tudo = r.mensagens.join(QLatin1Char('\n'));
+    QVERIFY2(tudo.contains(QStringLiteral("O banco de dados está danificado")), qPrintable(tudo));
+    QVERIFY2(tudo.contains(QStringLiteral("Resgatar agora os dados legíveis?")), qPrintable(tudo));
+    QVERIFY2(tudo.contains(QStringLiteral("BD8Vinc: ")) && tudo.contains(QStringLiteral(" perdidas.")), qPrintable(tudo));
+    QVERIFY(ProblemaIntegridade(banco).isEmpty());
+    QCOMPARE(QDir(prog.pasta() + QStringLiteral("/DADOS")).entryList({QStringLiteral("kova.db.danificado-*")}).size(), 1);
+}
+
+// A writing killed after some of its files: the next start says the set is incomplete.
+void TstInicio::gravacaoIncompletaAvisada()
+{
+    Programa prog;
+    InstalaSeNecessario();
+    QFile marca(prog.pasta() + QStringLiteral("/DADOS/gravacao-em-andamento-999999999.txt"));
+    QVERIFY(marca.open(QIODevice::WriteOnly));
+    marca.write("inicio\t13/12/2026 10:00\nunidade\tC\nprevistos\t13\n"
+                "arquivo\t/x/Transmite/Kova2007_1122233300018101G.dec\n");
+    marca.close();
+    const Execucao r = prog.executa();
+    QCOMPARE(r.codigo, 0);
+    QCOMPARE(r.mensagens,
+             QStringList{QStringLiteral("Atenção||A gravação da declaração iniciada em 13/12/2026 10:00 (unidade C:) não "
+                                        "terminou: foram gravados 1 de 13 arquivos (Kova2007_1122233300018101G.dec). Esse "
+                                        "conjunto está incompleto e não deve ser transmitido; grave a declaração novamente.")});
+}
+
+// A data folder that cannot be written is named as such, not as another running copy.
+void TstInicio::pastaSemGravacao()
+{
+    Programa prog;
+    InstalaSeNecessario();
+    const QString dados = prog.pasta() + QStringLiteral("/DADOS");
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), dados, dados}) != 0) QSKIP("montar uma pasta só de leitura pede o administrador");
+    const bool somenteLeitura = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), dados}) == 0;
+    Execucao r;
+    if (somenteLeitura) r = prog.executa();
+    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dados});
+    if (!somenteLeitura) QSKIP("montar uma pasta só de leitura pede o administrador");
+    QCOMPARE(r.codigo, 6);
+    QCOMPARE(r.mensagens.size(), 1);
+    QVERIFY2(r.mensagens.first().startsWith(QStringLiteral("Erro||A pasta do programa está protegida contra gravação (somente leitura): ")
+                                            + dados),
+             qPrintable(r.mensagens.first()));
 }
 
 // A second start hands the running copy the files it was given, whatever

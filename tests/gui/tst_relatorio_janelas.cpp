@@ -10,6 +10,7 @@
 #include "platform/Servicos.h"
 #include "reports/AssistenteRelatorio.h"
 #include "reports/SaidaRelatorioJanelas.h"
+#include "reports/JanelaVisualizacao.h"
 #include "reports/ufmRelatorio01.h"
 
 #include <QAction>
@@ -37,10 +38,10 @@ public:
 class SaidaGravada final : public SaidaRelatorio {
 public:
     QList<QStringList> documentos;
-    void visualiza(const relatorio::Documento &d, bool) override { documentos << d.textos(); }
-    bool imprime(const relatorio::Documento &d) override
+    void visualiza(relatorio::Fonte &d, bool) override { documentos << d.documento().textos(); }
+    bool imprime(relatorio::Fonte &d) override
     {
-        documentos << d.textos();
+        documentos << d.documento().textos();
         return true;
     }
 };
@@ -128,23 +129,26 @@ void TstRelatorioJanelas::visualizacao()
     d.titulo = QStringLiteral("Teste");
     relatorio::Bloco &t = d.tabela({{QStringLiteral("A"), 1}});
     for (int i = 0; i < 120; ++i) t.linhas.append({QString::number(i)});
+    relatorio::FonteDocumento fonte(d);
 
-    QString titulo;
+    QString titulo, status;
     int paginas = 0;
     bool imprimirVisivel = false;
     QTimer::singleShot(0, [&] {
-        auto *janela = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        auto *janela = qobject_cast<JanelaVisualizacao *>(QApplication::activeModalWidget());
         QVERIFY(janela);
         titulo = janela->windowTitle();
-        if (auto *w = janela->findChild<QPrintPreviewWidget *>()) paginas = w->pageCount();
-        const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-        for (QAction *a : janela->findChildren<QAction *>())
-            if (a->text() == imprimir) imprimirVisivel = a->isVisible();
+        QTRY_VERIFY(janela->completa());
+        paginas = janela->paginasGeradas();
+        janela->mostraPagina(2);
+        status = janela->status();
+        imprimirVisivel = janela->findChild<QPushButton *>(QStringLiteral("bbImprimir"))->isVisibleTo(janela);
         janela->reject();
     });
-    saidaRelatorio().visualiza(d, podeImprimir);
+    saidaRelatorio().visualiza(fonte, podeImprimir);
     QCOMPARE(titulo, QStringLiteral("Visualização do Relatório"));
     QVERIFY(paginas >= 2);
+    QCOMPARE(status, QStringLiteral("Página 2 de %1").arg(paginas));
     QCOMPARE(imprimirVisivel, podeImprimir);
 }
 

@@ -49,7 +49,7 @@ const std::vector<Comando> &comandos()
         {"importar", kova::comandos::kUsoImportar, kova::comandos::Importar},
         {"verificar", "kova verificar [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]   consistência das declarações",
          kova::comandos::Verificar},
-        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]   grava a declaração",
+        {"gravar", "kova gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf] [--protocolo ARQUIVO.pdf] [--etiqueta ARQUIVO.pdf]   grava a declaração",
          kova::comandos::Gravar},
         {"retificar",
          "kova retificar --data DDMMAAAA [--unidade C|A|B] --vinculo INSCRICAO/PREFIXO/PIS/ADMISSAO[/NOME]... "
@@ -60,12 +60,14 @@ const std::vector<Comando> &comandos()
         {"excluir", kova::comandos::kUsoExcluir, kova::comandos::Excluir},
         {"transferir", kova::comandos::kUsoTransferir, kova::comandos::Transferir},
         {"alterar-vinculo", kova::comandos::kUsoAlterarVinculo, kova::comandos::AlterarVinculo},
-        {"relatorio", "kova relatorio NOME [OPÇÕES] [--parametro NOME=VALOR]... --pdf ARQUIVO   relatório em PDF "
-                      "(\"kova relatorio --ajuda\" lista os relatórios e suas opções)", kova::ComandoRelatorio},
+        {"relatorio", "kova relatorio NOME [OPÇÕES] [--parametro NOME=VALOR]... --pdf ARQUIVO | --txt ARQUIVO   relatório em "
+                      "PDF ou texto (\"kova relatorio --ajuda\" lista os relatórios e suas opções)", kova::ComandoRelatorio},
         {"backup", "kova backup ARQUIVO   cópia de segurança das declarações (.bkp)", kova::comandos::Backup},
         {"restaurar", "kova restaurar ARQUIVO   restaura a cópia de segurança, substituindo as declarações",
          kova::comandos::Restaurar},
         {"indexar", "kova indexar   verifica o banco e recria todos os índices", kova::comandos::Indexar},
+        {"resgatar", "kova resgatar   salva as linhas legíveis de um banco de dados danificado num banco novo",
+         kova::comandos::Resgatar},
         {"migrar", kova::comandos::kUsoMigrar, kova::comandos::Migrar},
         {"servidor", kova::comandos::kUsoServidor, kova::comandos::Servidor},
     };
@@ -92,7 +94,9 @@ int main(int argc, char **argv)
     // Reports draw text, which needs the font database of a (window-less) GUI application.
     std::unique_ptr<QCoreApplication> app;
     bool desenha = argc > 1 && qstrcmp(argv[1], "relatorio") == 0;
-    for (int i = 2; i < argc; ++i) desenha = desenha || qstrcmp(argv[i], "--relatorio") == 0;
+    for (int i = 2; i < argc; ++i)
+        desenha = desenha || qstrcmp(argv[i], "--relatorio") == 0 || qstrcmp(argv[i], "--protocolo") == 0
+                  || qstrcmp(argv[i], "--etiqueta") == 0;
     if (desenha) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -7,9 +7,15 @@
 
 namespace kova {
 
-InterlocutorTerminal::InterlocutorTerminal() : m_interativo(isatty(STDIN_FILENO) != 0) { defineInterlocutor(this); }
+// The interlocutor installed (nullptr when the default serves); see Interlocutor.cpp.
+Interlocutor *interlocutorDefinido();
 
-InterlocutorTerminal::~InterlocutorTerminal() { defineInterlocutor(nullptr); }
+InterlocutorTerminal::InterlocutorTerminal() : m_interativo(isatty(STDIN_FILENO) != 0), m_anterior(interlocutorDefinido())
+{
+    defineInterlocutor(this);
+}
+
+InterlocutorTerminal::~InterlocutorTerminal() { defineInterlocutor(m_anterior); }
 
 QString InterlocutorTerminal::pedeSenha(const QString &texto)
 {

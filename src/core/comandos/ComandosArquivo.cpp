@@ -1,4 +1,6 @@
 #include "ComandosArquivo.h"
+
+#include "cli/InterlocutorTerminal.h"
 #include "ComandosConsistencia.h"
 #include "Saida.h"
 #include "cli/ProgressoTerminal.h"
@@ -64,6 +66,9 @@ int SaidaDeExcecao(std::exception_ptr e)
 
 int ExecutaComando(const std::function<int(const QStringList &)> &comando, const QStringList &args)
 {
+    // From the first connection on (the installation's, on the office server), a
+    // question, a password asked for, reach the terminal.
+    InterlocutorTerminal terminal;
     try {
         return comando(args);
     } catch (...) {

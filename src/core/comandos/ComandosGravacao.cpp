@@ -122,8 +122,11 @@ bool responsavelAceito(QSqlDatabase db)
 
 QString horaAgora() { return HoraGeracao(relogio().agora().time()); }
 
-// Writes with the date given and the time of now; the exit code.
-int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
+// Writes with the date given and the time of now; the exit code. After a
+// complete writing, the protocol ("rptProtocolo") and the labels
+// ("rptEtiqueta") go to the files named, when named.
+int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso, const QString &protocolo = {},
+          const QString &etiqueta = {})
 {
     o.dataGeracao = data;
     o.horaGeracao = horaAgora();
@@ -145,7 +148,11 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
         return causa == CausaAmbiente::Nenhuma ? kErros : kSaidaAmbiente;
     }
     for (const QString &a : ArquivosGravados()) escreve(stdout, QStringLiteral("Arquivo gravado: ") + a);
-    return kCorreto;
+    bool relatorios = true;
+    QSqlDatabase db = sessao();
+    if (!protocolo.isEmpty()) relatorios = GravaRelatorioPdf(db, QStringLiteral("rptProtocolo"), {}, protocolo) && relatorios;
+    if (!etiqueta.isEmpty()) relatorios = GravaRelatorioPdf(db, QStringLiteral("rptEtiqueta"), {}, etiqueta) && relatorios;
+    return relatorios ? kCorreto : kErros;
 }
 
 }  // namespace
@@ -153,12 +160,15 @@ int grava(OpcoesGravacao o, const QString &data, ProgressoTerminal &progresso)
 int Gravar(const QStringList &args)
 {
     static const char kUsoGravar[] =
-        "gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]";
+        "gravar --unidade C|A|B --data DDMMAAAA [--estabelecimento INSCRICAO/PREFIXO]... [--relatorio ARQUIVO.pdf]\n"
+        "       [--protocolo ARQUIVO.pdf] [--etiqueta ARQUIVO.pdf]";
     if (!argumentosConhecidos(args, {QStringLiteral("--unidade"), QStringLiteral("--data"), QStringLiteral("--estabelecimento"),
-                                     QStringLiteral("--relatorio")}))
+                                     QStringLiteral("--relatorio"), QStringLiteral("--protocolo"), QStringLiteral("--etiqueta")}))
         return uso(kUsoGravar);
     const QStringList relatorios = valores(args, QStringLiteral("--relatorio"));
-    if (relatorios.size() > 1) return uso(kUsoGravar);
+    const QStringList protocolos = valores(args, QStringLiteral("--protocolo"));
+    const QStringList etiquetas = valores(args, QStringLiteral("--etiqueta"));
+    if (relatorios.size() > 1 || protocolos.size() > 1 || etiquetas.size() > 1) return uso(kUsoGravar);
     const QStringList datas = valores(args, QStringLiteral("--data"));
     const QString unidade = unidadeDe(args);
     if (datas.size() != 1 || !QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}.contains(unidade))
@@ -166,6 +176,9 @@ int Gravar(const QStringList &args)
     InstalaSeNecessario();
     QSqlDatabase db = abreSessao();
     if (!dataValida(datas.first())) return kUso;
+    // A set an earlier run left unfinished is told before this run replaces it.
+    if (const QString incompleta = AvisoGravacaoIncompleta(); !incompleta.isEmpty())
+        escreve(stderr, QStringLiteral("kova: ") + incompleta);
     QList<EstabelecimentoEscolhido> chaves;
     for (const QString &e : valores(args, QStringLiteral("--estabelecimento"))) {
         EstabelecimentoEscolhido escolhido;
@@ -202,7 +215,7 @@ int Gravar(const QStringList &args)
     ProgressoTerminal progresso;
     if (const int r = confere(db, oc, progresso, relatorios.value(0)); r >= 0) return r;
     if (!responsavelAceito(db)) return kErros;
-    return grava(o, datas.first(), progresso);
+    return grava(o, datas.first(), progresso, protocolos.value(0), etiquetas.value(0));
 }
 
 int Retificar(const QStringList &args)

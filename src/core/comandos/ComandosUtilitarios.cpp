@@ -11,6 +11,7 @@
 #include "utilities/ugBackup.h"
 #include "utilities/ugGeraIndice.h"
 #include "utilities/ugMigracao.h"
+#include "utilities/ugResgate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +20,14 @@ namespace kova::comandos {
 
 namespace {
 
-constexpr int kCorreto = 0, kErros = 1, kInterrompido = 3;
+constexpr int kCorreto = 0, kErros = 1, kInterrompido = 3, kAmbiente = 6;
 
 int saida(ResultadoCopia r)
 {
     switch (r) {
     case ResultadoCopia::Sucesso: return kCorreto;
     case ResultadoCopia::Interrompida: return kInterrompido;
+    case ResultadoCopia::Ambiente: return kAmbiente;
     default: return kErros;
     }
 }
@@ -61,6 +63,24 @@ int Indexar(const QStringList &args)
 {
     if (!args.isEmpty()) return uso("indexar");
     return comSessao([](QSqlDatabase db, Progresso &p) { return GeraIndices(db, p) ? kCorreto : kErros; });
+}
+
+int Resgatar(const QStringList &args)
+{
+    if (!args.isEmpty()) return uso("resgatar");
+    InstalaSeNecessario();
+    if (bancoNoServidor()) {
+        escreve(stderr, QStringLiteral("O banco de dados está no servidor do escritório, que cuida das próprias páginas: "
+                                       "não há arquivo a resgatar."));
+        return kErros;
+    }
+    // The session is not opened: the salvage works on the file alone.
+    ProgressoTerminal progresso;
+    const ResultadoResgate r = ResgataBanco(ArquivoBanco(), progresso);
+    escreve(stdout, TextoResultadoResgate(r));
+    for (const ResgateTabela &t : r.tabelas)
+        if (t.perdidas != 0) return kErros;
+    return kCorreto;
 }
 
 int Migrar(const QStringList &args)

@@ -5,6 +5,8 @@
 //   backup ARQUIVO      backup archive of the declaration tables (volumes beside it)
 //   restaurar ARQUIVO   replaces the declaration tables by those of a backup archive
 //   indexar             integrity check, then every index rebuilt
+//   resgatar            a damaged database file: every readable row into a new
+//                       one, the damaged file kept aside; 0 nothing lost, 1 rows lost
 //   migrar --para postgresql|sqlite [--substituir]
 //                       copies the data into the server or back into the file, checked row for row
 
@@ -15,6 +17,7 @@ namespace kova::comandos {
 int Backup(const QStringList &args);
 int Restaurar(const QStringList &args);
 int Indexar(const QStringList &args);
+int Resgatar(const QStringList &args);
 inline constexpr const char *kUsoMigrar = "kova migrar --para postgresql|sqlite [--substituir]   copia os dados para o servidor PostgreSQL ou de volta ao arquivo, conferindo linha a linha";
 int Migrar(const QStringList &args);
 //   servidor preparar [--dono PAPEL] [--grupo PAPEL]

@@ -196,6 +196,130 @@ QStringList camposNoArquivo(QSqlDatabase arquivo, const QString &esquema, const 
     return comuns;
 }
 
+// Counts the rows of one query, or -1 when it fails (a table the copy lacks).
+qint64 conta(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) return -1;
+    return q.value(0).toLongLong();
+}
+
+// The distinct values of one column found by `sql`, a few of them, quoted for the user.
+QString exemplos(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    QStringList r;
+    if (q.exec(sql))
+        while (q.next() && r.size() < 5) r << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
+    return r.join(QStringLiteral(", "));
+}
+
+QString vezes(qint64 n, const char *um, const char *varios)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? um : varios);
+}
+}  // namespace
+
+QStringList ProblemasDaCopia(const QString &pasta, int anoBase)
+{
+    QStringList problemas;
+    ConexaoPropria conexao(QStringLiteral("kova-conferencia-copia"), QStringLiteral(":memory:"));
+    QSqlDatabase db = conexao.db();
+    QStringList anexos;
+    const auto desanexa = qScopeGuard([&] {
+        for (const QString &s : anexos) QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE ") + s);
+    });
+    std::vector<bool> legivel(kArquivos.size(), false);
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        const ArquivoTabela &a = kArquivos[i];
+        const QString caminho = QDir(pasta).filePath(QLatin1String(a.arquivo));
+        const QString esquema = QStringLiteral("copia%1").arg(i);
+        if (!QFileInfo(caminho).isFile()) {
+            problemas << QStringLiteral("falta o arquivo %1;").arg(QLatin1String(a.arquivo));
+            continue;
+        }
+        QSqlQuery anexa(db);
+        anexa.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + esquema);
+        anexa.addBindValue(caminho);
+        if (!anexa.exec()) {
+            problemas << QStringLiteral("o arquivo %1 não é um banco de dados legível;").arg(QLatin1String(a.arquivo));
+            continue;
+        }
+        anexos << esquema;
+        try {
+            camposNoArquivo(db, esquema, a);
+        } catch (const std::exception &) {
+            problemas << QStringLiteral("o arquivo %1 está danificado ou não contém a tabela %2;")
+                             .arg(QLatin1String(a.arquivo), QLatin1String(a.tabela));
+            continue;
+        }
+        legivel[i] = true;
+    }
+    const QString ano = QString::number(anoBase);
+    const auto tabelaDoArquivo = [](size_t i) {
+        return QStringLiteral("copia%1.\"%2\"").arg(i).arg(QLatin1String(kArquivos[i].tabela));
+    };
+    for (size_t i = 0; i < kArquivos.size(); ++i) {
+        if (!legivel[i]) continue;
+        const Tabela &t = tabelaDe(kArquivos[i]);
+        const QString tabela = tabelaDoArquivo(i);
+        const QString nome = QLatin1String(t.nome);
+        QSet<QString> presentes;
+        QSqlQuery c(db);
+        c.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1', 'copia%2')").arg(nome).arg(i));
+        while (c.next()) presentes.insert(c.value(0).toString().toLower());
+        for (const Campo &campo : t.campos) {
+            const QString n = QLatin1String(campo.nome);
+            if (!presentes.contains(n.toLower())) continue;
+            const QString col = aspas(n);
+            if (campo.tipo == Campo::Logico) {
+                const qint64 k = conta(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 NOT IN (0, 1)")
+                                               .arg(tabela, col));
+                if (k > 0)
+                    problemas << QStringLiteral("%1: a coluna %2 tem %3 em vez de 0 ou 1;")
+                                     .arg(nome, n, vezes(k, "valor", "valores"));
+                continue;
+            }
+            const qint64 tipo = conta(db, QStringLiteral("SELECT count(*) FROM %1 WHERE typeof(%2) NOT IN ('text', 'null')")
+                                              .arg(tabela, col));
+            if (tipo > 0)
+                problemas << QStringLiteral("%1: a coluna %2 guarda %3 que não são texto (zeros à esquerda perdidos);")
+                                 .arg(nome, n, vezes(tipo, "valor", "valores"));
+            const qint64 longos = conta(db, QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
+                                                .arg(tabela, col).arg(campo.tamanho));
+            if (longos > 0)
+                problemas << QStringLiteral("%1: a coluna %2 tem %3 com mais de %4 caracteres;")
+                                 .arg(nome, n, vezes(longos, "valor", "valores")).arg(campo.tamanho);
+        }
+    }
+    // Rows of another base year, and links whose establishment the copy does not hold.
+    const auto anoAlheio = [&](size_t i, const char *um, const char *varios) {
+        if (!legivel[i]) return;
+        const QString tabela = tabelaDoArquivo(i);
+        const QString filtro = QStringLiteral(" FROM %1 WHERE \"AnBase\" IS NULL OR CAST(\"AnBase\" AS TEXT) <> '%2'").arg(tabela, ano);
+        const qint64 k = conta(db, QStringLiteral("SELECT count(*)") + filtro);
+        if (k > 0)
+            problemas << QStringLiteral("%1 de outro ano-base que não %2 (%3);")
+                             .arg(vezes(k, um, varios), ano,
+                                  exemplos(db, QStringLiteral("SELECT DISTINCT coalesce(CAST(\"AnBase\" AS TEXT), '')") + filtro));
+    };
+    anoAlheio(0, "estabelecimento", "estabelecimentos");
+    anoAlheio(1, "vínculo", "vínculos");
+    if (legivel[0] && legivel[1]) {
+        const qint64 orfaos = conta(
+            db, QStringLiteral("SELECT count(*) FROM %1 v WHERE NOT EXISTS (SELECT 1 FROM %2 e WHERE "
+                               "CAST(e.\"AnBase\" AS TEXT) = CAST(v.\"AnBase\" AS TEXT) AND "
+                               "CAST(e.\"CoCgcCeiEstabelecimento\" AS TEXT) = CAST(v.\"CoCgcCeiEstabelecimento\" AS TEXT) AND "
+                               "CAST(e.\"NuPrefixoEstabelecimento\" AS TEXT) = CAST(v.\"NuPrefixoEstabelecimento\" AS TEXT))")
+                    .arg(tabelaDoArquivo(1), tabelaDoArquivo(0)));
+        if (orfaos > 0)
+            problemas << QStringLiteral("%1 cujo estabelecimento não está na cópia;").arg(vezes(orfaos, "vínculo", "vínculos"));
+    }
+    if (!problemas.isEmpty()) problemas.last().chop(1), problemas.last() += QLatin1Char('.');
+    return problemas;
+}
+
+namespace {
 // The server's form: each file is read through a connection of its own.
 bool substituiNoServidor(QSqlDatabase db, const QString &pasta, Progresso &p)
 {

@@ -31,6 +31,14 @@ QStringList CopiaTabelasDeclaracao(const QString &arquivoBanco, const QString &p
 // caller's transaction on `destino`. Returns the rows copied. Throws ErroBanco.
 qint64 CopiaLinhas(QSqlDatabase origem, QSqlDatabase destino, const Tabela &tabela, const QStringList &campos);
 
+// What keeps the table files in `pasta` from being restored, one line for the
+// user per fault (empty when none): a file missing, damaged or without its
+// table; values of another kind than the program stores (a number where the
+// program keeps text loses its leading zeros) or longer than their field;
+// rows of another base year than `anoBase`; links whose establishment is not
+// among the restored ones. Reads the files only.
+QStringList ProblemasDaCopia(const QString &pasta, int anoBase);
+
 // Replaces every row of the three tables by the rows of their files in
 // `pasta`, in one transaction on `db`. A missing or unsound file, a refused
 // row or an interruption (asked of `p` after each table) changes nothing.

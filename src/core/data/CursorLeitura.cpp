@@ -147,7 +147,9 @@ void CursorLeitura::fechaCursor()
     PQclear(comandoServidor(m_pg, "CLOSE " + m_cursor, PGRES_COMMAND_OK, m_sql));
 }
 
-void CursorLeitura::executa(std::initializer_list<QString> valores)
+void CursorLeitura::executa(std::initializer_list<QString> valores) { executaLista(QStringList(valores)); }
+
+void CursorLeitura::executaLista(const QStringList &valores)
 {
     if (m_pg) {
         if (m_lote) PQclear(m_lote);

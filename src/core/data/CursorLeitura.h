@@ -30,6 +30,7 @@ public:
 
     // Runs the statement (again) with these values bound; throws ErroBanco.
     void executa(std::initializer_list<QString> valores = {});
+    void executaLista(const QStringList &valores);
     // The next row; false after the last one (throws ErroBanco on failure).
     bool proxima();
 

@@ -1,6 +1,11 @@
 #include "FalhaAmbiente.h"
 
+#include "BancoDados.h"
 #include "ErroBanco.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryFile>
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -34,14 +39,43 @@ QString TextoCausaAmbiente(CausaAmbiente causa)
                               "escritório\" do manual).");
     case CausaAmbiente::BancoMaisNovo:
         return QStringLiteral("O banco de dados foi atualizado por uma versão mais nova do programa.");
+    case CausaAmbiente::BancoDanificado:
+        return QStringLiteral("O banco de dados está danificado: parte dele não pode ser lida. Salve as linhas que ainda "
+                              "podem ser lidas com \"kova resgatar\" (ou abrindo o programa, que oferece o resgate).");
+    case CausaAmbiente::ConexaoPerdida:
+        return QStringLiteral("A conexão com o servidor de banco de dados do escritório caiu durante o trabalho (o "
+                              "servidor parou ou a rede falhou). O que não foi concluído foi desfeito; confira o "
+                              "servidor e repita a operação.");
     case CausaAmbiente::Nenhuma:
         break;
     }
     return {};
 }
 
+namespace {
+
+// The connection to the office server died under a statement: libpq says so
+// in words (or the server as an administrator's shutdown, class 08 or 57P0x).
+bool conexaoPerdida(const ErroBanco &e)
+{
+    const QString estado = e.estado();
+    if (estado == QLatin1String("08006") || estado == QLatin1String("08003") || estado.startsWith(QLatin1String("57P0")))
+        return true;
+    static const char *const kPerdida[] = {"server closed the connection", "no connection to the server",
+                                           "could not receive data from server", "could not send data to server",
+                                           "terminating connection", "connection to server was lost",
+                                           "SSL SYSCALL error", "SSL connection has been closed"};
+    for (const RegistroErro &r : e.registros())
+        for (const char *k : kPerdida)
+            if (r.texto.contains(QLatin1String(k), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+}  // namespace
+
 CausaAmbiente CausaAmbienteDe(const ErroBanco &e)
 {
+    if (conexaoPerdida(e)) return CausaAmbiente::ConexaoPerdida;
     switch (e.codigo() & 0xff) {
     case SQLITE_FULL: return CausaAmbiente::DiscoCheio;
     case SQLITE_PERM:
@@ -54,6 +88,8 @@ CausaAmbiente CausaAmbienteDe(const ErroBanco &e)
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return CausaAmbiente::EmUso;
     case SQLITE_IOERR: return CausaAmbiente::FalhaDisco;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return CausaAmbiente::BancoDanificado;
     default: return CausaAmbiente::Nenhuma;
     }
 }
@@ -101,6 +137,70 @@ ErroAmbiente::ErroAmbiente(CausaAmbiente causa, const QString &caminho)
 ErroAmbiente::ErroAmbiente(CausaAmbiente causa, const QString &caminho, const QString &texto)
     : std::runtime_error(texto.toStdString()), m_causa(causa), m_caminho(caminho)
 {
+}
+
+namespace {
+
+// The bytes of an environment variable read as the file system will take
+// them: false when they are no valid text there (a Latin-1 byte under UTF-8
+// would become U+FFFD and name another folder).
+bool textoValido(const QByteArray &bytes)
+{
+    const QString texto = QString::fromLocal8Bit(bytes);
+    return !texto.contains(QChar::ReplacementCharacter) && texto.toLocal8Bit() == bytes;
+}
+
+// Whether a file can be created (and removed) in the folder `pasta`.
+bool gravavel(const QString &pasta)
+{
+    QTemporaryFile teste(pasta + QStringLiteral("/.kova-escrita-XXXXXX"));
+    return teste.open();
+}
+
+}  // namespace
+
+void ConferePastaPrograma()
+{
+    const QByteArray kovaHome = qgetenv("KOVA_HOME");
+    if (!kovaHome.isEmpty() && !textoValido(kovaHome))
+        throw ErroAmbiente(CausaAmbiente::SemPermissao, QString::fromLocal8Bit(kovaHome),
+                           QStringLiteral("O nome da pasta do programa dado em KOVA_HOME (\"%1\") não é um texto válido "
+                                          "na codificação do sistema: ele apontaria para outra pasta. Use um nome de "
+                                          "pasta com caracteres válidos.")
+                               .arg(QString::fromLocal8Bit(kovaHome)));
+    const QString pasta = PastaPrograma();
+    const bool portatil = QCoreApplication::instance()
+                          && QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/DADOS")).isDir();
+    if (kovaHome.isEmpty() && !portatil) {
+        const QByteArray home = qgetenv("HOME");
+        if (home.isEmpty() || !QDir::isAbsolutePath(QString::fromLocal8Bit(home)))
+            throw ErroAmbiente(CausaAmbiente::SemPermissao, QString(),
+                               QStringLiteral("A pasta pessoal do usuário não está definida (variável HOME vazia): "
+                                              "não há onde guardar os dados do programa. Defina HOME ou KOVA_HOME."));
+        if (!textoValido(home))
+            throw ErroAmbiente(CausaAmbiente::SemPermissao, QString::fromLocal8Bit(home),
+                               QStringLiteral("O nome da pasta pessoal do usuário (variável HOME, \"%1\") não é um texto "
+                                              "válido na codificação do sistema. Defina KOVA_HOME com um nome de pasta "
+                                              "com caracteres válidos.")
+                                   .arg(QString::fromLocal8Bit(home)));
+    }
+    // The folder itself, or the nearest one above it that exists (it is created there).
+    QString existente = pasta;
+    while (!QFileInfo(existente).exists()) {
+        const QString acima = QFileInfo(existente).absolutePath();
+        if (acima == existente) break;
+        existente = acima;
+    }
+    const auto somenteLeitura = [](const QString &p) {
+        return ErroAmbiente(CausaAmbiente::SemPermissao, p,
+                            QStringLiteral("A pasta do programa está protegida contra gravação (somente leitura): %1. "
+                                           "O programa precisa gravar nela; libere a gravação ou escolha outra pasta "
+                                           "em KOVA_HOME.")
+                                .arg(p));
+    };
+    if (!QFileInfo(existente).isDir() || !gravavel(existente)) throw somenteLeitura(existente);
+    const QString dados = PastaDados();
+    if (QFileInfo(dados).isDir() && !gravavel(dados)) throw somenteLeitura(dados);
 }
 
 QString TextoFalhaAmbiente(std::exception_ptr e)

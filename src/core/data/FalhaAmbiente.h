@@ -16,6 +16,9 @@ class ErroBanco;
 
 // ServidorInacessivel: the office's database server cannot be reached (or
 // refuses the user) with the settings the program started with.
+// BancoDanificado: the database file's pages cannot be read (a damaged disk,
+// a file changed by another program); what can still be read is salvaged apart.
+// ConexaoPerdida: the office server's connection died during the work.
 // ServidorSemPermissao: the server refuses an operation to the user's login
 // (SQLSTATE 42501: a desk altering tables, or a login outside the desks' group).
 // BancoNaoPreparado: the office's database is missing on the server (a
@@ -24,7 +27,7 @@ class ErroBanco;
 // BancoMaisNovo: the database was brought up to date by a newer release.
 enum class CausaAmbiente {
     Nenhuma, DiscoCheio, SemPermissao, EmUso, FalhaDisco, ServidorInacessivel,
-    ServidorSemPermissao, BancoNaoPreparado, BancoMaisNovo
+    ServidorSemPermissao, BancoNaoPreparado, BancoMaisNovo, BancoDanificado, ConexaoPerdida
 };
 
 // The cause in a sentence for the user.
@@ -57,5 +60,12 @@ private:
 // The text for the user of an environment failure held by `e` (cause, and the
 // path or the database's own words as a detail); empty when `e` is none.
 QString TextoFalhaAmbiente(std::exception_ptr e);
+
+// Whether the program folder can serve: its name (from KOVA_HOME or the home
+// folder) is valid text of the system's encoding, a home folder is known when
+// KOVA_HOME is not set, and the folder (or the nearest one above it that
+// exists) and its data folder can be written. Throws ErroAmbiente with a
+// text that names the fault; writes nothing that stays.
+void ConferePastaPrograma();
 
 }  // namespace kova

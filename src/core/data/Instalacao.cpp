@@ -1,5 +1,6 @@
 #include "Instalacao.h"
 
+#include "AreaTrabalho.h"
 #include "BancoDados.h"
 #include "ConversaoReferencias.h"
 #include "Csv.h"
@@ -8,6 +9,7 @@
 #include "FalhaAmbiente.h"
 #include "entry/TravaEstabelecimento.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +105,8 @@ qint64 CarregaReferenciasNaTransacao(QSqlDatabase db, const QString &pasta)
 
 bool InstalaSeNecessario()
 {
+    ConferePastaPrograma();
+    LimpaSobrasDeExecucoes();
     const QString pasta = PastaDados();
     if (bancoNoServidor()) {
         // The database is the server's, prepared there once by the administrator
@@ -115,7 +119,7 @@ bool InstalaSeNecessario()
     // Each process builds under a name of its own; two first starts at the
     // same moment both end with the folder of whichever finished first.
     if (!QDir().mkpath(PastaPrograma())) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaPrograma());
-    QTemporaryDir temporaria(pasta + QStringLiteral(".instalando.XXXXXX"));
+    QTemporaryDir temporaria(pasta + QStringLiteral(".instalando.%1.XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!temporaria.isValid()) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaPrograma());
     const QString conexao = QStringLiteral("kova-instalacao");
     {

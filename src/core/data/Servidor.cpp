@@ -76,6 +76,30 @@ bool abre(QSqlDatabase &db)
     return true;
 }
 
+// libpq's common refusals in Portuguese; its own words follow as the detail.
+QString motivoEmPortugues(const QString &libpq)
+{
+    static const std::pair<const char *, const char *> kMotivos[] = {
+        {"password authentication failed", "o servidor recusou o usuário ou a senha"},
+        {"no password supplied", "o servidor pede uma senha e nenhuma foi informada"},
+        {"no pg_hba.conf entry", "o servidor não aceita conexões deste computador ou deste usuário"},
+        {"does not exist", "a base de dados ou o usuário não existe no servidor"},
+        {"could not translate host name", "o nome do servidor não foi encontrado na rede"},
+        {"Connection refused", "o servidor não aceita conexões nesse endereço e porta (desligado ou porta errada)"},
+        {"timeout expired", "o servidor não respondeu a tempo (desligado ou rede fora do ar)"},
+        {"No route to host", "não há caminho na rede até o servidor"},
+        {"Network is unreachable", "a rede até o servidor está fora do ar"},
+        {"the database system is starting up", "o servidor ainda está iniciando"},
+        {"the database system is shutting down", "o servidor está sendo desligado"},
+        {"too many connections", "o servidor atingiu o limite de conexões"},
+        {"SSL", "a conexão segura (SSL) com o servidor falhou"},
+    };
+    for (const auto &[ingles, portugues] : kMotivos)
+        if (libpq.contains(QLatin1String(ingles), Qt::CaseInsensitive))
+            return QString::fromUtf8(portugues) + QStringLiteral(" (") + libpq + QLatin1Char(')');
+    return libpq;
+}
+
 }  // namespace
 
 ServidorBanco servidorConfigurado()
@@ -91,7 +115,7 @@ QSqlDatabase abreConexaoAdministracao(const QString &nomeConexao, const Servidor
     if (!db.isOpen() && !abre(db)) {
         // Unreachable, unknown or refusing: the user is told where the setting lives, and what the server said.
         const QSqlError e = db.lastError();
-        const QString porque = (e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed();
+        const QString porque = motivoEmPortugues((e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).simplified());
         throw ErroAmbiente(CausaAmbiente::ServidorInacessivel, DescricaoServidor(s) + QStringLiteral(": ") + porque);
     }
     executa(db, QStringLiteral("SET client_min_messages TO warning"));

@@ -1,5 +1,6 @@
 #include "ugAnaliseEstrutura.h"
 
+#include "data/ResultadosEstacao.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/FalhaAmbiente.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QTemporaryFile>
 
 #include <cstring>
@@ -201,8 +203,11 @@ int TAnaliseEstrutura::Execucao::roda(const QString &arquivo, const QString &pas
     // Each run reads its own working copy, so that runs of other processes on
     // the same folder never meet; it goes with the run.
     const QString pasta = pastaTrabalho.isEmpty() ? PastaDados() : pastaTrabalho;
-    QTemporaryFile copiaTrabalho(QDir(pasta).filePath(NomeCopiaTrabalho().replace(QStringLiteral(".$$$"),
-                                                                                  QStringLiteral(".XXXXXX.$$$"))));
+    // The process number leads the run's own part of the name ("R01TXZZZ.4711-a1B2c3.$$$"):
+    // a later run removes the copy of a run that was killed.
+    QTemporaryFile copiaTrabalho(QDir(pasta).filePath(
+        NomeCopiaTrabalho().replace(QStringLiteral(".$$$"),
+                                    QStringLiteral(".%1-XXXXXX.$$$").arg(QCoreApplication::applicationPid()))));
     if (!copiaTrabalho.open()) m_a.m_falha = CausaAmbienteDe(copiaTrabalho, pasta);
     if (m_a.m_falha != CausaAmbiente::Nenhuma || !copia(arquivo, copiaTrabalho)) {
         // A file that is not there is no failure of the disk; any other is told by its cause.
@@ -568,7 +573,9 @@ int TAnaliseEstrutura::AnalisarArquivo(const QString &arquivo, int anoBase, bool
     estabelecimentos = 0;
     vinculos = 0;
     Execucao e(*this, anoBase, importacao, progresso);
-    return e.roda(arquivo, pastaTrabalho, estabelecimentos, vinculos);
+    const int r = e.roda(arquivo, pastaTrabalho, estabelecimentos, vinculos);
+    PublicaResultado(m_db, kova::Resultado::ErrosEstrutura);
+    return r;
 }
 
 }  // namespace kova

@@ -1,5 +1,6 @@
 #include "ugImportacao.h"
 
+#include "data/ResultadosEstacao.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
@@ -534,6 +535,7 @@ bool TImportacao::Importa(Progresso &progresso)
     if (!trava.concedida()) return false;
     Execucao execucao(*this);
     execucao.importa(progresso);
+    PublicaResultado(m_db, Resultado::Importacao);
     return true;
 }
 

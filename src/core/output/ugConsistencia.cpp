@@ -1,5 +1,6 @@
 #include "output/ugConsistenciaInterno.h"
 
+#include "data/ResultadosEstacao.h"
 #include "data/BancoDados.h"
 #include "data/CursorLeitura.h"
 #include "rules/TabelasReferencia.h"
@@ -322,6 +323,8 @@ int TConsistencia::executa()
     m_insere.reset();
     if (m_transacao) m_transacao->commit();
     m_transacao.reset();
+    // The findings (an interrupted run's too) outlive the run for the reports of other processes.
+    PublicaResultado(m_db, Resultado::Ocorrencias);
     m_progresso.passo(100);
     m_progresso.fim();
 

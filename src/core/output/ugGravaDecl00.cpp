@@ -1,5 +1,6 @@
 #include "ugGravaDecl00.h"
 
+#include "data/ResultadosEstacao.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/CursorLeitura.h"
@@ -11,12 +12,17 @@
 #include "ugDriveDisquete.h"
 #include "ugHashCompara.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <memory>
 
 namespace kova {
@@ -50,6 +56,45 @@ void insere(QSqlDatabase db, const QString &tabela, const QList<std::pair<QStrin
                    QStringLiteral("INSERT INTO ") + identificador(db, tabela) + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
                        + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
                    valores);
+}
+
+// The mark of a run in progress: a small text file in the data folder, one
+// per process, written before the first file opens, completed with each file
+// closed and removed when the run ends with its whole set. A run killed (or
+// stopped by a fault) leaves it: the files it names are not the whole declaration.
+const QString kPrefixoMarca = QStringLiteral("gravacao-em-andamento-");
+
+QString arquivoMarca(qint64 pid)
+{
+    return PastaDados() + QLatin1Char('/') + kPrefixoMarca + QString::number(pid) + QStringLiteral(".txt");
+}
+
+void acrescentaMarca(const QString &linha)
+{
+    QFile f(arquivoMarca(QCoreApplication::applicationPid()));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        f.write(linha.toUtf8() + '\n');
+        f.flush();
+        f.close();
+    }
+}
+
+// Whether the process `pid` still runs (its run may still be writing).
+bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// The marks of runs that ended without their whole set: this process's own
+// (its runs never overlap) and those of processes gone; another running
+// process may still be writing its set.
+QStringList marcasIncompletas()
+{
+    QStringList r;
+    const QDir dados(PastaDados());
+    for (const QString &nome : dados.entryList({kPrefixoMarca + QStringLiteral("*.txt")}, QDir::Files)) {
+        const qint64 pid = nome.mid(kPrefixoMarca.size()).chopped(4).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && processoVivo(pid)) continue;
+        r << dados.filePath(nome);
+    }
+    return r;
 }
 
 class Gravador {
@@ -108,6 +153,7 @@ private:
     qint64 m_capacidade = 0, m_usados = 0, m_progresso = 0;
     int m_numeroArquivo = 0, m_arquivosExecucao = 0;
     QString m_nomeBase;
+    bool m_marcado = false;   // the run's mark is written
     bool m_sobrescrever = false, m_parado = false, m_erroES = false, m_naoExclui = false, m_erroLeitura = false;
     bool m_semUnidade = false;   // the user gave the drive up (missing, holding files): not a stop
     void desisteDaUnidade(const QString &motivo)
@@ -285,6 +331,7 @@ bool Gravador::fechaArquivoCompleto()
     }
     m_arquivo.reset();
     gArquivosGravados << QDir::toNativeSeparators(m_caminho);
+    acrescentaMarca(QStringLiteral("arquivo\t") + QDir::toNativeSeparators(m_caminho));
     return h == ResultadoHash::Gravado;
 }
 
@@ -456,6 +503,13 @@ int Gravador::executa()
         } else if (!cabeNaUnidade(plano)) {
             m_erroES = true;
         } else {
+            // The run's mark: what a complete set holds, before anything is written.
+            QFile::remove(arquivoMarca(QCoreApplication::applicationPid()));
+            acrescentaMarca(QStringLiteral("inicio\t") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+            acrescentaMarca(QStringLiteral("unidade\t") + m_letra);
+            acrescentaMarca(QStringLiteral("previstos\t")
+                            + QString::number(m_capacidade < kCapacidadeMinima ? 0 : PlanejaArquivos(plano, m_capacidade).arquivos));
+            m_marcado = true;
             m_usados = m_capacidade - kReservaArquivo;
             bool fim = true;
             // One forward-only reading of the links, prepared once; its columns are
@@ -515,12 +569,23 @@ int Gravador::executa()
         ApagaTabela(m_db, QStringLiteral("te8ProID"));
         ApagaTabela(m_db, QStringLiteral("te8ProES"));
     }
+    // The protocol of a complete run stays for the reports of other processes; a failed run leaves none.
+    PublicaResultado(m_db, Resultado::Protocolo);
     m_p.fim();
-    if (m_erroES) return GravacaoComErro;
-    if (m_parado) return GravacaoInterrompida;
-    if (m_semUnidade) return GravacaoUnidadeIndisponivel;
-    if (m_capacidade < kCapacidadeMinima || m_naoExclui || m_erroLeitura) return GravacaoComErro;
-    return GravacaoConcluida;
+    int r = GravacaoConcluida;
+    if (m_erroES) r = GravacaoComErro;
+    else if (m_parado) r = GravacaoInterrompida;
+    else if (m_semUnidade) r = GravacaoUnidadeIndisponivel;
+    else if (m_capacidade < kCapacidadeMinima || m_naoExclui || m_erroLeitura) r = GravacaoComErro;
+    if (m_marcado) {
+        // A whole set written replaces what an earlier run left unfinished; a
+        // run that wrote nothing leaves no set behind.
+        if (r == GravacaoConcluida)
+            for (const QString &m : marcasIncompletas()) QFile::remove(m);
+        if (r == GravacaoConcluida || gArquivosGravados.isEmpty())
+            QFile::remove(arquivoMarca(QCoreApplication::applicationPid()));
+    }
+    return r;
 }
 
 }  // namespace
@@ -589,6 +654,36 @@ bool CabeNaUnidade(const OpcoesGravacao &opcoes)
     if (opcoes.unidade.trimmed().toUpper() != QLatin1String("C")) return true;
     Gravador g(opcoes, semProgresso());
     return g.cabeNaUnidade(g.planoEstabelecimentos());
+}
+
+QString AvisoGravacaoIncompleta()
+{
+    QStringList avisos;
+    for (const QString &m : marcasIncompletas()) {
+        QFile f(m);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QString inicio, unidade;
+        int previstos = 0;
+        QStringList arquivos;
+        for (const QString &linha : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString chave = linha.section(QLatin1Char('\t'), 0, 0), valor = linha.section(QLatin1Char('\t'), 1);
+            if (chave == QLatin1String("inicio")) inicio = valor;
+            else if (chave == QLatin1String("unidade")) unidade = valor;
+            else if (chave == QLatin1String("previstos")) previstos = valor.toInt();
+            else if (chave == QLatin1String("arquivo")) arquivos << QFileInfo(valor).fileName();
+        }
+        QString texto = QStringLiteral("A gravação da declaração iniciada em %1 (unidade %2:) não terminou: ").arg(inicio, unidade);
+        if (arquivos.isEmpty())
+            texto += QStringLiteral("nenhum arquivo foi gravado por inteiro");
+        else
+            texto += QStringLiteral("foram gravados %1 de %2 arquivos (%3)")
+                         .arg(arquivos.size())
+                         .arg(std::max(previstos, int(arquivos.size())))
+                         .arg(arquivos.join(QStringLiteral(", ")));
+        texto += QStringLiteral(". Esse conjunto está incompleto e não deve ser transmitido; grave a declaração novamente.");
+        avisos << texto;
+    }
+    return avisos.join(QLatin1Char('\n'));
 }
 
 void InterrompeGravacao() { gPedidoInterrupcao = true; }

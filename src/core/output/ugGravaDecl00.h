@@ -92,6 +92,12 @@ const QStringList &ArquivosGravados();
 // permission); Nenhuma when it did not fail on the disk.
 CausaAmbiente CausaFalhaGravacao();
 
+// What runs of the writer left unfinished (killed, or stopped by a fault
+// after some of their files were complete): one sentence per run naming its
+// start, drive and the files it wrote, that the set is incomplete; empty when
+// none. A later run that writes its whole set clears them.
+QString AvisoGravacaoIncompleta();
+
 // Why the last run found its drive unusable, and the way out, for the user.
 QString TextoUnidadeIndisponivel();
 

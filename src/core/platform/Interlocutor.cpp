@@ -25,6 +25,7 @@ Interlocutor *gAtual = nullptr;
 
 Interlocutor &interlocutor() { return gAtual ? *gAtual : gPadrao; }
 void defineInterlocutor(Interlocutor *i) { gAtual = i; }
+Interlocutor *interlocutorDefinido() { return gAtual; }
 
 int mostraCaixa(const Caixa &c) { return interlocutor().mostra(c); }
 

@@ -35,20 +35,27 @@ ParametrosRelatorio ParametrosPadrao(const QString &nome, OrdemDeclaracao ordem)
     return p;
 }
 
+std::unique_ptr<relatorio::Fonte> AbreRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &p,
+                                                const ConsultaDeclaracao &consulta)
+{
+    using namespace relatorio;
+    auto inteiro = [](Documento d) -> std::unique_ptr<Fonte> { return std::make_unique<FonteDocumento>(std::move(d)); };
+    if (nome == u"rptProtocolo") return inteiro(RelatorioProtocolo(db, p));
+    if (nome == u"rptEtiqueta") return inteiro(RelatorioEtiqueta(db, p));
+    if (nome == u"RelatorioCompleto") return RelatorioDeclaracao(db, p, consulta, true);
+    if (nome == u"RelatorioResumido") return RelatorioDeclaracao(db, p, consulta, false);
+    if (nome == u"Cartela") return inteiro(RelatorioCartela(p));
+    if (nome == u"Transmissao") return inteiro(RelatorioTransmissao(p));
+    if (nome == u"rptErros") return RelatorioErros(db, p);
+    if (nome == u"rptErrosEstrutura") return inteiro(RelatorioErrosEstrutura(db, p));
+    if (nome == u"rptImportacao") return inteiro(RelatorioImportacao(db, p));
+    throw std::invalid_argument("relatório desconhecido: " + nome.toStdString());
+}
+
 relatorio::Documento MontaRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &p,
                                     const ConsultaDeclaracao &consulta)
 {
-    using namespace relatorio;
-    if (nome == u"rptProtocolo") return RelatorioProtocolo(db, p);
-    if (nome == u"rptEtiqueta") return RelatorioEtiqueta(db, p);
-    if (nome == u"RelatorioCompleto") return RelatorioDeclaracao(db, p, consulta, true);
-    if (nome == u"RelatorioResumido") return RelatorioDeclaracao(db, p, consulta, false);
-    if (nome == u"Cartela") return RelatorioCartela(p);
-    if (nome == u"Transmissao") return RelatorioTransmissao(p);
-    if (nome == u"rptErros") return RelatorioErros(db, p);
-    if (nome == u"rptErrosEstrutura") return RelatorioErrosEstrutura(db, p);
-    if (nome == u"rptImportacao") return RelatorioImportacao(db, p);
-    throw std::invalid_argument("relatório desconhecido: " + nome.toStdString());
+    return AbreRelatorio(db, nome, p, consulta)->documento();
 }
 
 namespace relatorio {

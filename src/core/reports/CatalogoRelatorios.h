@@ -20,6 +20,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <memory>
+
 namespace kova {
 
 using ParametrosRelatorio = QMap<QString, QString>;
@@ -35,8 +37,12 @@ bool RelatorioConhecido(const QString &nome);
 // caller's to add.
 ParametrosRelatorio ParametrosPadrao(const QString &nome, OrdemDeclaracao ordem = OrdemDeclaracao::Pis);
 
-// The content of report `nome`; the declaration reports read `consulta`.
-// Throws std::invalid_argument for an unknown name.
+// The content of report `nome`, handed out a block at a time (the large
+// reports read their rows as they go); the declaration reports read
+// `consulta`. Throws std::invalid_argument for an unknown name.
+std::unique_ptr<relatorio::Fonte> AbreRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &parametros,
+                                                const ConsultaDeclaracao &consulta = {});
+// The same content whole, for small reports and checks.
 relatorio::Documento MontaRelatorio(QSqlDatabase db, const QString &nome, const ParametrosRelatorio &parametros,
                                     const ConsultaDeclaracao &consulta = {});
 

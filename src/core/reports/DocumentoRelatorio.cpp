@@ -91,4 +91,48 @@ QStringList Documento::textos() const
     return r;
 }
 
+Documento Fonte::documento()
+{
+    Documento d = m_cabecalho;
+    inicia();
+    Bloco b;
+    while (proximo(b)) d.blocos.append(b);
+    return d;
+}
+
+FonteDocumento::FonteDocumento(Documento d) : m_blocos(std::move(d.blocos))
+{
+    d.blocos.clear();
+    m_cabecalho = std::move(d);
+}
+
+bool FonteDocumento::proximo(Bloco &bloco)
+{
+    if (m_proximo >= m_blocos.size()) return false;
+    bloco = m_blocos[m_proximo++];
+    return true;
+}
+
+void FonteEmPartes::inicia()
+{
+    m_fila.blocos.clear();
+    m_proximo = 0;
+    m_fim = false;
+    reinicia();
+}
+
+bool FonteEmPartes::proximo(Bloco &bloco)
+{
+    while (m_proximo >= m_fila.blocos.size()) {
+        m_fila.blocos.clear();
+        m_proximo = 0;
+        if (m_fim || !produz(m_fila)) {
+            m_fim = true;
+            if (m_fila.blocos.isEmpty()) return false;
+        }
+    }
+    bloco = std::move(m_fila.blocos[m_proximo++]);
+    return true;
+}
+
 }  // namespace kova::relatorio

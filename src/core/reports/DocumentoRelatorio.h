@@ -3,11 +3,15 @@
 // by every page and a sequence of blocks (section titles, labelled fields,
 // tables with optional totals, paragraphs, labels). The report builders fill
 // it from the data sets; the renderer of the reports library turns it into
-// pages ("Página n de m") on a printer, a preview or a PDF file.
+// pages ("Página n de m") on a printer, a preview, a PDF or a text file.
+// A large report is not held whole: its Fonte hands the blocks out one at a
+// time, and the renderer lays out and emits one page at a time.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace kova::relatorio {
 
@@ -21,10 +25,13 @@ struct Campo {
     int largura = 1;
 };
 
+// Column widths depend on the columns alone, never on the rows, so that every
+// table of one kind has the same columns on every page of a report.
 struct Coluna {
     QString titulo;
     double largura = 1;     // relative to the other columns of the table
     Alinhamento alinhamento = Alinhamento::Esquerda;
+    QString exemplo;        // the widest value to fit on one line ("999.99999.99-9"); empty: none
 };
 
 struct Bloco {
@@ -46,6 +53,12 @@ struct Bloco {
     // " (continuação)", at the top of every page its content runs onto, until
     // a heading of the same or a higher level or a page break replaces it.
     bool repete = false;
+    // Tabela: more rows (and the total) of the table just before, whose
+    // column titles it repeats only at the top of a new page.
+    bool continuaTabela = false;
+    // Secao, Subsecao: an entry of the outline of a PDF (level 0 or 1).
+    QString marcador;
+    int nivelMarcador = 0;
 };
 
 struct Documento {
@@ -73,6 +86,53 @@ struct Documento {
     // Every text of the document in reading order (heading first), one entry
     // per heading line, label, value, cell or paragraph; for checks and search.
     QStringList textos() const;
+};
+
+// A report's content handed out one block at a time, from the start as many
+// times as asked (a first pass counts the pages). Its heading is the
+// Documento without blocks.
+class Fonte {
+public:
+    virtual ~Fonte() = default;
+    const Documento &cabecalho() const { return m_cabecalho; }
+    // Starts (again) from the first block.
+    virtual void inicia() = 0;
+    // The next block; false after the last.
+    virtual bool proximo(Bloco &bloco) = 0;
+    // The whole content in one document (for small reports and checks).
+    Documento documento();
+
+protected:
+    Documento m_cabecalho;
+};
+
+// A report built whole in memory (the small ones).
+class FonteDocumento final : public Fonte {
+public:
+    explicit FonteDocumento(Documento d);
+    void inicia() override { m_proximo = 0; }
+    bool proximo(Bloco &bloco) override;
+
+private:
+    QList<Bloco> m_blocos;
+    qsizetype m_proximo = 0;
+};
+
+// A report built in portions: `produz` appends the next portion's blocks to
+// the queue (answering false at the end), `reinicia` starts again.
+class FonteEmPartes : public Fonte {
+public:
+    void inicia() override;
+    bool proximo(Bloco &bloco) override;
+
+protected:
+    virtual void reinicia() = 0;
+    virtual bool produz(Documento &fila) = 0;
+
+private:
+    Documento m_fila;
+    qsizetype m_proximo = 0;
+    bool m_fim = false;
 };
 
 }  // namespace kova::relatorio

@@ -47,6 +47,12 @@ Documento RelatorioCartela(const ParametrosRelatorio &p)
         int proxima = 1, numero = 0;
         auto brancos = [&](int ate) {
             if (ate <= proxima) return;
+            // Type 1: the linked CEI is written with its two leading zeros, from 281.
+            if (t.tipo == '1' && proxima == 281 && ate == 283) {
+                tab.linhas.append({QString(), QStringLiteral("Zeros à esquerda da matrícula CEI vinculada"), QStringLiteral("281"),
+                                   QStringLiteral("282"), QStringLiteral("2"), QStringLiteral("Sempre \"00\"")});
+                return;
+            }
             tab.linhas.append({QString(), QStringLiteral("Brancos (reservado)"), QString::number(proxima),
                                QString::number(ate - 1), QString::number(ate - proxima), QString()});
         };

@@ -100,7 +100,8 @@ void estabelecimentoCompleto(Documento &d, const QSqlRecord &e, ExibicaoCampos &
         {QStringLiteral("Mês data-base"), valor(e, "MeDataBase").isEmpty() ? QString() : NomeMes(valor(e, "MeDataBase"))},
         {QStringLiteral("Porte"), porte(valor(e, "InPorte"))},
         {QStringLiteral("Optante pelo Simples"), simNao(valor(e, "InOptanteSimples"))},
-        {QStringLiteral("Em atividade no ano-base"), simNao(valor(e, "InAtividadeAnoBase"))},
+        // Two columns: the label on one line ("ano-base" is not broken at its hyphen).
+        {QStringLiteral("Em atividade no ano-base"), simNao(valor(e, "InAtividadeAnoBase")), 2},
         {QStringLiteral("Encerrou as atividades"), enc, 2},
         {QStringLiteral("Sindicalizada"), simNao(valor(e, "InSindicalizada"))},
         {QStringLiteral("Centralizada"), simNao(valor(e, "InCentralizada"))},
@@ -134,6 +135,8 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     d.subsecao(QStringLiteral("Empregado: ") + x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ")
                + valor(v, "NoEmpregado"),
                18, true, true);   // the link's block stays on one page when it fits one
+    d.blocos.last().marcador = x(v, QStringLiteral("CoPisPasepEmpregado")) + QStringLiteral(" - ") + valor(v, "NoEmpregado");
+    d.blocos.last().nivelMarcador = 1;
     const QString sexo = valor(v, "InSexo") == u"1"   ? QStringLiteral("Masculino")
                          : valor(v, "InSexo") == u"2" ? QStringLiteral("Feminino")
                                                       : valor(v, "InSexo");
@@ -146,41 +149,44 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     QString desligamento = codigoNome(valor(v, "CoCausaDesligamento"), Referencia::CausaDesligamento);
     if (valor(v, "CoCausaDesligamento") == u"00" || valor(v, "CoCausaDesligamento").isEmpty()) desligamento.clear();
     const Ocupacao *ocupacao = TabelasReferencia::atual().ocupacao(valor(v, "CoCbo"));
+    // A grid of twelve columns packs the fields in six rows: with the months,
+    // the 13th salary and the amounts below, two employees share a page.
     d.campos({
-        {QStringLiteral("PIS/PASEP"), x(v, QStringLiteral("CoPisPasepEmpregado"))},
-        {QStringLiteral("Nome do empregado"), valor(v, "NoEmpregado"), 3},
-        {QStringLiteral("Admissão"), x(v, QStringLiteral("DaAdmissaoEmpregado"))},
-        {QStringLiteral("Nascimento"), x(v, QStringLiteral("DaNascimentoEmpregado"))},
-        {QStringLiteral("Sexo"), sexo},
-        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado")},
-        {QStringLiteral("CPF"), x(v, QStringLiteral("CoCpfEmpregado"))},
-        {QStringLiteral("CTPS"), ctps},
+        {QStringLiteral("PIS/PASEP"), x(v, QStringLiteral("CoPisPasepEmpregado")), 2},
+        {QStringLiteral("Nome do empregado"), valor(v, "NoEmpregado"), 4},
+        {QStringLiteral("Admissão"), x(v, QStringLiteral("DaAdmissaoEmpregado")), 2},
+        {QStringLiteral("Nascimento"), x(v, QStringLiteral("DaNascimentoEmpregado")), 2},
+        {QStringLiteral("Sexo"), sexo, 2},
+        {QStringLiteral("Uso da empresa"), valor(v, "TxUsoEmpregado"), 2},
+        {QStringLiteral("CPF"), x(v, QStringLiteral("CoCpfEmpregado")), 2},
+        {QStringLiteral("CTPS"), ctps, 3},
         {QStringLiteral("Raça/cor"), codigoNome(valor(v, "CoTipoRaca"), Referencia::Raca), 2},
-        {QStringLiteral("Nacionalidade"), codigoNome(valor(v, "CoNacionalidade"), Referencia::Nacionalidade), 2},
-        {QStringLiteral("Ano de chegada"), x(v, QStringLiteral("AnChegadaEmpregado"))},
-        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado"))},
+        {QStringLiteral("Nacionalidade"), codigoNome(valor(v, "CoNacionalidade"), Referencia::Nacionalidade), 3},
+        {QStringLiteral("Chegada"), x(v, QStringLiteral("AnChegadaEmpregado")), 1},
+        {QStringLiteral("Alvará judicial"), simNao(valor(v, "InAlvaraEmpregado")), 2},
         {QStringLiteral("Grau de instrução"), codigoNome(valor(v, "CoInstrucao"), Referencia::Instrucao), 3},
         {QStringLiteral("Deficiência"), deficiencia, 2},
-        {QStringLiteral("Sindicalizado"), simNao(valor(v, "InSindicalizadoVinculo"))},
-        {QStringLiteral("Tipo de salário"), codigoNome(valor(v, "CoTipoSalarioContratual"), Referencia::TipoSalario)},
-        {QStringLiteral("Horas semanais"), ExibeInteiro(valor(v, "HoSemanaisEmpregado"))},
+        {QStringLiteral("Sindicalizado"), simNao(valor(v, "InSindicalizadoVinculo")), 2},
+        {QStringLiteral("Tipo de salário"), codigoNome(valor(v, "CoTipoSalarioContratual"), Referencia::TipoSalario), 2},
+        {QStringLiteral("Horas semanais"), ExibeInteiro(valor(v, "HoSemanaisEmpregado")), 2},
         {QStringLiteral("Tipo de admissão"), codigoNome(valor(v, "CoTipoAdmissao"), Referencia::TipoAdmissao), 4},
-        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 4},
+        {QStringLiteral("Vínculo"), codigoNome(valor(v, "CoVinculo"), Referencia::TipoVinculo), 6},
         {QStringLiteral("Ocupação (CBO)"),
-         valor(v, "CoCbo") + (ocupacao ? QStringLiteral(" - ") + ocupacao->nome.trimmed() : QString()), 4},
+         valor(v, "CoCbo") + (ocupacao ? QStringLiteral(" - ") + ocupacao->nome.trimmed() : QString()), 5},
         {QStringLiteral("Município de trabalho"),
-         municipio(x(v, QStringLiteral("CoMunicipioTrabalho")), valor(v, "NoMunicipioTrabalho"), valor(v, "SgUfTrabalho")), 3},
-        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado"))},
-        {QStringLiteral("Desligamento"), desligamento, 5},
-        {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado"))},
-        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 2},
-    }, 8);
+         municipio(x(v, QStringLiteral("CoMunicipioTrabalho")), valor(v, "NoMunicipioTrabalho"), valor(v, "SgUfTrabalho")), 4},
+        {QStringLiteral("Salário contratual"), x(v, QStringLiteral("VaSalContratualEmpregado")), 3},
+        {QStringLiteral("Desligamento"), desligamento, 6},
+        {QStringLiteral("Data do desligamento"), x(v, QStringLiteral("DaDesligamentoEmpregado")), 3},
+        {QStringLiteral("Aviso prévio indenizado"), x(v, QStringLiteral("VaAvisoPrevioEmpregado")), 3},
+    }, 12);
     // The twelve months in three columns of four (remuneration and hours
     // worked), the year's total closing the table: two employees fit a page.
     QList<Coluna> colunas;
     for (int grupo = 0; grupo < 3; ++grupo)
-        colunas << Coluna{QStringLiteral("Mês"), 1.1} << Coluna{QStringLiteral("Remuneração"), 1.4, Alinhamento::Direita}
-                << Coluna{QStringLiteral("Horas trab."), 0.9, Alinhamento::Direita};
+        colunas << Coluna{QStringLiteral("Mês"), 1.1, Alinhamento::Esquerda, QStringLiteral("Total no ano")}
+                << Coluna{QStringLiteral("Remuneração"), 1.4, Alinhamento::Direita, QStringLiteral("9.999.999,99")}
+                << Coluna{QStringLiteral("Horas"), 0.9, Alinhamento::Direita, QStringLiteral("999")};
     Bloco &meses = d.tabela(colunas);
     for (int linha = 0; linha < 4; ++linha) {
         QStringList l;
@@ -200,12 +206,12 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     d.campos({
         {QStringLiteral("13º salário - adiantamento"), x(v, QStringLiteral("Va13AdiantamentoEmpregado")) + mes("Me13AdiantamentoEmpregado"), 2},
         {QStringLiteral("13º salário - parcela final"), x(v, QStringLiteral("Va13ParcelaFinalEmpregado")) + mes("Me13ParcelaFinalEmpregado"), 2},
-        {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias"))},
-        {QStringLiteral("Multa rescisória"), x(v, QStringLiteral("VaGlobalMultas"))},
-        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 3},
-        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 3},
-        {QStringLiteral("Outras gratificações"), comMeses(x(v, QStringLiteral("VaGlobalGratificacoes")), valor(v, "QtCompGratificacoes")), 2},
-    }, 8);
+        {QStringLiteral("Férias indenizadas"), x(v, QStringLiteral("VaGlobalFerias")), 2},
+        {QStringLiteral("Multa rescisória"), x(v, QStringLiteral("VaGlobalMultas")), 2},
+        {QStringLiteral("Banco de horas"), comMeses(x(v, QStringLiteral("VaGlobalBcoHoras")), valor(v, "QtCompBcoHoras")), 1},
+        {QStringLiteral("Dissídio coletivo"), comMeses(x(v, QStringLiteral("VaGlobalDissidio")), valor(v, "QtCompDissidio")), 1},
+        {QStringLiteral("Gratificações"), comMeses(x(v, QStringLiteral("VaGlobalGratificacoes")), valor(v, "QtCompGratificacoes")), 2},
+    }, 12);
 
     const char *const afas[3][3] = {{"CoMotivoPrimAfas", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas"},
                                     {"CoMotivoSeguAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas"},
@@ -233,7 +239,10 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     for (const auto &c : contrib) {
         const QString cnpj = x(v, QLatin1String(c[1]));
         const QString val = x(v, QLatin1String(c[2]));
-        if (cnpj.isEmpty() && centavos(valor(v, c[2])) == 0) continue;
+        // A CNPJ of zeros is no entity.
+        const QString digitos = valor(v, c[1]);
+        const bool semEntidade = digitos.isEmpty() || (SoDigitos(digitos) && TiraZerosEsquerda(digitos).isEmpty());
+        if (semEntidade && centavos(valor(v, c[2])) == 0) continue;
         contribuicoes.append({QString::fromUtf8(c[0]), cnpj, val});
     }
     if (!contribuicoes.isEmpty()) {
@@ -244,9 +253,8 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
     }
 }
 
-void estabelecimentoResumido(Documento &d, const EstabelecimentoDeclarado &ed, ExibicaoCampos &x)
+void estabelecimentoResumido(Documento &d, const QSqlRecord &e, ExibicaoCampos &x)
 {
-    const QSqlRecord &e = ed.estabelecimento;
     d.campos({
         {NomeTipoInscricao(valor(e, "InInscrEstabelecimento")), x(e, QStringLiteral("CoCgcCeiEstabelecimento")), 2},
         {QStringLiteral("Prefixo"), valor(e, "NuPrefixoEstabelecimento")},
@@ -259,36 +267,53 @@ void estabelecimentoResumido(Documento &d, const EstabelecimentoDeclarado &ed, E
         {QStringLiteral("Vínculos declarados"), x(e, QStringLiteral("NuVinculosEstabelecimento")), 2},
         {QStringLiteral("Encerramento"), x(e, QStringLiteral("DaEncerramentoAtividade")), 1},
     }, 10);
-    if (ed.vinculos.isEmpty()) {
-        d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
-        return;
-    }
-    Bloco &t = d.tabela({{QStringLiteral("PIS/PASEP"), 1.6},
-                         {QStringLiteral("Nome do empregado"), 4},
-                         {QStringLiteral("Nascimento"), 1.3, Alinhamento::Centro},
-                         {QStringLiteral("Admissão"), 1.3, Alinhamento::Centro},
-                         {QStringLiteral("CBO"), 0.9, Alinhamento::Centro},
-                         {QStringLiteral("Vínculo"), 0.8, Alinhamento::Centro},
-                         {QStringLiteral("Desligamento"), 1.3, Alinhamento::Centro},
-                         {QStringLiteral("Salário contratual"), 1.5, Alinhamento::Direita},
-                         {QStringLiteral("Remuneração no ano"), 1.6, Alinhamento::Direita},
-                         {QStringLiteral("Uso da empresa"), 1.4}});
-    qint64 total = 0;
-    for (const QSqlRecord &v : ed.vinculos) {
-        const QString causa = valor(v, "CoCausaDesligamento");
-        const QString deslig = causa.isEmpty() || causa == u"00"
-                                   ? QString()
-                                   : causa + u' ' + x(v, QStringLiteral("DaDesligamentoEmpregado"));
-        const qint64 anual = remuneracaoAnual(v);
-        total += anual;
-        t.linhas.append({x(v, QStringLiteral("CoPisPasepEmpregado")), valor(v, "NoEmpregado"),
-                         x(v, QStringLiteral("DaNascimentoEmpregado")), x(v, QStringLiteral("DaAdmissaoEmpregado")),
-                         valor(v, "CoCbo"), valor(v, "CoVinculo"), deslig, x(v, QStringLiteral("VaSalContratualEmpregado")),
-                         FormataCentavos(anual), valor(v, "TxUsoEmpregado")});
-    }
-    t.total = {QString(), QStringLiteral("%1 empregado(s)").arg(ed.vinculos.size()), QString(), QString(), QString(),
-               QString(), QString(), QString(), FormataCentavos(total), QString()};
 }
+
+const QList<Coluna> &colunasResumo()
+{
+    static const QList<Coluna> c = {{QStringLiteral("PIS/PASEP"), 1.6, Alinhamento::Esquerda, QStringLiteral("999.99999.99-9")},
+                                    {QStringLiteral("Nome do empregado"), 4},
+                                    {QStringLiteral("Nascimento"), 1.3, Alinhamento::Centro, QStringLiteral("99/99/9999")},
+                                    {QStringLiteral("Admissão"), 1.3, Alinhamento::Centro, QStringLiteral("99/99/9999")},
+                                    {QStringLiteral("CBO"), 0.9, Alinhamento::Centro, QStringLiteral("999999")},
+                                    {QStringLiteral("Vínculo"), 0.8, Alinhamento::Centro, QStringLiteral("99")},
+                                    {QStringLiteral("Desligamento"), 1.3, Alinhamento::Centro, QStringLiteral("99 99/99")},
+                                    {QStringLiteral("Salário contratual"), 1.5, Alinhamento::Direita, QStringLiteral("9.999.999,99")},
+                                    {QStringLiteral("Remuneração no ano"), 1.6, Alinhamento::Direita, QStringLiteral("99.999.999,99")},
+                                    {QStringLiteral("Uso da empresa"), 1.4}};
+    return c;
+}
+
+// The money of a link that the totals add up.
+struct Somas {
+    qint64 vinculos = 0, remuneracao = 0, decimoTerceiro = 0, rescisorias = 0;
+    void soma(const QSqlRecord &v)
+    {
+        ++vinculos;
+        remuneracao += remuneracaoAnual(v);
+        decimoTerceiro += centavos(valor(v, "Va13AdiantamentoEmpregado")) + centavos(valor(v, "Va13ParcelaFinalEmpregado"));
+        for (const char *c : {"VaAvisoPrevioEmpregado", "VaGlobalFerias", "VaGlobalMultas", "VaGlobalBcoHoras",
+                              "VaGlobalDissidio", "VaGlobalGratificacoes"})
+            rescisorias += centavos(valor(v, c));
+    }
+    void soma(const Somas &o)
+    {
+        vinculos += o.vinculos;
+        remuneracao += o.remuneracao;
+        decimoTerceiro += o.decimoTerceiro;
+        rescisorias += o.rescisorias;
+    }
+    QList<Campo> campos(const QString &contagem = {}) const
+    {
+        QList<Campo> r;
+        if (!contagem.isEmpty()) r << Campo{QStringLiteral("Estabelecimentos"), contagem, 1};
+        r << Campo{QStringLiteral("Empregados (vínculos)"), QString::number(vinculos), 1}
+          << Campo{QStringLiteral("Remunerações no ano"), FormataCentavos(remuneracao), 2}
+          << Campo{QStringLiteral("13º salário"), FormataCentavos(decimoTerceiro), 2}
+          << Campo{QStringLiteral("Aviso prévio e verbas rescisórias"), FormataCentavos(rescisorias), 2};
+        return r;
+    }
+};
 
 // The heading of an establishment, repeated on the pages its content runs onto.
 QString identificacao(const QSqlRecord &e, ExibicaoCampos &x)
@@ -300,44 +325,139 @@ QString identificacao(const QSqlRecord &e, ExibicaoCampos &x)
 
 }  // namespace
 
-Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c, bool completo)
-{
-    QString titulo = parametro(p, QStringLiteral("TipoRelatorio"));
-    if (titulo.isEmpty())
-        titulo = completo ? QStringLiteral("Relatório Completo do Estabelecimento")
-                          : QStringLiteral("Relatório Resumido do Estabelecimento");
-    const QString classificacao = parametro(p, QStringLiteral("Classificacao"));
-    Documento d = documento(titulo,
-                            classificacao.isEmpty() ? QString() : QStringLiteral("Classificado por ") + classificacao,
-                            parametro(p, QStringLiteral("AnoBase")), parametro(p, QStringLiteral("Versao")));
-    d.paisagem = !completo;
-    const QList<EstabelecimentoDeclarado> estabelecimentos = qrConsulta(db, c);
-    if (estabelecimentos.isEmpty()) {
-        d.texto(QStringLiteral("Nenhum estabelecimento selecionado."));
-        return d;
+namespace {
+
+// The declaration report read as it is printed: an establishment's heading,
+// then its links one at a time (the complete report) or in portions of
+// table rows (the summary), then its totals; the report's totals last.
+class FonteDeclaracao final : public FonteEmPartes {
+public:
+    FonteDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c, bool completo)
+        : m_leitura(db, c), m_completo(completo)
+    {
+        QString titulo = parametro(p, QStringLiteral("TipoRelatorio"));
+        if (titulo.isEmpty())
+            titulo = completo ? QStringLiteral("Relatório Completo do Estabelecimento")
+                              : QStringLiteral("Relatório Resumido do Estabelecimento");
+        const QString classificacao = parametro(p, QStringLiteral("Classificacao"));
+        m_cabecalho = relatorio::documento(titulo, classificacao.isEmpty() ? QString() : QStringLiteral("Classificado por ") + classificacao,
+                                parametro(p, QStringLiteral("AnoBase")), parametro(p, QStringLiteral("Versao")));
+        m_cabecalho.paisagem = !completo;
     }
-    ExibicaoCampos x;
-    qsizetype vinculos = 0;
-    for (const EstabelecimentoDeclarado &ed : estabelecimentos) {
-        vinculos += ed.vinculos.size();
-        if (completo) {
-            if (&ed != &estabelecimentos.first()) d.quebraPagina();
-            d.secao(identificacao(ed.estabelecimento, x), 22, true);
-            estabelecimentoCompleto(d, ed.estabelecimento, x);
-            // With links, the heading goes with the first link's block.
-            d.secao(QStringLiteral("Empregados relacionados: %1").arg(ed.vinculos.size()),
-                    ed.vinculos.isEmpty() ? 22 : 100);
-            if (ed.vinculos.isEmpty()) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
-            for (const QSqlRecord &v : ed.vinculos) vinculoCompleto(d, v, x);
-        } else {
-            d.secao(identificacao(ed.estabelecimento, x), 22, true);
-            estabelecimentoResumido(d, ed, x);
+
+protected:
+    void reinicia() override
+    {
+        m_leitura.inicia();
+        m_estado = Estabelecimento;
+        m_estabelecimentos = 0;
+        m_total = {};
+        m_x = ExibicaoCampos();
+    }
+
+    bool produz(Documento &d) override
+    {
+        switch (m_estado) {
+        case Estabelecimento: {
+            if (!m_leitura.proximoEstabelecimento()) {
+                if (m_estabelecimentos == 0) {
+                    d.texto(QStringLiteral("Nenhum estabelecimento selecionado."));
+                    return false;
+                }
+                d.secao(QStringLiteral("Totais do relatório"), 22, true);
+                d.campos(m_total.campos(QString::number(m_estabelecimentos)), completo() ? 8 : 10);
+                return false;
+            }
+            const QSqlRecord &e = m_leitura.estabelecimento();
+            if (m_completo && m_estabelecimentos > 0) d.quebraPagina();
+            ++m_estabelecimentos;
+            m_somas = {};
+            d.secao(identificacao(e, m_x), 22, true);
+            d.blocos.last().marcador = identificacao(e, m_x);
+            if (m_completo) {
+                estabelecimentoCompleto(d, e, m_x);
+                d.secao(QStringLiteral("Empregados relacionados"), 100);
+            } else {
+                estabelecimentoResumido(d, e, m_x);
+            }
+            m_linhasTabela = 0;
+            m_estado = Vinculos;
+            return true;
         }
+        case Vinculos: {
+            if (m_completo) {
+                if (!m_leitura.proximoVinculo()) return fechaEstabelecimento(d);
+                const QSqlRecord &v = m_leitura.vinculo();
+                m_somas.soma(v);
+                vinculoCompleto(d, v, m_x);
+                return true;
+            }
+            // The summary's rows in portions of one table.
+            Bloco t;
+            t.tipo = Bloco::Tabela;
+            t.colunas = colunasResumo();
+            t.continuaTabela = m_linhasTabela > 0;
+            while (t.linhas.size() < 40 && m_leitura.proximoVinculo()) {
+                const QSqlRecord &v = m_leitura.vinculo();
+                m_somas.soma(v);
+                const QString causa = valor(v, "CoCausaDesligamento");
+                const QString deslig = causa.isEmpty() || causa == u"00"
+                                           ? QString()
+                                           : causa + u' ' + m_x(v, QStringLiteral("DaDesligamentoEmpregado"));
+                t.linhas.append({m_x(v, QStringLiteral("CoPisPasepEmpregado")), valor(v, "NoEmpregado"),
+                                 m_x(v, QStringLiteral("DaNascimentoEmpregado")), m_x(v, QStringLiteral("DaAdmissaoEmpregado")),
+                                 valor(v, "CoCbo"), valor(v, "CoVinculo"), deslig,
+                                 m_x(v, QStringLiteral("VaSalContratualEmpregado")), FormataCentavos(remuneracaoAnual(v)),
+                                 valor(v, "TxUsoEmpregado")});
+            }
+            if (t.linhas.isEmpty()) return fechaEstabelecimento(d);
+            m_linhasTabela += t.linhas.size();
+            d.blocos.append(t);
+            return true;
+        }
+        }
+        return false;
     }
-    d.secao(QStringLiteral("Totais do relatório"), 22, true);
-    d.campos({{QStringLiteral("Estabelecimentos"), QString::number(estabelecimentos.size())},
-              {QStringLiteral("Empregados (vínculos)"), QString::number(vinculos)}}, completo ? 4 : 8);
-    return d;
+
+private:
+    enum Estado { Estabelecimento, Vinculos };
+
+    bool completo() const { return m_completo; }
+
+    bool fechaEstabelecimento(Documento &d)
+    {
+        if (!m_completo && m_linhasTabela > 0) {
+            // The table's closing row: the count and the year's remuneration.
+            Bloco t;
+            t.tipo = Bloco::Tabela;
+            t.colunas = colunasResumo();
+            t.continuaTabela = true;
+            t.total = {QString(), QStringLiteral("%1 empregado(s)").arg(m_somas.vinculos), QString(), QString(), QString(),
+                       QString(), QString(), QString(), FormataCentavos(m_somas.remuneracao), QString()};
+            d.blocos.append(t);
+        }
+        if (m_somas.vinculos == 0) d.texto(QStringLiteral("Estabelecimento sem empregados relacionados."));
+        d.subsecao(QStringLiteral("Totais do estabelecimento"), 14);
+        d.campos(m_somas.campos(), m_completo ? 7 : 10);
+        m_total.soma(m_somas);
+        m_estado = Estabelecimento;
+        return true;
+    }
+
+    LeituraDeclaracao m_leitura;
+    bool m_completo;
+    Estado m_estado = Estabelecimento;
+    qint64 m_estabelecimentos = 0, m_linhasTabela = 0;
+    Somas m_somas, m_total;
+    ExibicaoCampos m_x;
+};
+
+}  // namespace
+
+std::unique_ptr<Fonte> RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c,
+                                           bool completo)
+{
+    return std::make_unique<FonteDeclaracao>(db, p, c, completo);
 }
 
 }  // namespace kova::relatorio

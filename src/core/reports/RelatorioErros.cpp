@@ -3,6 +3,13 @@
 // the import did with each establishment).
 #include "RelatoriosInternos.h"
 
+#include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
+#include "data/ResultadosEstacao.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+
 namespace kova::relatorio {
 
 namespace {
@@ -14,38 +21,70 @@ QString mensagem(const QString &numero)
     return t.isEmpty() ? QStringLiteral("Mensagem ") + numero.trimmed() : t;
 }
 
+// What a message says is wrong, without how to put it right: the text before
+// its first colon ("CEP não informado: preencha..." gives "CEP não
+// informado"), or the whole text when it has none.
+QString mensagemCurta(const QString &numero)
+{
+    const QString t = mensagem(numero);
+    const qsizetype doisPontos = t.indexOf(QStringLiteral(": "));
+    return doisPontos > 0 ? t.left(doisPontos) : t;
+}
+
 Documento cabecalhoErros(const QString &titulo, const QString &subtitulo, const ParametrosRelatorio &p)
 {
     // The consultation of a written file passes the version alone: the year is the system's.
     QString ano = parametro(p, QStringLiteral("AnoBase1"));
     if (ano.isEmpty()) ano = QString::number(AnoBaseAtual);
     Documento d = documento(titulo, subtitulo, ano, parametro(p, QStringLiteral("Versao")));
-    const QString anoArquivo = parametro(p, QStringLiteral("anobase")).trimmed();
+    // The import wizard passes its year text ("Atual - Ano 2007"): the year is what prints.
+    QString anoArquivo = parametro(p, QStringLiteral("anobase")).trimmed();
+    if (anoArquivo.size() > 4 && anoArquivo.right(4).toInt() > 0) anoArquivo = anoArquivo.right(4);
     if (!anoArquivo.isEmpty()) d.informacoes << QStringLiteral("Declaração do arquivo: ano-base ") + anoArquivo;
     return d;
 }
 
-// The heading of a group of findings about one record.
+const QList<Coluna> &colunasErros()
+{
+    // The message takes what the others leave (most of its short texts fit one line).
+    static const QList<Coluna> c = {{QStringLiteral("Nº"), 0.5, Alinhamento::Direita, QStringLiteral("999999")},
+                                    {QStringLiteral("Campo"), 2.5, Alinhamento::Esquerda,
+                                     QStringLiteral("Valor da Contribuição Sindical")},
+                                    {QStringLiteral("Conteúdo informado"), 1.2, Alinhamento::Esquerda, QStringLiteral("99999999999")},
+                                    {QStringLiteral("Código"), 0.6, Alinhamento::Centro, QStringLiteral("0000")},
+                                    {QStringLiteral("Mensagem"), 5}};
+    return c;
+}
+
+// The heading of a group of findings about one record. An establishment (or
+// the declarant) opens a table, whose column titles each employee's line and
+// rows go on under: one table per establishment, its titles repeated at the
+// top of every page.
 void registroDoErro(Documento &d, const QSqlRecord &r, ExibicaoCampos &x, bool mesmoEstabelecimento)
 {
     const QString tipo = valor(r, "tiporegistro");
     // The headings repeat on the pages a group of findings runs onto.
     if (tipo == u"0") {
         d.subsecao(QStringLiteral("Responsável pela declaração"), 18, false, true);
+        d.tabela(colunasErros());
         return;
     }
-    if (!mesmoEstabelecimento)
+    if (!mesmoEstabelecimento) {
         d.subsecao(QStringLiteral("Estabelecimento ") + NomeTipoInscricao(valor(r, "tipoinscricao")) + u' '
                        + x(r, QStringLiteral("inscricao")) + QStringLiteral("  Prefixo ") + x(r, QStringLiteral("prefixo"))
                        + QStringLiteral("  ") + valor(r, "razaosocial"),
                    18, false, true);
+        d.tabela(colunasErros());
+    }
     if (tipo == u"2") {
         QString l = QStringLiteral("Empregado: PIS ") + x(r, QStringLiteral("copispasep")) + QStringLiteral(" - ")
                     + valor(r, "noempregado") + QStringLiteral(" - admissão ") + x(r, QStringLiteral("DaAdmissao"));
         if (!valor(r, "usoempresa").isEmpty()) l += QStringLiteral(" - uso da empresa ") + valor(r, "usoempresa");
         d.texto(l, true, true);
+        d.blocos.last().continuaTabela = true;
     } else if (mesmoEstabelecimento) {
         d.texto(QStringLiteral("Registro do estabelecimento"), true, true);
+        d.blocos.last().continuaTabela = true;
     }
 }
 
@@ -54,57 +93,163 @@ QString chaveEstabelecimento(const QSqlRecord &r)
     return valor(r, "inscricao") + u'/' + valor(r, "prefixo");
 }
 
-QString chaveRegistro(const QSqlRecord &r)
-{
-    return valor(r, "errwar") + u'|' + valor(r, "tiporegistro") + u'|' + chaveEstabelecimento(r) + u'|'
-           + valor(r, "copispasep") + u'|' + valor(r, "DaAdmissao") + u'|' + valor(r, "noempregado");
-}
+}  // namespace
+
+namespace {
+
+// The findings read as they are printed: a summary by message first (with the
+// whole text of each message), then the errors and the warnings, one line
+// each (what is wrong, in short), under the heading of their record, numbered
+// within their establishment.
+class FonteErros final : public FonteEmPartes {
+public:
+    FonteErros(QSqlDatabase db, const ParametrosRelatorio &p) : m_fonte(db, QStringLiteral("Te8ErrWa"))
+    {
+        m_cabecalho = cabecalhoErros(QStringLiteral("Relatório de Erros e Avisos da Declaração"),
+                                     QStringLiteral("Ocorrências encontradas na verificação das informações"), p);
+        if (m_fonte.existe())
+            m_cursor = std::make_unique<CursorLeitura>(
+                m_fonte.db(), QStringLiteral("SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
+                                             "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, "
+                                             "Sequencial FROM Te8ErrWa ORDER BY errwar, rowid"));
+    }
+
+protected:
+    void reinicia() override
+    {
+        m_inicio = true;
+        m_temLinha = false;
+        m_severidade.clear();
+        m_registro.clear();
+        m_estabelecimento.clear();
+        m_numero = 0;
+        m_x = ExibicaoCampos();
+        if (m_cursor) {
+            m_cursor->executa();
+            m_temLinha = m_cursor->proxima();
+        }
+    }
+
+    bool produz(Documento &d) override
+    {
+        if (m_inicio) {
+            m_inicio = false;
+            return resumo(d);
+        }
+        // One record's findings at a time.
+        if (!m_temLinha) return false;
+        const QSqlRecord r = linha();
+        const QString s = valor(r, "errwar");
+        if (s != m_severidade) {
+            m_severidade = s;
+            m_registro.clear();
+            m_estabelecimento.clear();
+            d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(m_erros) : QStringLiteral("Avisos (%1)").arg(m_avisos), 22,
+                    true);
+        }
+        const QString registro = chaveAtual();
+        m_registro = registro;
+        const bool mesmo = valor(r, "tiporegistro") != u"0" && chaveEstabelecimento(r) == m_estabelecimento;
+        if (!mesmo) m_numero = 0;
+        registroDoErro(d, r, m_x, mesmo);
+        m_estabelecimento = valor(r, "tiporegistro") == u"0" ? QString() : chaveEstabelecimento(r);
+        Bloco &tabela = d.tabela(colunasErros());
+        tabela.continuaTabela = true;
+        for (;;) {
+            const QString retorno = m_cursor->texto(5).trimmed();
+            tabela.linhas.append({QString::number(++m_numero), texto(m_rotulos, m_cursor->texto(11), mensagem),
+                                  m_cursor->texto(12).trimmed(), retorno, texto(m_mensagens, retorno, mensagemCurta)});
+            m_temLinha = m_cursor->proxima();
+            if (!m_temLinha || chaveAtual() != registro) break;
+        }
+        return true;
+    }
+
+private:
+    // The texts of the labels and messages, looked up once each.
+    static QString texto(QHash<QString, QString> &cache, const QString &numero, QString (*busca)(const QString &))
+    {
+        auto it = cache.constFind(numero);
+        if (it == cache.cend()) it = cache.insert(numero, busca(numero));
+        return *it;
+    }
+
+    // What tells one record's findings from the next: severity, record, establishment and employee.
+    QString chaveAtual() const
+    {
+        QString k;
+        for (int i : {0, 4, 1, 3, 7, 9, 8}) k += m_cursor->texto(i).trimmed() + u'|';
+        return k;
+    }
+
+    QSqlRecord linha() const
+    {
+        static const char *const nomes[] = {"errwar", "inscricao", "tipoinscricao", "prefixo", "tiporegistro",
+                                            "retorno", "razaosocial", "copispasep", "noempregado", "DaAdmissao",
+                                            "usoempresa", "lbl", "Conteudo", "Sequencial"};
+        QSqlRecord r;
+        for (int i = 0; i < 14; ++i) {
+            QSqlField f(QLatin1String(nomes[i]), QMetaType(QMetaType::QString));
+            f.setValue(m_cursor->texto(i));
+            r.append(f);
+        }
+        return r;
+    }
+
+    // The counts and the summary by message, at the head of the report.
+    bool resumo(Documento &d)
+    {
+        m_erros = m_avisos = 0;
+        struct Contagem { QString codigo; qint64 erros = 0, avisos = 0; };
+        QList<Contagem> porMensagem;
+        if (m_fonte.existe()) {
+            QSqlQuery q = executa(m_fonte.db(), QStringLiteral("SELECT retorno, errwar, count(*) FROM Te8ErrWa "
+                                                              "GROUP BY retorno, errwar ORDER BY retorno, errwar"));
+            while (q.next()) {
+                const QString codigo = q.value(0).toString().trimmed();
+                const bool erro = q.value(1).toString().trimmed() == u"err";
+                const qint64 n = q.value(2).toLongLong();
+                if (porMensagem.isEmpty() || porMensagem.last().codigo != codigo) porMensagem.append({codigo});
+                (erro ? porMensagem.last().erros : porMensagem.last().avisos) += n;
+                (erro ? m_erros : m_avisos) += n;
+            }
+        }
+        d.campos({{QStringLiteral("Total de erros"), QString::number(m_erros), 2},
+                  {QStringLiteral("Total de avisos"), QString::number(m_avisos), 2}});
+        if (porMensagem.isEmpty()) {
+            d.texto(QStringLiteral("Nenhum erro ou aviso foi encontrado nos estabelecimentos verificados."));
+            return false;
+        }
+        if (m_erros > 0)
+            d.texto(QStringLiteral("Os erros impedem a gravação do arquivo: corrija-os antes de gravar a declaração."));
+        Bloco &t = d.tabela({{QStringLiteral("Código"), 0.9, Alinhamento::Centro, QStringLiteral("0000")},
+                             {QStringLiteral("Mensagem"), 8},
+                             {QStringLiteral("Erros"), 1, Alinhamento::Direita, QStringLiteral("999999")},
+                             {QStringLiteral("Avisos"), 1, Alinhamento::Direita, QStringLiteral("999999")}},
+                            QStringLiteral("Resumo por mensagem"));
+        for (const Contagem &c : std::as_const(porMensagem))
+            t.linhas.append({c.codigo, mensagem(c.codigo), c.erros ? QString::number(c.erros) : QString(),
+                             c.avisos ? QString::number(c.avisos) : QString()});
+        t.total = {QString(), QStringLiteral("Total"), QString::number(m_erros), QString::number(m_avisos)};
+        d.texto(QStringLiteral("Nas ocorrências a seguir, a mensagem aparece resumida; o texto completo de cada "
+                               "código está neste resumo."));
+        return true;
+    }
+
+    LeituraResultado m_fonte;
+    std::unique_ptr<CursorLeitura> m_cursor;
+    bool m_inicio = true, m_temLinha = false;
+    qint64 m_erros = 0, m_avisos = 0, m_numero = 0;
+    QString m_severidade, m_registro, m_estabelecimento;
+    ExibicaoCampos m_x;
+    QHash<QString, QString> m_rotulos, m_mensagens;
+};
 
 }  // namespace
 
-Documento RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p)
+std::unique_ptr<Fonte> RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p)
 {
-    Documento d = cabecalhoErros(QStringLiteral("Relatório de Erros e Avisos da Declaração"),
-                                 QStringLiteral("Ocorrências encontradas na verificação das informações"), p);
-    const QList<QSqlRecord> rows = quErros(db);
-    int erros = 0, avisos = 0;
-    for (const QSqlRecord &r : rows) (valor(r, "errwar") == u"err" ? erros : avisos)++;
-    d.campos({{QStringLiteral("Total de erros"), QString::number(erros), 2},
-              {QStringLiteral("Total de avisos"), QString::number(avisos), 2}});
-    if (rows.isEmpty()) {
-        d.texto(QStringLiteral("Nenhum erro ou aviso foi encontrado nos estabelecimentos verificados."));
-        return d;
-    }
-    if (erros > 0)
-        d.texto(QStringLiteral("Os erros impedem a gravação do arquivo: corrija-os antes de gravar a declaração."));
-    ExibicaoCampos x;
-    QString severidade, registro, estabelecimento;
-    Bloco *tabela = nullptr;
-    for (const QSqlRecord &r : rows) {
-        const QString s = valor(r, "errwar");
-        if (s != severidade) {
-            severidade = s;
-            registro.clear();
-            estabelecimento.clear();
-            d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(erros) : QStringLiteral("Avisos (%1)").arg(avisos), 22,
-                    true);
-        }
-        if (chaveRegistro(r) != registro) {
-            registro = chaveRegistro(r);
-            const bool mesmo = valor(r, "tiporegistro") != u"0" && chaveEstabelecimento(r) == estabelecimento;
-            registroDoErro(d, r, x, mesmo);
-            estabelecimento = valor(r, "tiporegistro") == u"0" ? QString() : chaveEstabelecimento(r);
-            tabela = &d.tabela({{QStringLiteral("Nº"), 0.7, Alinhamento::Direita},
-                                {QStringLiteral("Campo"), 3},
-                                {QStringLiteral("Conteúdo informado"), 3},
-                                {QStringLiteral("Código"), 0.9, Alinhamento::Centro},
-                                {QStringLiteral("Mensagem"), 6}});
-        }
-        tabela->linhas.append({ExibeInteiro(valor(r, "Sequencial")), mensagem(valor(r, "lbl")),
-                               r.value(QStringLiteral("Conteudo")).toString().trimmed(), valor(r, "retorno"),
-                               mensagem(valor(r, "retorno"))});
-    }
-    return d;
+    return std::make_unique<FonteErros>(db, p);
 }
 
 namespace {
@@ -130,9 +275,11 @@ QString parteDoRegistro(const QString &tipoCampo)
 
 Documento RelatorioErrosEstrutura(QSqlDatabase db, const ParametrosRelatorio &p)
 {
-    Documento d = cabecalhoErros(QStringLiteral("Relatório de Erros de Estrutura do Arquivo"),
-                                 QStringLiteral("O arquivo não atende às especificações definidas para o ano-base"), p);
     const QList<QSqlRecord> rows = quErroStru(db);
+    Documento d = cabecalhoErros(QStringLiteral("Relatório de Erros de Estrutura do Arquivo"),
+                                 rows.isEmpty() ? QString()
+                                                : QStringLiteral("O arquivo não atende às especificações definidas para o ano-base"),
+                                 p);
     if (rows.isEmpty()) {
         d.texto(QStringLiteral("Nenhum erro de estrutura foi encontrado no arquivo."));
         return d;

@@ -119,8 +119,10 @@ Documento RelatorioEtiqueta(QSqlDatabase db, const ParametrosRelatorio &p)
     const QList<QList<LinhaProtocolo>> arquivos = porArquivo(db);
     const QString ano = arquivos.isEmpty() ? QString::number(AnoBaseAtual)
                                            : valor(arquivos.first().first().identificacao, "AnBase").trimmed();
+    // The page heading shows the program's version; the labels, the edited one.
     Documento d = documento(QStringLiteral("Etiquetas dos Arquivos da Declaração KOVA"),
-                            QStringLiteral("Recorte e cole cada etiqueta no disquete correspondente"), ano, versao);
+                            QStringLiteral("Recorte e cole cada etiqueta no disquete correspondente"), ano,
+                            QStringLiteral(KOVA_VERSAO));
     if (arquivos.isEmpty()) {
         d.texto(QStringLiteral("Não há arquivo gravado: nenhuma etiqueta a emitir."));
         return d;

@@ -19,11 +19,11 @@ QString municipio(const QString &codigo, const QString &nome, const QString &uf)
 
 Documento RelatorioProtocolo(QSqlDatabase db, const ParametrosRelatorio &p);
 Documento RelatorioEtiqueta(QSqlDatabase db, const ParametrosRelatorio &p);
-Documento RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c,
-                              bool completo);
+std::unique_ptr<Fonte> RelatorioDeclaracao(QSqlDatabase db, const ParametrosRelatorio &p, const ConsultaDeclaracao &c,
+                                           bool completo);
 Documento RelatorioCartela(const ParametrosRelatorio &p);
 Documento RelatorioTransmissao(const ParametrosRelatorio &p);
-Documento RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p);
+std::unique_ptr<Fonte> RelatorioErros(QSqlDatabase db, const ParametrosRelatorio &p);
 Documento RelatorioErrosEstrutura(QSqlDatabase db, const ParametrosRelatorio &p);
 Documento RelatorioImportacao(QSqlDatabase db, const ParametrosRelatorio &p);
 

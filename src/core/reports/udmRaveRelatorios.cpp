@@ -1,7 +1,9 @@
 #include "udmRaveRelatorios.h"
 
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
 #include "data/ErroBanco.h"
+#include "data/ResultadosEstacao.h"
 #include "data/Esquema.h"
 #include "rules/Inscricoes.h"
 #include "rules/TabelasReferencia.h"
@@ -256,7 +258,9 @@ QString colunasPrefixadas(const Tabela &t, const QString &alias, const QString &
 QList<LinhaProtocolo> quProtocolo(QSqlDatabase db)
 {
     QList<LinhaProtocolo> r;
-    if (!existeTabela(db, QStringLiteral("te8ProID")) || !existeTabela(db, QStringLiteral("te8ProES"))) return r;
+    const LeituraResultado fonte(db, QStringLiteral("te8ProID"));
+    if (!fonte.existe() || !existeTabela(fonte.db(), QStringLiteral("te8ProES"))) return r;
+    db = fonte.db();
     const Tabela &id = *tabelaPorNome(QStringLiteral("te8ProID"));
     const Tabela &es = *tabelaPorNome(QStringLiteral("te8ProES"));
     // Files in number order ("10" after "9"), establishments in key order within a file.
@@ -274,28 +278,32 @@ QList<LinhaProtocolo> quProtocolo(QSqlDatabase db)
 
 QList<QSqlRecord> quErros(QSqlDatabase db)
 {
-    if (!existeTabela(db, QStringLiteral("Te8ErrWa"))) return {};
-    return linhas(executa(db, QStringLiteral("SELECT * FROM Te8ErrWa ORDER BY errwar, Sequencial")));
+    const LeituraResultado fonte(db, QStringLiteral("Te8ErrWa"));
+    if (!fonte.existe()) return {};
+    return linhas(executa(fonte.db(), QStringLiteral("SELECT * FROM Te8ErrWa ORDER BY errwar, rowid")));
 }
 
 QList<QSqlRecord> quErroStru(QSqlDatabase db)
 {
-    if (!existeTabela(db, QStringLiteral("Te8stru"))) return {};
-    return linhas(executa(db, QStringLiteral("SELECT * FROM Te8stru ORDER BY Sequencia")));
+    const LeituraResultado fonte(db, QStringLiteral("Te8stru"));
+    if (!fonte.existe()) return {};
+    return linhas(executa(fonte.db(), QStringLiteral("SELECT * FROM Te8stru ORDER BY Sequencia")));
 }
 
 QList<QSqlRecord> ta8importacao(QSqlDatabase db)
 {
-    if (!existeTabela(db, QStringLiteral("TE8Imp"))) return {};
-    return linhas(executa(db, QStringLiteral("SELECT * FROM TE8Imp ORDER BY CoCgcCeiEstabelecimento, "
+    const LeituraResultado fonte(db, QStringLiteral("TE8Imp"));
+    if (!fonte.existe()) return {};
+    return linhas(executa(fonte.db(), QStringLiteral("SELECT * FROM TE8Imp ORDER BY CoCgcCeiEstabelecimento, "
                                              "NuPrefixoEstabelecimento")));
 }
 
 QList<SequenciaImportacao> quSequencias(QSqlDatabase db)
 {
     QList<SequenciaImportacao> r;
-    if (!existeTabela(db, QStringLiteral("TE8Imp"))) return r;
-    QSqlQuery q = executa(db, QStringLiteral("SELECT DISTINCT Seq, CoImp FROM TE8Imp WHERE CoImp <> ? ORDER BY Seq"),
+    const LeituraResultado fonte(db, QStringLiteral("TE8Imp"));
+    if (!fonte.existe()) return r;
+    QSqlQuery q = executa(fonte.db(), QStringLiteral("SELECT DISTINCT Seq, CoImp FROM TE8Imp WHERE CoImp <> ? ORDER BY Seq"),
                           {QStringLiteral("0000")});
     while (q.next()) {
         const QString coImp = q.value(1).toString().trimmed();
@@ -413,6 +421,82 @@ QList<EstabelecimentoDeclarado> qrConsulta(QSqlDatabase db, const ConsultaDeclar
             r.last().vinculos.append(registroPrefixado(q, tv, QStringLiteral("v_")));
     }
     return r;
+}
+
+struct LeituraDeclaracao::Dados {
+    Dados(QSqlDatabase db, const ConsultaDeclaracao &c) : cursor(db, c.sql())
+    {
+        for (const QVariant &v : c.valores()) valores << v.toString();
+    }
+    CursorLeitura cursor;
+    QStringList valores;
+    int colunasEmp = 0, colunasVinc = 0;
+    bool temLinha = false;         // the cursor stands on a row not yet handed out
+    QString chave;                 // the current establishment's key
+    QString texto;
+};
+
+namespace {
+
+QSqlRecord registroVazio(const Tabela &t)
+{
+    QSqlRecord r;
+    for (const Campo &c : t.campos) r.append(QSqlField(QLatin1String(c.nome), QMetaType(QMetaType::QString)));
+    return r;
+}
+
+}  // namespace
+
+LeituraDeclaracao::LeituraDeclaracao(QSqlDatabase db, const ConsultaDeclaracao &consulta)
+    : m(std::make_unique<Dados>(db, consulta))
+{
+    m_estabelecimento = registroVazio(*tabelaPorNome(QStringLiteral("BD8Emp")));
+    m_vinculo = registroVazio(*tabelaPorNome(QStringLiteral("BD8Vinc")));
+    m->colunasEmp = int(m_estabelecimento.count());
+    m->colunasVinc = int(m_vinculo.count());
+}
+
+LeituraDeclaracao::~LeituraDeclaracao() = default;
+
+void LeituraDeclaracao::inicia()
+{
+    m->cursor.executaLista(m->valores);
+    m->temLinha = m->cursor.proxima();
+    m->chave.clear();
+}
+
+bool LeituraDeclaracao::proximoEstabelecimento()
+{
+    auto chaveDaLinha = [this]() -> QString {
+        return m->cursor.texto(0) + u'/' + m->cursor.texto(1) + u'/' + m->cursor.texto(2);
+    };
+    // The columns of the key come first in the catalogue: base year, number, prefix.
+    while (m->temLinha && !m->chave.isNull() && chaveDaLinha() == m->chave) m->temLinha = m->cursor.proxima();
+    if (!m->temLinha) return false;
+    m->chave = chaveDaLinha();
+    for (int i = 0; i < m->colunasEmp; ++i) {
+        m->cursor.texto(i, m->texto);
+        m_estabelecimento.setValue(i, m->texto);
+    }
+    return true;
+}
+
+bool LeituraDeclaracao::proximoVinculo()
+{
+    if (!m->temLinha || m->chave.isNull()) return false;
+    const QString chave = m->cursor.texto(0) + u'/' + m->cursor.texto(1) + u'/' + m->cursor.texto(2);
+    if (chave != m->chave) return false;
+    // An establishment without links comes as one row with the link's columns NULL.
+    if (m->cursor.texto(m->colunasEmp + 1).isNull()) {
+        m->temLinha = m->cursor.proxima();
+        return false;
+    }
+    for (int i = 0; i < m->colunasVinc; ++i) {
+        m->cursor.texto(m->colunasEmp + i, m->texto);
+        m_vinculo.setValue(i, m->texto);
+    }
+    m->temLinha = m->cursor.proxima();
+    return true;
 }
 
 }  // namespace kova

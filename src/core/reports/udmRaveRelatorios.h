@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace kova {
 
 // --- Display rules -----------------------------------------------------------
@@ -65,7 +67,7 @@ struct LinhaProtocolo {
 };
 QList<LinhaProtocolo> quProtocolo(QSqlDatabase db);
 
-// quErros: the rows of Te8ErrWa, errors before warnings, by running number.
+// quErros: the rows of Te8ErrWa, errors before warnings, in the order found.
 // Empty when the last check left no table (nothing found).
 QList<QSqlRecord> quErros(QSqlDatabase db);
 // quErroStru: the rows of Te8stru by record sequence; empty when none.
@@ -129,5 +131,26 @@ struct EstabelecimentoDeclarado {
     QList<QSqlRecord> vinculos;
 };
 QList<EstabelecimentoDeclarado> qrConsulta(QSqlDatabase db, const ConsultaDeclaracao &consulta);
+
+// The same rows read one at a time, for the reports of any size: memory is
+// one establishment and one link.
+class LeituraDeclaracao {
+public:
+    LeituraDeclaracao(QSqlDatabase db, const ConsultaDeclaracao &consulta);
+    ~LeituraDeclaracao();
+    // Runs the query (again) from its first row.
+    void inicia();
+    // The next establishment (the links of the current one left unread are skipped).
+    bool proximoEstabelecimento();
+    const QSqlRecord &estabelecimento() const { return m_estabelecimento; }
+    // The next link of the current establishment.
+    bool proximoVinculo();
+    const QSqlRecord &vinculo() const { return m_vinculo; }
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> m;
+    QSqlRecord m_estabelecimento, m_vinculo;
+};
 
 }  // namespace kova

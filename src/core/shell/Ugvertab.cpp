@@ -2,6 +2,7 @@
 
 #include "data/BancoDados.h"
 #include "data/ErroBanco.h"
+#include "data/FalhaAmbiente.h"
 #include "data/Esquema.h"
 #include "platform/Interlocutor.h"
 
@@ -10,6 +11,23 @@
 #include <QSqlQuery>
 
 namespace kova {
+
+namespace {
+
+// Why an index could not be rebuilt: the table in use by another program, a
+// full disk or a folder that cannot be written by its cause, anything else as
+// the other users the re-indexing must be alone with.
+void avisaFalha(const ErroBanco &e)
+{
+    if (e.ocupado())
+        avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema: \"") + e.mensagem() + QLatin1Char('"'));
+    else if (const CausaAmbiente c = CausaAmbienteDe(e); c != CausaAmbiente::Nenhuma)
+        avisa(TextoCausaAmbiente(c) + QStringLiteral("\nDetalhe: ") + e.mensagem());
+    else
+        avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema!"));
+}
+
+}  // namespace
 
 bool VerificaTabelas(const QString &arquivoBanco)
 {
@@ -48,19 +66,19 @@ bool RecriaIndice(QSqlDatabase db, const QString &tabelaIndice, const QString &n
     const QByteArray listaCampos = campos.toLatin1();
     const Indice indice{arquivo.constData(), nome.constData(), listaCampos.constData(), opcoes};
     const QString tabela = tabelaIndice.left(ponto);
+    // A missing table is told as such, not as a table in use.
+    if (!existeTabela(db, tabela)) {
+        avisa(QStringLiteral("A tabela %1 não existe no banco de dados.").arg(tabela));
+        return false;
+    }
     try {
         // The table is taken for this process alone while its index is rebuilt.
         executa(db, ehServidor(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const ErroBanco &e) {
-        if (e.ocupado()) {
-            avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema: \"") + e.mensagem() + QLatin1Char('"'));
-            return false;
-        }
-        avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema!"));
+        avisaFalha(e);
         return false;
     }
     try {
-        if (!existeTabela(db, tabela)) throw ErroBanco({{1, QStringLiteral("no such table: ") + tabela}});
         if (ehServidor(db))   // the table is taken for this desk alone while its index is rebuilt
             executa(db, QStringLiteral("LOCK TABLE ") + identificador(db, tabela) + QStringLiteral(" IN EXCLUSIVE MODE"));
         executa(db, QStringLiteral("DROP INDEX IF EXISTS ") + identificador(db, kova::nomeIndice(indice, dialeto(db))));
@@ -69,10 +87,7 @@ bool RecriaIndice(QSqlDatabase db, const QString &tabelaIndice, const QString &n
         return true;
     } catch (const ErroBanco &e) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        if (e.ocupado())
-            avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema: \"") + e.mensagem() + QLatin1Char('"'));
-        else
-            avisa(QStringLiteral("Nenhum usuário pode estar usando o sistema!"));
+        avisaFalha(e);
         return false;
     }
 }

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -26,6 +28,14 @@ constexpr qint64 kBloco = 64 * 1024;
 constexpr quint32 kMaiorConteudo = 1024 * 1024;   // a contents list larger than this is no archive of ours
 // Smallest room a volume must offer after its header.
 constexpr qint64 kMenorVolume = 512;
+// Bounds of a restore: a file declared larger than this is no table of ours;
+// the free space kept after the declared files; what the written bytes may
+// reach for the compressed bytes read (the fastest level of the compression
+// gains far less than this on the tables; a crafted stream gains a thousand).
+constexpr qint64 kMaiorArquivoRestaurado = qint64(64) * 1024 * 1024 * 1024;
+constexpr qint64 kFolgaRestauracao = 1024 * 1024;
+constexpr qint64 kRazaoExpansao = 200;
+constexpr qint64 kFolgaExpansao = 8 * 1024 * 1024;
 
 QString utf8(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
@@ -89,6 +99,7 @@ struct TBackupFile::Estado {
     std::unique_ptr<QFile> entrada;
     QByteArray buffer = QByteArray(kBloco, '\0');
     bool parado = false;                 // a volume request was refused
+    qint64 lidos = 0;                    // bytes read from the volumes so far
 
     bool encerrado() const { return parado || bk.m_parar || bk.m_falhou; }
 
@@ -174,6 +185,7 @@ struct TBackupFile::Estado {
                 return -1;
             }
             if (n > 0) {
+                lidos += n;
                 *dados = buffer.constData();
                 return la_ssize_t(n);
             }
@@ -335,14 +347,32 @@ bool TBackupFile::Restore(const QString &arquivoBackup, const QString &pastaDest
         falha(ErroFormato, arquivoBackup + QStringLiteral(": não é o primeiro volume de uma cópia de segurança."));
         return false;
     }
+    // The files the archive declares, with their sizes: only they are written,
+    // none beyond its size, and all of them must fit in the free space.
     qint64 total = 0;
+    QHash<QString, qint64> declarados;
     for (const QByteArray &linha : e.cabecalho.conteudo.split('\n')) {
         const QList<QByteArray> partes = linha.split('\t');
-        if (partes.size() >= 3 && partes[0] == "arquivo") total += partes[2].toLongLong();
+        if (partes.size() < 3 || partes[0] != "arquivo") continue;
+        bool ok = false;
+        const qint64 tamanho = partes[2].toLongLong(&ok);
+        const QString nome = nomeSeguro(QString::fromUtf8(partes[1]));
+        if (!ok || tamanho < 0 || tamanho > kMaiorArquivoRestaurado || nome.isEmpty()) {
+            falha(ErroFormato, arquivoBackup + QStringLiteral(": lista de arquivos inválida."));
+            return false;
+        }
+        total += tamanho - declarados.value(nome, 0);
+        declarados.insert(nome, tamanho);
     }
     const QDir destino(pastaDestino);
     if (!QFileInfo(pastaDestino).isDir()) {
         falha(ErroArquivo, pastaDestino + QStringLiteral(": pasta inexistente"));
+        return false;
+    }
+    const QStorageInfo volume(pastaDestino);
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && total > volume.bytesAvailable() - kFolgaRestauracao) {
+        falha(ErroEspaco, QStringLiteral("Espaço insuficiente em %1 para restaurar a cópia (%2 bytes).")
+                              .arg(pastaDestino).arg(total));
         return false;
     }
 
@@ -367,7 +397,13 @@ bool TBackupFile::Restore(const QString &arquivoBackup, const QString &pastaDest
         const QString nome = nomeSeguro(caminho);
         const bool comum = archive_entry_filetype(ent) == AE_IFREG && !archive_entry_hardlink(ent)
                            && !archive_entry_symlink(ent);
-        bool restaura = comum && !nome.isEmpty();
+        // A file the list does not declare, or declares with another size, is not the archive's own.
+        const qint64 declarado = declarados.value(nome, -1);
+        bool restaura = comum && !nome.isEmpty() && declarado >= 0;
+        if (restaura && archive_entry_size_is_set(ent) && archive_entry_size(ent) != declarado) {
+            falha(ErroFormato, nome + QStringLiteral(": tamanho diferente do declarado na cópia."));
+            return false;
+        }
         if (restaura && OnRestoreFile) OnRestoreFile(nome, quint32(archive_entry_mode(ent)), restaura);
         if (!restaura) {
             if (archive_read_data_skip(a.get()) != ARCHIVE_OK) return abandona();
@@ -382,10 +418,17 @@ bool TBackupFile::Restore(const QString &arquivoBackup, const QString &pastaDest
             return false;
         }
         progresso(nome, feito, total);
+        qint64 escritos = 0;
         for (;;) {
             const la_ssize_t n = archive_read_data(a.get(), bloco.data(), size_t(bloco.size()));
             if (n < 0) return abandona();
             if (n == 0) break;
+            escritos += n;
+            // Never more than declared, nor far more than the archive's own bytes could hold.
+            if (escritos > declarado || feito + n > kRazaoExpansao * e.lidos + kFolgaExpansao) {
+                falha(ErroFormato, nome + QStringLiteral(": conteúdo maior que o declarado na cópia."));
+                return false;
+            }
             if (f.write(bloco.constData(), n) != n) {
                 falha(ErroArquivo, alvo + QStringLiteral(": ") + f.errorString());
                 return false;

@@ -52,7 +52,10 @@ public:
     bool LeCabecalho(const QString &arquivoBackup, QString &titulo, QStringList &arquivos);
     // Writes the archived files into `pastaDestino`. Only plain files are
     // written, each under its bare name (folders, "..", absolute paths and
-    // links in the stored names are dropped). True on success.
+    // links in the stored names are dropped), and only those the archive's
+    // list declares, never beyond their declared sizes; the declared total
+    // must fit in the free space, and the bytes written stay within a bound
+    // of the compressed bytes read. True on success.
     bool Restore(const QString &arquivoBackup, const QString &pastaDestino);
 
     bool Busy() const { return m_ocupado; }

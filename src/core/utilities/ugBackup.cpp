@@ -1,18 +1,23 @@
 #include "ugBackup.h"
 
 #include "TBackupFile.h"
+#include "data/AreaTrabalho.h"
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "data/CopiaDeclaracao.h"
 #include "data/ErroBanco.h"
+#include "data/FalhaAmbiente.h"
 #include "entry/TravaEstabelecimento.h"
 #include "output/ugDriveDisquete.h"
 #include "platform/Interlocutor.h"
 #include "platform/Progresso.h"
+#include "ugResgate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <exception>
@@ -75,19 +80,29 @@ QString TituloBackup() { return QStringLiteral("Kova") + QString::number(AnoBase
 
 QString ArquivoBackupPadrao() { return PastaDados() + QLatin1Char('/') + TituloBackup() + QStringLiteral(".bkp"); }
 
-QString PastaTrabalhoRestauracao() { return PastaDados() + QStringLiteral("/Work"); }
+QString PastaTrabalhoRestauracao() { return NomeNaAreaTrabalho(QStringLiteral("restauracao")); }
 
 ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p)
 {
     const QString pasta = QFileInfo(arquivo).absolutePath();
-    QTemporaryDir temporaria;
+    // The tables are cut into the program's own work area (they hold every
+    // worker's name and PIS), which goes with this run or, killed, with the next.
+    QDir().mkpath(PastaAreaTrabalho());
+    QTemporaryDir temporaria(NomeNaAreaTrabalho(QStringLiteral("backup")) + QStringLiteral("-XXXXXX"));
     QStringList arquivos;
+    QList<ResgateTabela> perdas;
     try {
-        if (!temporaria.isValid()) throw ErroDataBase(temporaria.errorString());
-        arquivos = CopiaTabelasDeclaracao(ehServidor(db) ? ArquivoBanco() : db.databaseName(), temporaria.path());
+        if (!temporaria.isValid()) throw ErroAmbiente(CausaAmbiente::SemPermissao, PastaAreaTrabalho());
+        const QString origem = ehServidor(db) ? ArquivoBanco() : db.databaseName();
+        // A damaged database gives what can still be read, table by table.
+        if (const QString problema = ehServidor(db) ? QString() : ProblemaIntegridade(origem); !problema.isEmpty())
+            arquivos = CopiaLegivelDeclaracao(origem, temporaria.path(), perdas);
+        else
+            arquivos = CopiaTabelasDeclaracao(origem, temporaria.path());
     } catch (const std::exception &e) {
-        erro(kErroBackup + QString::fromUtf8(e.what()) + QStringLiteral("]."));
-        return ResultadoCopia::Erro;
+        const QString ambiente = TextoFalhaAmbiente(std::current_exception());
+        erro(kErroBackup + (ambiente.isEmpty() ? QString::fromUtf8(e.what()) : ambiente) + QStringLiteral("]."));
+        return ambiente.isEmpty() ? ResultadoCopia::Erro : ResultadoCopia::Ambiente;
     }
 
     TBackupFile bk;
@@ -101,22 +116,36 @@ ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p
         continua = pedeVolume(n, pasta);
         if (continua) bk.MaxSize = LimiteVolume(EspacoLivre(pasta));
     };
-    bk.OnError = [&](int, const QString &texto) {
+    bool semEspaco = false;
+    bk.OnError = [&](int codigo, const QString &texto) {
         falhou = true;
-        erro(kErroBackup + texto + QStringLiteral("]."));
+        semEspaco = codigo == TBackupFile::ErroEspaco || (QStorageInfo(pasta).isValid() && QStorageInfo(pasta).bytesAvailable() == 0);
+        erro(kErroBackup + texto + (semEspaco ? QStringLiteral(" — ") + TextoCausaAmbiente(CausaAmbiente::DiscoCheio) : QString())
+             + QStringLiteral("]."));
         bk.Stop();
     };
     p.inicio(QString(), 100);
     const bool ok = bk.Backup(arquivos, arquivo);
     p.fim();
     if (ok) {
+        if (!perdas.isEmpty()) {
+            QStringList linhas{QStringLiteral("O banco de dados está danificado: a cópia guarda só as linhas que puderam ser lidas.")};
+            for (const ResgateTabela &t : perdas)
+                if (t.perdidas != 0)
+                    linhas << t.tabela + QStringLiteral(": ") + QString::number(t.salvas) + QStringLiteral(" linhas copiadas, ")
+                                  + (t.perdidas < 0 ? QStringLiteral("linhas ilegíveis não copiadas (não se sabe quantas).")
+                                                    : QString::number(t.perdidas) + QStringLiteral(" ilegíveis não copiadas."));
+            linhas << QStringLiteral("Resgate o banco de dados (kova resgatar) antes de continuar o trabalho.");
+            avisa(linhas.join(QLatin1Char('\n')));
+        }
         informa(QStringLiteral("Gravação da cópia bem sucedida."));
         return ResultadoCopia::Sucesso;
     }
-    return falhou ? ResultadoCopia::Erro : ResultadoCopia::Interrompida;
+    if (falhou) return semEspaco ? ResultadoCopia::Ambiente : ResultadoCopia::Erro;
+    return ResultadoCopia::Interrompida;
 }
 
-ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p)
+ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p, const std::function<bool()> &confirma)
 {
     const QFileInfo fi(arquivo);
     // Any case of the extension is a backup archive, and its files are restored whatever the case.
@@ -135,6 +164,7 @@ ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso
         avisa(QStringLiteral("Esse não é um arquivo de backup KOVA válido"));
         return ResultadoCopia::Recusada;
     }
+    if (confirma && !confirma()) return ResultadoCopia::Interrompida;
 
     // The restore replaces every establishment: none may be open on another desk meanwhile.
     const TravaOperacao trava(db, estabelecimentosGuardados(db));
@@ -145,23 +175,38 @@ ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso
         erro(kErroRestauracao);
         return ResultadoCopia::Erro;
     }
-    bool falhou = false;
+    // What the restore unpacked goes with it, whatever the outcome.
+    const auto limpa = qScopeGuard([&] { QDir(trabalho).removeRecursively(); });
+    bool falhou = false, semEspaco = false;
     ligaProgresso(bk, p);
     bk.OnNeedDisk = [&](quint16 n, bool &continua) { continua = pedeVolume(n, fi.absolutePath()); };
-    bk.OnError = [&](int, const QString &) {
+    bk.OnError = [&](int codigo, const QString &) {
         falhou = true;
-        erro(kErroRestauracao);
+        // A full disk is named as such.
+        semEspaco = codigo == TBackupFile::ErroEspaco
+                    || (QStorageInfo(trabalho).isValid() && QStorageInfo(trabalho).bytesAvailable() == 0);
+        erro(semEspaco ? kErroRestauracao + QLatin1Char('\n') + TextoCausaAmbiente(CausaAmbiente::DiscoCheio) : kErroRestauracao);
         bk.Stop();
     };
     p.inicio(QString(), 100);
-    if (!bk.Restore(arquivo, trabalho)) return falhou ? ResultadoCopia::Erro : ResultadoCopia::Interrompida;
+    if (!bk.Restore(arquivo, trabalho)) {
+        if (!falhou) return ResultadoCopia::Interrompida;
+        return semEspaco ? ResultadoCopia::Ambiente : ResultadoCopia::Erro;
+    }
     try {
+        const QStringList problemas = ProblemasDaCopia(trabalho, AnoBaseAtual);
+        if (!problemas.isEmpty()) {
+            erro(QStringLiteral("A cópia de segurança não foi restaurada; nada foi alterado. O que ela contém de errado:\n- ")
+                 + problemas.join(QStringLiteral("\n- ")));
+            return ResultadoCopia::Recusada;
+        }
         if (!SubstituiTabelasDeclaracao(db, trabalho, p)) return ResultadoCopia::Interrompida;
     } catch (const std::exception &) {
-        erro(kErroRestauracao);
-        return ResultadoCopia::Erro;
+        // A full disk, a folder that may not be written, a server lost: the cause is told.
+        const QString ambiente = TextoFalhaAmbiente(std::current_exception());
+        erro(ambiente.isEmpty() ? kErroRestauracao : kErroRestauracao + QLatin1Char('\n') + ambiente);
+        return ambiente.isEmpty() ? ResultadoCopia::Erro : ResultadoCopia::Ambiente;
     }
-    QDir(trabalho).removeRecursively();
     informa(QStringLiteral("Restauração da cópia bem sucedida."));
     return ResultadoCopia::Sucesso;
 }

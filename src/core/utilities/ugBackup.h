@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace kova {
 
@@ -16,9 +17,13 @@ class Progresso;
 enum class ResultadoCopia {
     Sucesso,
     Interrompida,   // stopped by the user or a refused volume request; no message
-    Recusada,       // wrong extension, missing file, foreign archive, or an establishment
-                    // another desk holds (message shown)
+    Recusada,       // wrong extension, missing file, foreign archive, an archive whose tables
+                    // hold what the program does not store (another base year, links without
+                    // their establishment, numbers for text), or an establishment another
+                    // desk holds (message shown)
     Erro,           // a failure of the archive or of the database (message shown)
+    Ambiente,       // stopped by the environment: a full disk, a folder that may not be
+                    // written, the office server lost (message with the cause shown)
 };
 
 inline constexpr qint64 kMaiorVolume = 2'000'000'000;
@@ -30,15 +35,21 @@ qint64 LimiteVolume(qint64 livre);
 
 QString TituloBackup();              // "Kova" + base year
 QString ArquivoBackupPadrao();       // data folder + "/Kova" + base year + ".bkp"
-QString PastaTrabalhoRestauracao();  // data folder + "/Work"
+QString PastaTrabalhoRestauracao();  // this process's folder in the work area (DADOS/Work/restauracao-<pid>)
 
 // Writes the backup archive `arquivo` (its further volumes beside it) from
-// the database of `db`.
+// the database of `db`. A damaged database file gives the rows that can be
+// read, and the user is told what could not be copied.
 ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
 
-// Restores the archive `arquivo` into the declaration tables of `db`. On the
+// Restores the archive `arquivo` into the declaration tables of `db`, when
+// every row it holds is sound (ProblemasDaCopia); what it unpacked into the
+// work folder is removed whatever the outcome. On the
 // server it holds every stored establishment meanwhile, and is refused
 // (Recusada, the user told which desk) while another desk holds one.
-ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
+// `confirma`, when given, is asked once the archive has passed its checks and
+// before anything is replaced; false ends the restore (Interrompida).
+ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p,
+                              const std::function<bool()> &confirma = {});
 
 }  // namespace kova

@@ -63,6 +63,16 @@ bool GeraIndices(QSqlDatabase db, Progresso &p)
         avisaProblemas();
         return false;
     }
+    // A table the program requires that the database lacks: re-indexing cannot bring it back.
+    QStringList faltam;
+    for (const QString &t : tabelasRequeridas())
+        if (!existeTabela(db, t)) faltam << t;
+    if (!faltam.isEmpty()) {
+        avisa(QStringLiteral("Faltam tabelas no banco de dados: %1. Restaure uma cópia de segurança ou instale "
+                             "novamente o PLKOVA.").arg(faltam.join(QStringLiteral(", "))));
+        avisaProblemas();
+        return false;
+    }
     const std::vector<Indice> &passos = indicesReindexacao();
     for (size_t i = 0; i < passos.size(); ++i) {
         const Indice &x = passos[i];

@@ -6,12 +6,14 @@
 #include "data/BancoDados.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "output/ugDriveDisquete.h"
+#include "platform/Configuracao.h"
 #include "platform/Interlocutor.h"
 #include "wizard/ProgressoJanela.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +112,9 @@ void TfmConsultaDisquete::reject()
 
 void TfmConsultaDisquete::saiDoCampo()
 {
-    if (m_analisando || recusado() || QApplication::focusWidget() == m_cancelar) return;
+    // Hiding this window while a file is consulted takes the focus from the
+    // field: that is no new name, and must not start a second consultation.
+    if (m_analisando || m_emConsulta || recusado() || QApplication::focusWidget() == m_cancelar) return;
     const QString nome = m_arquivo->text().trimmed();
     if (nome.isEmpty()) return;
     if (!QFileInfo(nome).isFile()) {
@@ -123,16 +127,22 @@ void TfmConsultaDisquete::saiDoCampo()
 
 void TfmConsultaDisquete::localiza()
 {
-    // A medium in drive A: comes first; otherwise the folder of the files written to C:.
-    const QString inicio = unidades().removivel(u'A') && unidades().tamanhoTotal(u'A') > 0 ? unidades().pasta(u'A')
-                                                                                             : PastaTransmite();
+    // A medium in drive A: comes first; otherwise the folder of the last file
+    // consulted, and at first the folder of the files written to C:.
+    QString inicio = unidades().removivel(u'A') && unidades().tamanhoTotal(u'A') > 0 ? unidades().pasta(u'A') : QString();
+    if (inicio.isEmpty()) inicio = Configuracao::atual().ultimaPasta(QStringLiteral("Consulta"));
+    if (inicio.isEmpty()) inicio = PastaTransmite();
     const QString nome = QFileDialog::getOpenFileName(this, QStringLiteral("Localizar"), inicio,
                                                       QStringLiteral("Declaração KOVA (*.dec *.DEC);;Todos os arquivos (*)"));
-    if (!nome.isEmpty()) consulta(nome);
+    if (nome.isEmpty()) return;
+    Configuracao::atual().defineUltimaPasta(QStringLiteral("Consulta"), QFileInfo(nome).absolutePath());
+    consulta(nome);
 }
 
 void TfmConsultaDisquete::consulta(const QString &arquivo)
 {
+    if (m_emConsulta) return;
+    const QScopedValueRollback<bool> emConsulta(m_emConsulta, true);
     m_arquivo->setText(arquivo);
     m_localizar->setEnabled(false);
     m_verificando->show();

@@ -1,16 +1,17 @@
 #include "SaidaRelatorioJanelas.h"
 
 #include "DesenhoRelatorio.h"
+#include "JanelaVisualizacao.h"
 #include "TdmRaveRelatorios.h"
+#include "platform/Interlocutor.h"
 #include "platform/Servicos.h"
 
-#include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFileDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 namespace kova {
 
@@ -21,41 +22,72 @@ public:
     QStringList lista() const override { return QPrinterInfo::availablePrinterNames(); }
 };
 
+// A run's page count and Cancel in a progress window ("Imprimindo página %p").
+class ProgressoDialogo final : public Progresso {
+public:
+    ProgressoDialogo() : m_janela(QString(), QStringLiteral("&Cancelar"), 0, 0, QApplication::activeWindow())
+    {
+        m_janela.setWindowTitle(QStringLiteral("Relatório"));
+        m_janela.setWindowModality(Qt::WindowModal);
+        m_janela.setMinimumDuration(300);
+    }
+    void inicio(const QString &descricao, qint64 total) override
+    {
+        m_descricao = descricao;
+        m_janela.setMaximum(int(qMin<qint64>(total, INT_MAX)));
+    }
+    void passo(qint64 atual) override
+    {
+        m_janela.setLabelText(QString(m_descricao).replace(QStringLiteral("%p"), QString::number(atual)));
+        if (m_janela.maximum() > 0) m_janela.setValue(int(atual));
+        QCoreApplication::processEvents();
+    }
+    bool interromper() override { return m_janela.wasCanceled(); }
+
+private:
+    QProgressDialog m_janela;
+    QString m_descricao;
+};
+
 class SaidaRelatorioJanelas final : public SaidaRelatorio {
 public:
-    void visualiza(const relatorio::Documento &documento, bool podeImprimir) override
+    void visualiza(relatorio::Fonte &fonte, bool podeImprimir) override
     {
-        QPrinter impressora(QPrinter::HighResolution);
-        relatorio::PreparaPagina(documento, impressora);
-        QPrintPreviewDialog janela(&impressora);
-        janela.setWindowTitle(QStringLiteral("Visualização do Relatório"));
-        QObject::connect(&janela, &QPrintPreviewDialog::paintRequested, &janela,
-                         [&documento](QPrinter *p) { relatorio::DesenhaDocumento(documento, *p); });
-        if (!podeImprimir) {
-            // Without a printer the preview offers neither printing nor page set-up.
-            const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-            const QString configurar = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
-            for (QAction *a : janela.findChildren<QAction *>())
-                if (a->text() == imprimir || a->text() == configurar) a->setVisible(false);
-        }
-        if (auto *w = janela.findChild<QPrintPreviewWidget *>()) {
-            w->setZoomMode(QPrintPreviewWidget::CustomZoom);
-            w->setZoomFactor(1.0);
-        }
+        JanelaVisualizacao janela(fonte, podeImprimir, QApplication::activeWindow());
         janela.setWindowState(Qt::WindowMaximized);
         janela.exec();
     }
 
-    bool imprime(const relatorio::Documento &documento) override
+    bool imprime(relatorio::Fonte &fonte) override
     {
         QPrinter impressora(QPrinter::HighResolution);
-        relatorio::PreparaPagina(documento, impressora);
-        QPrintDialog dialogo(&impressora);
+        relatorio::PreparaPagina(fonte.cabecalho(), impressora);
+        QPrintDialog dialogo(&impressora, QApplication::activeWindow());
         dialogo.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
-                           | QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintPageRange);
+                           | QAbstractPrintDialog::PrintShowPageSize);
         if (dialogo.exec() != QDialog::Accepted) return false;
-        relatorio::DesenhaDocumento(documento, impressora);
-        return true;
+        ProgressoDialogo progresso;
+        return relatorio::ImprimeRelatorio(fonte, impressora, progresso);
+    }
+
+    // Without a printer: the report saved as a file the user can print elsewhere.
+    bool salva(relatorio::Fonte &fonte) override
+    {
+        if (!confirma(QStringLiteral("Deseja salvar o relatório em um arquivo (PDF ou TXT)?"))) return false;
+        QString filtro;
+        const QString pdf = QStringLiteral("Adobe Acrobat (PDF) (*.pdf)");
+        const QString arquivo = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Salvar relatório"),
+                                                             QString(), pdf + QStringLiteral(";;Plain Text (TXT) (*.txt)"),
+                                                             &filtro);
+        if (arquivo.isEmpty()) return false;
+        const relatorio::FormatoArquivo formato =
+            filtro == pdf && !arquivo.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? relatorio::FormatoArquivo::Pdf
+                                                                                          : relatorio::FormatoArquivo::Texto;
+        QString caminho = arquivo;
+        const QString extensao = formato == relatorio::FormatoArquivo::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
+        if (!caminho.endsWith(extensao, Qt::CaseInsensitive)) caminho += extensao;
+        ProgressoDialogo progresso;
+        return relatorio::GravaRelatorio(fonte, caminho, formato, progresso);
     }
 };
 

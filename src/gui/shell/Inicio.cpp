@@ -10,13 +10,16 @@
 #include "data/udmEntradaDados.h"
 #include "help/JanelaAjuda.h"
 #include "import/Assistentes.h"
+#include "output/ugGravaDecl00.h"
 #include "platform/Instalados.h"
 #include "platform/Interlocutor.h"
+#include "platform/Progresso.h"
 #include "shell/Ugvertab.h"
 #include "shell/ugExcecao.h"
 #include "ufmPLKOVA.h"
 #include "ufmSplash.h"
 #include "utilities/ufmConfiguraBanco.h"
+#include "utilities/ugResgate.h"
 #include "ugMultInst.h"
 
 #include <QComboBox>
@@ -116,6 +119,14 @@ int ExecutaPLKova(int argc, char **argv)
     CarregaTraducoesQt(app);
     instalaInterlocutorPadrao();
     instalaSaidaRelatorios();
+    // A program folder that cannot serve (a name that is no valid text, no
+    // home folder, a folder protected against writing) is told before anything is written.
+    try {
+        ConferePastaPrograma();
+    } catch (...) {
+        mostraCaixa({Icone::Erro, QStringLiteral("Erro"), TextoExcecao(std::current_exception()), BotaoOk, BotaoOk, {}, false});
+        return 6;
+    }
     // The help book opens in our viewer, from a copy in the data folder (the viewer writes to it).
     AjudaJanelas ajudaJanelas(ColecaoAjudaInstalada(), PastaPrograma() + QStringLiteral("/ajuda"));
     defineAjuda(&ajudaJanelas);
@@ -151,6 +162,14 @@ int ExecutaPLKova(int argc, char **argv)
     try {
         // 4-5. First start installs the data folder; then the required tables.
         InstalaSeNecessario();
+        // A damaged database is told at once, and its readable rows can be saved before anything opens it.
+        if (const QString problema = ProblemaIntegridade(ArquivoBanco()); !problema.isEmpty()) {
+            if (confirma(TextoBancoDanificado(problema) + QStringLiteral("\n\nResgatar agora os dados legíveis?"))) {
+                splash->hide();
+                const ResultadoResgate r = ResgataBanco(ArquivoBanco(), semProgresso());
+                informa(TextoResultadoResgate(r));
+            }
+        }
         if (!VerificaTabelas(ArquivoBanco())) {
             avisa(QStringLiteral("Faltam arquivos para execução do sistema. Instale novamente o PLKOVA."));
             return 0;
@@ -191,6 +210,9 @@ int ExecutaPLKova(int argc, char **argv)
     });
     splash.reset();
     fmPLKOVA->showMaximized();
+    // What the last run left unfinished is told once the window is up.
+    if (const QString incompleta = AvisoGravacaoIncompleta(); !incompleta.isEmpty())
+        QTimer::singleShot(0, fmPLKOVA.get(), [incompleta] { avisa(incompleta); });
 
     if (encerramento.recebido()) QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
 

@@ -1,10 +1,13 @@
 #include "PaginaAssistente.h"
 
-#include "shell/ContextoAjuda.h"
-#include "shell/Icones.h"
+#include "comum/ContextoAjuda.h"
+#include "comum/Icones.h"
 #include "platform/Servicos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -15,7 +18,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kova {
 
@@ -91,8 +98,10 @@ PaginaAssistente::PaginaAssistente(EstadoAssistente &estado, const char *figura,
 bool PaginaAssistente::abre(PaginaAssistente &proxima)
 {
     proxima.setWindowTitle(proxima.windowTitle().isEmpty() ? m_estado.titulo : proxima.windowTitle());
-    proxima.resize(size());
-    if (isVisible()) proxima.move(pos());
+    // Exactly over this page: the client area's place and size (a frame
+    // position would put each page a title bar higher than the one before).
+    if (isVisible()) proxima.setGeometry(geometry());
+    else proxima.resize(size());
     proxima.exec();
     if (m_estado.cancelado) {
         reject();
@@ -121,6 +130,16 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
         if (m_cancelar->isVisible() && m_cancelar->isEnabled()) cancelar();
         return;
     }
+    // Enter in a field moves to the next field, as everywhere in the program;
+    // after the last field it goes to the forward button, which the next Enter presses.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QWidget *foco = focusWidget();
+        if (foco && !qobject_cast<QAbstractButton *>(foco)) {
+            proximoCampo(foco);
+            return;
+        }
+    }
     if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F1) {
         for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
             if (const int c = ContextoAjuda(w)) {
@@ -135,11 +154,59 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
+bool PaginaAssistente::ehCampo(QWidget *w) const
+{
+    return w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+           && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton *>(w);
+}
+
+void PaginaAssistente::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // A page that chose no field starts on its first one: the buttons are made
+    // before the page's fields, so the dialog would otherwise start on them.
+    if (e->spontaneous() || focusWidget()) return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (ehCampo(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void PaginaAssistente::proximoCampo(QWidget *atual)
+{
+    // The page's fields in Tab order, from the one after `atual` to the end of the chain.
+    const auto campo = [this](QWidget *w) { return ehCampo(w); };
+    QWidget *inicio = atual->focusProxy() ? atual->focusProxy() : atual;
+    for (QWidget *w = inicio->nextInFocusChain(); w && w != inicio; w = w->nextInFocusChain()) {
+        if (w == m_voltar || w == this) break;   // the chain wrapped round to the page's start
+        if (campo(w) && !inicio->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    (m_avancar->isVisible() && m_avancar->isEnabled() ? m_avancar : m_cancelar)->setFocus(Qt::TabFocusReason);
+}
+
 void PaginaAssistente::closeEvent(QCloseEvent *e)
 {
     // Closing the window by its frame is cancelling the wizard.
     if (result() != QDialog::Accepted) m_estado.cancelado = true;
     QDialog::closeEvent(e);
+}
+
+void LimitaLarguraCaixa(QComboBox *caixa, int caracteres)
+{
+    caixa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    caixa->setMinimumContentsLength(caracteres);
+    caixa->view()->setTextElideMode(Qt::ElideNone);
+    caixa->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list is filled later: its width follows its lines each time it opens.
+    QObject::connect(caixa->model(), &QAbstractItemModel::rowsInserted, caixa, [caixa] {
+        const int largura = caixa->view()->sizeHintForColumn(0) + 24;
+        caixa->view()->setMinimumWidth(std::min(largura, 1000));
+    });
 }
 
 // --- ListaMarcavel ---------------------------------------------------------------------
@@ -165,6 +232,13 @@ void ListaMarcavel::preenche(const QStringList &linhas)
         i->setCheckState(Qt::Unchecked);
     }
     if (m_lista->count()) m_lista->setCurrentRow(0);
+    // The whole line shows (its last column is the link count): the list asks
+    // for its longest line, within what the screen leaves beside the picture.
+    const int largura = m_lista->sizeHintForColumn(0) + 2 * m_lista->frameWidth()
+                        + m_lista->verticalScrollBar()->sizeHint().width() + 4;
+    const QScreen *tela = screen();
+    const int limite = tela ? tela->availableGeometry().width() - 260 : 800;
+    m_lista->setMinimumWidth(std::min(largura, limite));
 }
 
 void ListaMarcavel::marcaTodas(bool marcada)
