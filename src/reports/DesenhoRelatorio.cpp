@@ -64,6 +64,9 @@ QFont criaFonte(Estilo e)
     f.setStyleHint(QFont::SansSerif);
     // No ligatures: "fi" stays two letters for whoever searches or copies the text of a PDF.
     f.setStyleStrategy(QFont::PreferNoShaping);
+    // No kerning either: a text is as wide as its letters, which the layout
+    // adds up from a table instead of laying every text out.
+    f.setKerning(false);
     struct Def { qreal pontos; bool negrito; };
     static const Def defs[] = {
         {13, true}, {9.5, false}, {10.5, true}, {8, false}, {8.5, false}, {10, true}, {9, true}, {6, false},
@@ -108,21 +111,40 @@ class MedidasFonte final : public Medidas {
 public:
     explicit MedidasFonte(const QPaintDevice &dev)
     {
-        for (int e = 0; e <= EtiquetaLinha; ++e) m_metricas.emplace_back(fonte(Estilo(e)), &dev);
+        for (int e = 0; e <= EtiquetaLinha; ++e) {
+            m_metricas.emplace_back(fonte(Estilo(e)), &dev);
+            m_avancos.emplace_back();
+            m_avancos.back().fill(-1);
+        }
     }
     const QFontMetricsF &metricas(Estilo e) const { return m_metricas[size_t(e)]; }
-    qreal largura(Estilo e, const QString &t) const override { return metricas(e).horizontalAdvance(t); }
+    // The width of `t` on one line: the advances of its letters (Latin ones
+    // from a table filled as they come), or the font's layout for other scripts.
+    qreal largura(Estilo e, const QString &t) const override
+    {
+        std::array<qreal, kLetras> &avancos = m_avancos[size_t(e)];
+        qreal w = 0;
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (u >= kLetras || u == u'\n') return metricas(e).horizontalAdvance(t);
+            if (avancos[u] < 0) avancos[u] = metricas(e).horizontalAdvance(c);
+            w += avancos[u];
+        }
+        return w;
+    }
     qreal alturaLinha(Estilo e) const override { return metricas(e).height(); }
     qreal altura(Estilo e, qreal largura, const QString &t) const override
     {
         const QFontMetricsF &fm = metricas(e);
         // Most texts hold on one line: no layout for them.
-        if (t.isEmpty() || (!t.contains(u'\n') && fm.horizontalAdvance(t) <= largura)) return fm.height();
+        if (t.isEmpty() || (!t.contains(u'\n') && this->largura(e, t) <= largura)) return fm.height();
         return fm.boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
     }
 
 private:
+    static constexpr char16_t kLetras = 0x250;   // Latin-1 and Latin Extended-A/B
     std::vector<QFontMetricsF> m_metricas;   // by Estilo
+    mutable std::vector<std::array<qreal, kLetras>> m_avancos;   // by Estilo; -1: not measured yet
 };
 
 // The text file's grid, in points: 10 characters and 6 lines per inch.
@@ -775,7 +797,7 @@ private:
             m_p.setPen(corTexto(i.estilo));
         }
         const QFontMetricsF &fm = m_metricas.metricas(i.estilo);
-        const qreal w = t.contains(u'\n') ? 1e9 : fm.horizontalAdvance(t);
+        const qreal w = t.contains(u'\n') ? 1e9 : m_metricas.largura(i.estilo, t);
         if (w > i.r.width()) {
             m_p.drawText(i.r, i.alinhamento | Qt::TextWordWrap, t);
             return;
