@@ -339,6 +339,8 @@ void TstRelatorios::exibicao_data()
     QTest::newRow("pis") << "CoPisPasepEmpregado" << "12345678901" << "123.45678.90.1";
     QTest::newRow("cpf") << "CoCpfEmpregado" << "12345678909" << "123.456.789-09";
     QTest::newRow("cnpj sindical") << "CoCNPJSindical" << "11222333000181" << "11.222.333/0001-81";
+    QTest::newRow("cnpj sindical zeros") << "CoCNPJSindical" << "00000000000000" << "";
+    QTest::newRow("cnpj centralizador zeros") << "CoCNPJCentralizada" << "00000000000000" << "";
     QTest::newRow("cep") << "CoCepEstabelecimento" << "01310100" << "01310-100";
     QTest::newRow("cnae") << "CoCnae2" << "4711302" << "4711-30/2";
     QTest::newRow("natureza") << "CoNaturezaJuridica" << "2062" << "206-2";
