@@ -765,19 +765,19 @@ public:
 
     void pagina(const Pagina &pagina, int numero, int total)
     {
-        m_estilo = -1;
+        m_estilo = m_corTexto = -1;
         for (const Item &i : pagina) {
             switch (i.tipo) {
             case Item::Caixa:
                 m_p.setPen(i.espessura > 0 ? QPen(i.cor, i.espessura * m_escala) : QPen(Qt::NoPen));
                 m_p.setBrush(i.fundo.isValid() ? QBrush(i.fundo) : QBrush(Qt::NoBrush));
                 m_p.drawRect(i.r);
-                m_estilo = -1;
+                m_corTexto = -1;
                 break;
             case Item::Linha:
                 m_p.setPen(QPen(i.cor, i.espessura * m_escala));
                 m_p.drawLine(i.r.topLeft(), QPointF(i.r.right(), i.r.top()));
-                m_estilo = -1;
+                m_corTexto = -1;
                 break;
             case Item::Texto:
                 texto(i, textoItem(i, numero, total));
@@ -791,10 +791,16 @@ public:
 private:
     void texto(const Item &i, const QString &t)
     {
+        // The font and the pen change only when they differ from the last text's
+        // (boxes and lines change only the pen).
         if (m_estilo != i.estilo) {
             m_estilo = i.estilo;
             m_p.setFont(fonte(i.estilo));
-            m_p.setPen(corTexto(i.estilo));
+        }
+        const QRgb cor = corTexto(i.estilo).rgb();
+        if (m_corTexto != qint64(cor)) {
+            m_corTexto = cor;
+            m_p.setPen(QColor(cor));
         }
         const QFontMetricsF &fm = m_metricas.metricas(i.estilo);
         const qreal w = t.contains(u'\n') ? 1e9 : m_metricas.largura(i.estilo, t);
@@ -815,6 +821,7 @@ private:
     MedidasFonte m_metricas;
     qreal m_escala;
     int m_estilo = -1;
+    qint64 m_corTexto = -1;   // the pen's colour when it is a text's; -1: another pen
 };
 
 // The page on a grid of characters: each text at its line and column, wrapped
