@@ -388,15 +388,18 @@ private:
         linha(0, y, m_largura, kDestaque, 1.2);
         m_inicio = m_y = y + mm(4);
 
-        // Footer: program, issue date and the page counter.
-        const qreal hRodape = alturaTexto(Rodape, m_largura, QStringLiteral("X"));
+        // Footer: program, issue date and the page counter, in three boxes as
+        // high as the highest (on the grid of a text file they may wrap).
+        const QString programa = QStringLiteral("PLKOVA - Declaração KOVA");
+        const QString emitido = QStringLiteral("Emitido em ") + relogio().agora().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
+        const qreal terco = m_largura / 3;
+        const qreal hRodape = qMax(qMax(alturaTexto(Rodape, terco, programa), alturaTexto(Rodape, terco, emitido)),
+                                   alturaTexto(Rodape, terco, QStringLiteral("Página 999999 de 999999")));
         const qreal yr = m_altura - hRodape;
         linha(0, yr - mm(1.2), m_largura, kGrade, 0.6);
-        texto(QRectF(0, yr, m_largura / 3, hRodape), QStringLiteral("PLKOVA - Declaração KOVA"), Rodape);
-        texto(QRectF(m_largura / 3, yr, m_largura / 3, hRodape),
-              QStringLiteral("Emitido em ") + relogio().agora().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")),
-              Rodape, Qt::AlignHCenter | Qt::AlignTop);
-        texto(QRectF(2 * m_largura / 3, yr, m_largura / 3, hRodape), kMarcaPagina, Rodape,
+        texto(QRectF(0, yr, terco, hRodape), programa, Rodape);
+        texto(QRectF(terco, yr, terco, hRodape), emitido, Rodape, Qt::AlignHCenter | Qt::AlignTop);
+        texto(QRectF(2 * terco, yr, terco, hRodape), kMarcaPagina, Rodape,
               Qt::AlignRight | Qt::AlignTop);
         m_fim = yr - mm(4);
 
@@ -487,7 +490,8 @@ private:
 
     void subsecao(const QString &t, qreal manterJunto, bool repete, const Bloco &b)
     {
-        if (repete) limpaCabecalhos(1);
+        // A subsection ends the one before: its heading goes on no further.
+        limpaCabecalhos(1);
         const qreal h = alturaTexto(SubsecaoE, m_largura, t);
         if (m_y > m_inicio) m_y += mm(1.5);
         garante(h + mm(manterJunto));
@@ -877,7 +881,9 @@ int paginaNoTexto(Fonte &fonte, const DestinoPagina &destino)
 {
     const QRectF area = layoutPagina(fonte.cabecalho()).paintRect(QPageLayout::Point);
     const MedidasTexto medidas;
-    return Paginador(fonte, medidas, area.width(), area.height(), 72, destino).executa();
+    // The page's whole lines: the footer's last line is the page's last.
+    const qreal altura = std::floor(area.height() / kLinhaTexto + 1e-6) * kLinhaTexto;
+    return Paginador(fonte, medidas, area.width(), altura, 72, destino).executa();
 }
 
 // A PDF writer on nothing: the sizes and fonts of the PDF, for counting.
