@@ -23,6 +23,18 @@
 
 #include <sys/resource.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSobAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSobAddressSanitizer = true;
+#else
+constexpr bool kSobAddressSanitizer = false;
+#endif
+#else
+constexpr bool kSobAddressSanitizer = false;
+#endif
+
 using namespace kova;
 
 namespace {
@@ -295,11 +307,14 @@ void TstComandosRelatorio::resumoDeCemMilVinculosEmMemoriaLimitada()
     }
     const QString pdf = prog.pasta() + QStringLiteral("/resumido.pdf");
     QProcess p;
-    p.setChildProcessModifier([] {
-        const rlim_t limite = rlim_t(1200) * 1024 * 1024;   // 1.2 GB of address space, libraries and fonts included
-        const rlimit r{limite, limite};
-        setrlimit(RLIMIT_AS, &r);
-    });
+    // AddressSanitizer reserves terabytes of address space for its shadow memory
+    // at start, so under it the report runs uncapped (still checked whole).
+    if (!kSobAddressSanitizer)
+        p.setChildProcessModifier([] {
+            const rlim_t limite = rlim_t(1200) * 1024 * 1024;   // 1.2 GB of address space, libraries and fonts included
+            const rlimit r{limite, limite};
+            setrlimit(RLIMIT_AS, &r);
+        });
     p.start(QStringLiteral(KOVA_BIN_DIR "/kova"), {QStringLiteral("relatorio"), QStringLiteral("RelatorioResumido"),
                                                    QStringLiteral("--pdf"), pdf});
     QVERIFY(p.waitForFinished(900000));
