@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <algorithm>
+#include <optional>
 
 using namespace kova;
 using namespace kova::teste;
@@ -116,6 +117,10 @@ private Q_SLOTS:
     void listaUnidades_data();
     void listaUnidades();
     void comandoTransmitir();
+    void entregaTudoOuNada_data();
+    void entregaTudoOuNada();
+    void novaTentativaReconhecida();
+    void transmiteDaPastaDeCompilacao();
 };
 
 void TstTransmissao::formataMilhar_data()
@@ -389,6 +394,110 @@ void TstTransmissao::comandoTransmitir()
     QCOMPARE(codigo, 1);
     QVERIFY2(erros.contains(QStringLiteral("Arquivo .rec inválido")), qPrintable(erros));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+namespace {
+
+// The files of the reception folder (its counter left out).
+QStringList recepcao(const QString &pasta)
+{
+    QStringList r = QDir(pasta + QStringLiteral("/DuzeDav2007/Recepcao")).entryList(QDir::Files, QDir::Name);
+    r.removeAll(QStringLiteral("sequencia"));
+    return r;
+}
+
+// The library path of the test run, away while the object lives: the
+// transmission program finds its library as it would on a user's machine.
+struct SemCaminhoBibliotecas {
+    QByteArray antes = qgetenv("LD_LIBRARY_PATH");
+    SemCaminhoBibliotecas() { qunsetenv("LD_LIBRARY_PATH"); }
+    ~SemCaminhoBibliotecas() { qputenv("LD_LIBRARY_PATH", antes); }
+};
+
+}  // namespace
+
+void TstTransmissao::entregaTudoOuNada_data()
+{
+    QTest::addColumn<QString>("falha");
+    // The check-value library nowhere the program looks: no receipt can be made.
+    QTest::newRow("sem biblioteca") << "biblioteca";
+    // The receipt cannot be written beside the declaration (a folder stands in its place).
+    QTest::newRow("recibo impossível") << "recibo";
+}
+
+void TstTransmissao::entregaTudoOuNada()
+{
+    QFETCH(QString, falha);
+    Programa prog;
+    InterlocutorRoteiro roteiro;
+    const QString arquivo = declaracao(prog.db(), 2);
+    instalaDuzedav(prog.pasta());
+    std::optional<SemCaminhoBibliotecas> semCaminho;
+    if (falha == u"biblioteca") {
+        QVERIFY(QFile::remove(prog.pasta() + QStringLiteral("/libselar.so")));
+        semCaminho.emplace();
+    } else {
+        QVERIFY(QDir().mkpath(CaminhoRecibo(arquivo)));
+    }
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        QCOMPARE(TransmiteDeclaracao(arquivo), ResultadoTransmissao::Transmitido);   // the program ran, and failed
+        QCOMPARE(recepcao(prog.pasta()), QStringList{});                             // nothing delivered
+        QVERIFY(!QFileInfo(CaminhoRecibo(arquivo)).isFile());
+    }
+}
+
+void TstTransmissao::novaTentativaReconhecida()
+{
+    Programa prog;
+    InterlocutorRoteiro roteiro;
+    const QString arquivo = declaracao(prog.db(), 2);
+    instalaDuzedav(prog.pasta());
+    QCOMPARE(TransmiteDeclaracao(arquivo), ResultadoTransmissao::Transmitido);
+    const QString linha = PrimeiraLinhaRecibo(CaminhoRecibo(arquivo));
+    QCOMPARE(linha.size(), 100);
+    const QStringList entregues = recepcao(prog.pasta());
+    QCOMPARE(entregues.size(), 2);   // the declaration and the receipt kept with it
+    QVERIFY(entregues.first().startsWith(linha.left(9) + QLatin1Char('_')));
+
+    // The receipt lost beside the declaration: the file goes again, and the
+    // reception knows it: the same receipt, nothing delivered twice.
+    QVERIFY(QFile::remove(CaminhoRecibo(arquivo)));
+    QCOMPARE(TransmiteDeclaracao(arquivo), ResultadoTransmissao::Transmitido);
+    QCOMPARE(PrimeiraLinhaRecibo(CaminhoRecibo(arquivo)), linha);
+    QCOMPARE(recepcao(prog.pasta()), entregues);
+
+    // Written again (other contents under the same name), it is a new delivery.
+    QVERIFY(QFile::remove(CaminhoRecibo(arquivo)));
+    OpcoesGravacao o;
+    o.lista = QStringList{LinhaSelecao(QStringLiteral("2007"), inscricao(0), QStringLiteral("01")),
+                          LinhaSelecao(QStringLiteral("2007"), inscricao(1), QStringLiteral("01"))};
+    o.dataGeracao = QStringLiteral("16012008");
+    o.horaGeracao = QStringLiteral("111111");
+    QCOMPARE(GravaDeclaracao(o), int(GravacaoConcluida));
+    const QString outro = fatosPrograma().ArquivoGravado;
+    QCOMPARE(QFileInfo(outro).fileName(), QFileInfo(arquivo).fileName());
+    QCOMPARE(TransmiteDeclaracao(outro), ResultadoTransmissao::Transmitido);
+    QVERIFY(PrimeiraLinhaRecibo(CaminhoRecibo(outro)).left(9) != linha.left(9));
+    QCOMPARE(recepcao(prog.pasta()).size(), 4);
+}
+
+void TstTransmissao::transmiteDaPastaDeCompilacao()
+{
+    // "kova transmitir" as the build folder holds it: the transmission program
+    // beside it, its library in the build's library folder, no library path set.
+    Programa prog;
+    const QString arquivo = declaracao(prog.db(), 2);
+    fechaSessao();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    ambiente.insert(QStringLiteral("KOVA_HOME"), prog.pasta());
+    QProcess kova;
+    kova.setProcessEnvironment(ambiente);
+    kova.start(QStringLiteral(KOVA_BIN_DIR) + QStringLiteral("/kova"), {QStringLiteral("transmitir"), arquivo});
+    QVERIFY(kova.waitForFinished(60000));
+    QVERIFY2(kova.exitCode() == 0, kova.readAllStandardError().constData());
+    QVERIFY(QFileInfo(CaminhoRecibo(arquivo)).isFile());
+    QCOMPARE(recepcao(prog.pasta()).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstTransmissao)

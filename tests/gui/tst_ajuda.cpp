@@ -11,9 +11,14 @@
 #include "entry/ufmNovaDecl.h"
 #include "help/JanelaAjuda.h"
 #include "platform/Servicos.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QHelpEngine>
@@ -210,6 +215,63 @@ private Q_SLOTS:
         QTest::keyClick(controle, Qt::Key_F1);
         QCOMPARE(this->janela()->urlAtual().fileName(), contexto ? topico(contexto) : QStringLiteral("index.html"));
         QVERIFY(this->janela()->isVisible());
+    }
+
+    void f1SobreJanelaModal()
+    {
+        MostraAjudaContexto(10);
+        janela()->close();
+        auto *principal = new QMainWindow;
+        principal->setCentralWidget(new QLineEdit(principal));
+        mostra(principal);
+        {
+            QDialog dialogo(principal);
+            auto *campo = new QLineEdit(&dialogo);
+            DefineContextoAjuda(campo, 40);
+            auto *outro = new QLineEdit(&dialogo);
+            outro->move(0, 40);
+            bool verificado = false;
+            QTimer::singleShot(0, &dialogo, [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+                vaiPara(campo);
+                QTest::keyClick(campo, Qt::Key_F1);
+                // Above the modal window that asked, active, and taking keys while it is open.
+                JanelaAjuda *j = janela();
+                QCOMPARE(j->urlAtual().fileName(), topico(40));
+                QVERIFY(j->isVisible());
+                QCOMPARE(j->parentWidget(), &dialogo);
+                QTRY_COMPARE(QApplication::activeWindow(), j);
+                j->abas()->setCurrentIndex(1);
+                auto *filtro = j->findChild<QLineEdit *>(QStringLiteral("edIndice"));
+                filtro->setFocus();
+                for (char c : {'p', 'i', 's'}) QTest::keyClick(j->windowHandle(), c);
+                QCOMPARE(filtro->text(), QStringLiteral("pis"));
+                // Escape closes it; the keys go back to the field that asked.
+                QTest::keyClick(j->windowHandle(), Qt::Key_Escape);
+                QVERIFY(!j->isVisible());
+                QTRY_COMPARE(QApplication::activeWindow(), &dialogo);
+                QCOMPARE(QApplication::focusWidget(), campo);
+                // Open again, it goes with the window that asked.
+                QTest::keyClick(campo, Qt::Key_F1);
+                QTRY_COMPARE(QApplication::activeWindow(), j);
+                verificado = true;
+                dialogo.reject();
+            });
+            QTimer::singleShot(30000, &dialogo, &QDialog::reject);   // a failed check above never leaves it open
+            dialogo.exec();
+            QVERIFY(verificado);
+        }
+        QPointer<JanelaAjuda> j = janela();
+        QVERIFY(!j->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), principal);
+        // From the main window the viewer belongs to it, and closes with the program.
+        MostraAjuda();
+        QVERIFY(j->isVisible());
+        QCOMPARE(j->parentWidget(), principal);
+        QVERIFY(!j->testAttribute(Qt::WA_QuitOnClose));
+        delete principal;
+        QVERIFY(j.isNull());
+        QVERIFY(janela());   // the next call makes a new one
     }
 
     void pesquisaAchaPisNosTopicosDoVinculo()

@@ -141,6 +141,22 @@ void TstAssistentesImportacao::arquivoInexistenteEDialogo()
     QCOMPARE(filtros, kFiltrosImportacao.split(QStringLiteral(";;")));
     QCOMPARE(QDir::fromNativeSeparators(p.escolha()->caminho()), arquivo);
     QVERIFY(p.botaoAvancar()->isEnabled());
+    // The first filter also shows a payroll program's files, whatever their names.
+    const QString primeiro = filtros.first();
+    const QStringList padroes =
+        primeiro.mid(primeiro.indexOf(u'(') + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+    for (const char *nome : {"Kova2007_x.dec", "FOLHA2007.TXT", "folha.txt", "empresa.dec"})
+        QVERIFY2(QDir::match(padroes, QLatin1String(nome)), nome);
+
+    // The next dialog (of the import or of the analyser) opens in the folder of the file chosen.
+    QString pasta;
+    quandoAberta([&](QWidget *w) {
+        if (auto *d = qobject_cast<QFileDialog *>(w)) pasta = d->directory().absolutePath();
+        w->close();
+    }, &p);
+    p.escolha()->localizar()->click();
+    QCOMPARE(pasta, QDir(prog.pasta()).absolutePath());
+    QCOMPARE(EscolhaArquivo::pastaInicial(), QFileInfo(arquivo).absolutePath());
 }
 
 void TstAssistentesImportacao::erroDeEstrutura()

@@ -5,7 +5,7 @@
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
 #include "entry/Contextos.h"
-#include "entry/EscolhaReferencia.h"
+#include "navegacao/EscolhaReferencia.h"
 #include "entry/RepositorioEstabelecimento.h"
 #include "entry/RepositorioResponsavel.h"
 #include "entry/ufmDadosEstab.h"

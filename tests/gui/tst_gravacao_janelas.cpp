@@ -23,7 +23,12 @@
 #include "platform/Servicos.h"
 #include "shell/ugPrincipal.h"
 
+#include "comum/CursorMascara.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -117,11 +122,13 @@ private Q_SLOTS:
     void errosImpedemGravacao();
     void dataEUnidade_data();
     void dataEUnidade();
+    void cliqueNaDataVazia();
     void gravacaoChegaAoFim_data();
     void gravacaoChegaAoFim();
     void retificacaoDeDoisVinculos();
     void retificacaoRecusaEstabelecimentoSemVinculos();
     void transmissaoEProtocolo();
+    void transmissaoDaPastaDeCompilacao();
 };
 
 void TstGravacaoJanelas::recusasDasEscolhas()
@@ -227,6 +234,33 @@ void TstGravacaoJanelas::dataEUnidade()
     QVERIFY(declaracoesEm(PastaTransmite()).isEmpty());
 }
 
+void TstGravacaoJanelas::cliqueNaDataVazia()
+{
+    // A click anywhere in the empty "Data da geração" puts the caret where the first digit goes.
+    Ambiente a;
+    gravaDeclaracaoLimpa(a.prog.db(), 1);
+    FiltroCursorMascara filtro;   // as the main window installs it
+    qApp->installEventFilter(&filtro);
+    EstadoGravacao e = estadoComTudoEscolhido();
+    e.resultadoConsistencia = ConsistenciaAvisos;
+    TfmGravaDecl03 p(e);
+    mostra(p);
+    p.meData()->clear();
+    p.cbDrive()->setFocus();
+    QTest::mouseClick(p.meData(), Qt::LeftButton, {}, QPoint(p.meData()->width() - 6, p.meData()->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), p.meData());
+    QCOMPARE(p.meData()->cursorPosition(), 0);
+    QTest::keyClicks(p.meData(), QStringLiteral("15012008"));
+    QCOMPARE(p.meData()->text(), QStringLiteral("15/01/2008"));
+    // Past what was typed, the caret comes back to the first empty position (the year's first digit).
+    p.meData()->setText(QStringLiteral("15/01"));
+    QTest::mouseClick(p.meData(), Qt::LeftButton, {}, QPoint(p.meData()->width() - 6, p.meData()->height() / 2));
+    QCOMPARE(p.meData()->cursorPosition(), 6);
+    QTest::keyClicks(p.meData(), QStringLiteral("2008"));
+    QCOMPARE(p.meData()->text(), QStringLiteral("15/01/2008"));
+    qApp->removeEventFilter(&filtro);
+}
+
 void TstGravacaoJanelas::gravacaoChegaAoFim_data()
 {
     QTest::addColumn<bool>("disquete");
@@ -252,14 +286,24 @@ void TstGravacaoJanelas::gravacaoChegaAoFim()
     QVERIFY(p.findChild<QWidget *>(QStringLiteral("pnConclusao")));
     p.meData()->setText(QStringLiteral("15/01/2008"));
     p.cbDrive()->setCurrentIndex(disquete ? 0 : p.cbDrive()->count() - 1);
-    QString pagina;
+    QString pagina, mostrados, pastaAberta;
     quandoAberta([&](QWidget *w) {
         pagina = w->objectName();
+        // The closing page names the files and their folder, and opens it.
+        if (auto *fim = qobject_cast<TfmGravaDecl04 *>(w)) {
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lbArquivos"))) mostrados = l->text();
+            fim->abrePasta = [&pastaAberta](const QString &pasta) { pastaAberta = pasta; };
+            if (fim->bbPasta()) fim->bbPasta()->click();
+        }
         QTimer::singleShot(0, w, [w] { botao(w, "bbFechar")->click(); });
     }, &p);
     p.botaoAvancar()->click();
     QCOMPARE(pagina, QStringLiteral("fmGravaDecl04"));
     QVERIFY(e.cancelado);
+    QCOMPARE(ArquivosGravados().size(), disquete ? 2 : 1);
+    for (const QString &f : ArquivosGravados()) QVERIFY2(mostrados.contains(QFileInfo(f).fileName()), qPrintable(mostrados));
+    QCOMPARE(pastaAberta, QFileInfo(ArquivosGravados().last()).absolutePath());
+    QVERIFY(mostrados.contains(QDir::toNativeSeparators(pastaAberta)));
 
     QStringList textos;
     for (const Caixa &c : troca ? troca->caixas : a.roteiro.caixas) textos << c.texto;
@@ -415,6 +459,43 @@ void TstGravacaoJanelas::transmissaoEProtocolo()
     QTest::keyClick(protocolo.lista(), Qt::Key_Return);   // Enter on the row prints, as the button does
     QCOMPARE(a.saida.vistos.size(), 1);
     QTRY_COMPARE(protocolo.lista()->topLevelItemCount(), 1);   // nothing else ran (no drive A: asked for)
+}
+
+void TstGravacaoJanelas::transmissaoDaPastaDeCompilacao()
+{
+    // As the README starts the program: the transmission program is the one the
+    // build folder holds beside the desktop program, nothing is copied into the
+    // program folder, and no library path of the test run helps it.
+    Ambiente a;
+    insereResponsavel(a.prog.db());
+    const QString inscricao = cnpj(QStringLiteral("223334440001"));
+    insereEstabelecimento(a.prog.db(), inscricao, QStringLiteral("01"), true);
+    insereVinculos(a.prog.db(), inscricao, QStringLiteral("01"), 2);
+    OpcoesGravacao o;
+    o.lista = QStringList{LinhaSelecao(QStringLiteral("2007"), inscricao, QStringLiteral("01"))};
+    o.dataGeracao = QStringLiteral("15012008");
+    o.horaGeracao = QStringLiteral("101010");
+    QCOMPARE(GravaDeclaracao(o), int(GravacaoConcluida));
+    const QString arquivo = fatosPrograma().ArquivoGravado;
+    const QString programa = QDir::cleanPath(QStringLiteral(KOVA_BIN_DIR "/DuzeDav2007/DuzeDav2007"));
+    QVERIFY(QFileInfo(programa).isFile());
+    fatosPrograma().ProgramaTransmissao = programa;
+    const QByteArray caminho = qgetenv("LD_LIBRARY_PATH");
+    qunsetenv("LD_LIBRARY_PATH");
+
+    TfmTransmite janela(false);
+    mostra(janela);
+    QTRY_COMPARE(janela.lista()->topLevelItemCount(), 1);
+    janela.lista()->setCurrentItem(janela.lista()->topLevelItem(0));
+    a.roteiro.limpa();
+    a.roteiro.respostas = {BotaoNao};
+    janela.bbTransmitir()->click();
+    qputenv("LD_LIBRARY_PATH", caminho);
+    QCOMPARE(fatosPrograma().ProgramaTransmissao, programa);
+    QTRY_VERIFY(QFileInfo::exists(CaminhoRecibo(arquivo)));
+    QVERIFY(VerificaCRC(PrimeiraLinhaRecibo(CaminhoRecibo(arquivo))));
+    QVERIFY(janela.lista()->topLevelItem(0)->text(1).startsWith(QStringLiteral("590")));
+    QCOMPARE(QDir(a.prog.pasta() + QStringLiteral("/DuzeDav2007/Recepcao")).entryList({QStringLiteral("*.dec")}).size(), 1);
 }
 
 QTEST_MAIN(TstGravacaoJanelas)

@@ -7,6 +7,7 @@
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
 #include "entry/RepositorioEstabelecimento.h"
+#include "rules/Inscricoes.h"
 #include "entry/ufmConEstab.h"
 #include "utilities/ufmAltVinculo.h"
 #include "utilities/ufmCopEstab.h"
@@ -109,6 +110,33 @@ void TstManutencaoJanelas::navegadorEmModoExclusao()
     QTest::keyClick(b.grade(), Qt::Key_F4, Qt::AltModifier);
     QCOMPARE(titulo, kTituloExclMult);
     QVERIFY(!b.isVisible());
+
+    // The three operations are buttons too, each showing its key (a window manager may keep Alt+F4).
+    const std::pair<QString, QString> operacoes[] = {
+        {QStringLiteral("Alt+F3"), kTituloCopEstab}, {QStringLiteral("Alt+F4"), kTituloExclMult},
+        {QStringLiteral("Alt+F5"), kTituloAltVinculo}};
+    for (const auto &[tecla, esperado] : operacoes) {
+        TfmConEstab n;
+        n.show();
+        n.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&n));
+        QCOMPARE(n.botoesOperacoes().size(), 3);
+        QPushButton *botao = nullptr;
+        for (QPushButton *x : n.botoesOperacoes()) {
+            QVERIFY(x->isVisible());
+            if (x->text().endsWith(QLatin1Char('(') + tecla + QLatin1Char(')'))) botao = x;
+        }
+        QVERIFY2(botao, qPrintable(tecla));
+        titulo.clear();
+        QTimer::singleShot(0, [&titulo] {
+            QWidget *w = QApplication::activeModalWidget();
+            titulo = w ? w->windowTitle() : QString();
+            if (w) QTest::keyClick(w, Qt::Key_Escape);
+        });
+        botao->click();
+        QCOMPARE(titulo, esperado);
+        QVERIFY(!n.isVisible());
+    }
 }
 
 void TstManutencaoJanelas::janelaExcluir()
@@ -181,8 +209,30 @@ void TstManutencaoJanelas::assistenteTransferencia()
     QCOMPARE(roteiro.codigos(), QStringList{QStringLiteral("1308")});
     QVERIFY(!e.concluido);
     const QString destino = cnpj(QStringLiteral("998877660001"));
-    p.inscricao()->setText(destino);
+    // Enter moves from field to field and then to "Concluir": it never runs the transfer.
+    p.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
     p.prefixo()->clear();
+    p.inscricao()->clear();
+    p.inscricao()->setFocus();
+    QTest::keyClicks(p.inscricao(), destino);
+    QTest::keyClick(p.inscricao(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), p.prefixo());
+    QTest::keyClick(p.prefixo(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), p.botaoAvancar());
+    QCOMPARE(roteiro.caixas.size(), 1);
+    QCOMPARE(vinculos(kChave), 5);
+    // "Concluir" asks first, "Não" by default: nothing moves.
+    QTest::keyClick(p.botaoAvancar(), Qt::Key_Return);
+    QCOMPARE(roteiro.caixas.size(), 2);
+    QCOMPARE(roteiro.textos().last(),
+             QStringLiteral("Transferir 2 empregados para ") + FormataInscricao(destino, QStringLiteral("1"))
+                 + QStringLiteral(", prefixo 00?"));
+    QCOMPARE(roteiro.caixas.last().padrao, int(BotaoNao));
+    QCOMPARE(vinculos(kChave), 5);
+    QVERIFY(!RepositorioEstabelecimento(sessao()).existe({kChave.anoBase, destino, QStringLiteral("00")}));
+    QVERIFY(!e.concluido);
+    roteiro.respostas = {BotaoSim};
     clica(&p, "bbAvancar");
     QCOMPARE(roteiro.codigos().last(), QStringLiteral("1309"));
     QVERIFY(e.concluido);
@@ -201,6 +251,13 @@ void TstManutencaoJanelas::assistenteCodigoVinculo()
     clica(&p, "bbAvancar");
     QCOMPARE(roteiro.codigos().last(), QStringLiteral("1307"));
     p.codigos()->setCurrentIndex(p.codigos()->findData(QStringLiteral("30")));
+    // Every link changes: asked first, "Não" by default.
+    clica(&p, "bbAvancar");
+    QVERIFY(roteiro.textos().last().startsWith(QStringLiteral("Alterar o código de vínculo de todos os 5 empregados")));
+    QCOMPARE(roteiro.caixas.last().padrao, int(BotaoNao));
+    QCOMPARE(valorUnico(sessao(), QStringLiteral("select count(*) from BD8Vinc where CoVinculo = '30'")).toInt(), 0);
+    QVERIFY(!e.concluido);
+    roteiro.respostas = {BotaoSim};
     clica(&p, "bbAvancar");
     QCOMPARE(roteiro.codigos().last(), QStringLiteral("1305"));
     QVERIFY(e.concluido);

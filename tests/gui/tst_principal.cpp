@@ -5,7 +5,7 @@
 #include "JanelasTeste.h"
 #include "data/BancoDados.h"
 #include "platform/Servicos.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 #include "shell/JanelasPermanentes.h"
 #include "shell/ufmInicioRegras.h"
 #include "shell/ufmPLKOVA.h"
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void primeiraAtivacao();
     void dicasGravamInDicas();
     void sobreComCreditos();
+    void focoVoltaAposAssistente();
 };
 
 void TstPrincipal::legendaMenuEBotoes()
@@ -434,6 +436,43 @@ void TstPrincipal::sobreComCreditos()
     const QString rolado = sobre.lbCreditos()->text();
     QCOMPARE(rolado.size(), inicial.size());
     QVERIFY(QString(inicial + inicial).contains(rolado));
+}
+
+void TstPrincipal::focoVoltaAposAssistente()
+{
+    // A wizard opened from the establishment browser (which closes behind it):
+    // afterwards the main window is the active one again, and keeps its state.
+    ProgramaTeste p;
+    GravaInDicas(p.db(), true);
+    insereEstabelecimento(p.db(), QStringLiteral("2007"));
+    TfmPLKOVA w;
+    w.showMaximized();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList vistos;
+    bool pediu = false;
+    int espera = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && ++espera > 250) m->close();   // never hangs: a window left open fails the checks below
+        if (!m || (!vistos.isEmpty() && vistos.last() == m->windowTitle())) return;
+        vistos << m->windowTitle();
+        espera = 0;
+        if (m->objectName() != u"fmConEstab") m->close();
+        else if (!pediu) {
+            pediu = true;
+            auto *botao = m->findChild<QPushButton *>(QStringLiteral("btAltVinculo"));
+            QTimer::singleShot(0, m, [botao] { botao->click(); });
+        }
+    });
+    vigia.start(20);
+    w.executa(TfmPLKOVA::Comando::Abrir);
+    vigia.stop();
+    QCOMPARE(vistos.size(), 2);
+    QVERIFY(vistos.last().startsWith(QStringLiteral("Assistente para Alterar")));
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    QVERIFY(w.isMaximized());
 }
 
 QTEST_MAIN(TstPrincipal)

@@ -7,15 +7,20 @@
 #include "data/BancoDados.h"
 #include "utilities/ufmBackup00.h"
 #include "utilities/ufmPesq.h"
+#include "utilities/ufmRestore00.h"
 #include "utilities/ugBackup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace kova;
 
@@ -161,6 +166,60 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
         QCOMPARE(m_caixas->textos(), QStringList{QStringLiteral("Gravação da cópia bem sucedida.")});
         QVERIFY(QFileInfo(PastaDados() + QStringLiteral("/Kova2007.bkp")).isFile());
+    }
+
+    // The backup written elsewhere: the next backup and the restore open there;
+    // the restore asks before replacing the tables ("Não" by default).
+    void restauracaoPerguntaNaPastaDaCopia()
+    {
+        const QString pasta = m_programa->pasta() + QStringLiteral("/copias");
+        QDir().mkpath(pasta);
+        const QString arquivo = pasta + QStringLiteral("/Kova2007.bkp");
+        QString aberta;
+        // Once the file dialog is open: its folder noted, `nome` chosen (none: cancelled).
+        std::function<void(QString)> escolhe = [&aberta, &escolhe](const QString &nome) {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(10, [&escolhe, nome] { escolhe(nome); });
+                return;
+            }
+            aberta = d->directory().absolutePath();
+            if (nome.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(nome);
+            QMetaObject::invokeMethod(d, "accept");
+        };
+        const auto conta = [] { return valorUnico(sessao(), QStringLiteral("SELECT count(*) FROM BD8Resp")).toInt(); };
+        {
+            TfmBackup00 w;
+            mostra(&w);
+            QTimer::singleShot(0, [&] { escolhe(arquivo); });
+            w.bbIniciar()->click();
+            QVERIFY(QFileInfo(arquivo).isFile());
+        }
+        executa(sessao(), QStringLiteral("INSERT INTO BD8Resp (NuRespostaPesquisa) VALUES ('1')"));
+        for (const int resposta : {int(BotaoNenhum), int(BotaoSim)}) {
+            m_caixas->limpa();
+            if (resposta) m_caixas->respostas = {resposta};
+            TfmRestore00 w;
+            mostra(&w);
+            aberta.clear();
+            QTimer::singleShot(0, [&] { escolhe(arquivo); });
+            w.bbIniciar()->click();
+            QCOMPARE(aberta, QDir(pasta).absolutePath());
+            QCOMPARE(m_caixas->textos().value(0),
+                     QStringLiteral("Substituir todas as informações da base de dados pelas da cópia de segurança "
+                                    "\"Kova2007.bkp\"?"));
+            QCOMPARE(m_caixas->caixas.value(0).padrao, int(BotaoNao));
+            QCOMPARE(conta(), resposta ? 0 : 1);
+        }
+        TfmBackup00 w;
+        mostra(&w);
+        QTimer::singleShot(0, [&] { escolhe(QString()); });
+        w.bbIniciar()->click();
+        QCOMPARE(aberta, QDir(pasta).absolutePath());
     }
 
     void cancelarSemTrabalhoFechaSemPergunta()

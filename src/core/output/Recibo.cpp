@@ -9,6 +9,7 @@
 #include <selar.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
 
@@ -18,20 +19,35 @@ namespace {
 
 QString trecho(const QString &linha, int inicio, int tamanho) { return linha.mid(inicio - 1, tamanho); }
 
-// The selar library, looked for in the folders of the shipped pieces (and the
-// folder above them, for the transmission program in its own folder), in the
-// library folder of the build, in the program folder and on the system's
-// library path.
+// The selar library, looked for wherever a program of ours may run: first the
+// program folder (and its transmission folder), where a user may put a copy of
+// their own; then, from the folder of each shipped piece, that folder, the one
+// above it (the transmission program sits one level below the library of an
+// install) and the library folders a level or two up (the build folder keeps
+// the programs in bin/ and bin/DuzeDav2007/, the libraries in lib/); last the
+// system's library path. Looked for at each use, so a copy put there while the
+// program runs is found at once.
+QStringList candidatosSelar()
+{
+    QStringList pastas{PastaPrograma(), PastaPrograma() + QStringLiteral("/DuzeDav2007")};
+    for (const QString &p : PastasProgramasAuxiliares())
+        pastas << p << p + QStringLiteral("/..") << p + QStringLiteral("/../lib") << p + QStringLiteral("/../../lib");
+    QStringList r;
+    for (const QString &p : pastas) {
+        const QString c = QDir::cleanPath(p) + QStringLiteral("/selar");
+        if (!r.contains(c)) r << c;
+    }
+    r << QStringLiteral("selar");
+    return r;
+}
+
 SelarCrc32 carregaSelar(QLibrary &lib)
 {
-    QStringList candidatos;
-    for (const QString &pasta : PastasProgramasAuxiliares())
-        candidatos << pasta + QStringLiteral("/selar") << pasta + QStringLiteral("/../selar")
-                   << pasta + QStringLiteral("/../lib/selar");
-    candidatos << PastaPrograma() + QStringLiteral("/selar") << QStringLiteral("selar");
-    for (const QString &c : candidatos) {
+    for (const QString &c : candidatosSelar()) {
         lib.setFileName(c);
-        if (lib.load()) return reinterpret_cast<SelarCrc32>(lib.resolve(SELAR_FUNCAO));
+        if (!lib.load()) continue;
+        if (auto f = reinterpret_cast<SelarCrc32>(lib.resolve(SELAR_FUNCAO))) return f;
+        lib.unload();   // a library of that name without the check: the next candidate
     }
     return nullptr;
 }

@@ -219,12 +219,20 @@ QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somen
         linha(r, QStringLiteral("PAT"), TextoPat(c(e, "InParticipaPAT")));
         linha(r, QStringLiteral("Vínculos"), QString::number(ValorInteiro(c(e, "NuVinculosEstabelecimento"))));
         const QList<QSqlRecord> vinculos = VinculosConsultados(db, e, OrdemVinculosConsulta::Pis);
+        // Columns as wide as their fields: the name's 52 characters, the CBO
+        // with its mask, the salary aligned on the right under its heading.
+        const auto colunas = [](const QString &pis, const QString &admissao, const QString &nome, const QString &cbo,
+                                const QString &salario) -> QString {
+            return QStringLiteral("  ") + AjustaDireita(pis, 16) + AjustaDireita(admissao, 12) + AjustaDireita(nome, 54)
+                   + AjustaDireita(cbo, 9) + salario.rightJustified(18);
+        };
         if (!vinculos.isEmpty())
-            r << QStringLiteral("  PIS/PASEP       Admissão    Nome                                      CBO     Salário contratual");
+            r << colunas(QStringLiteral("PIS/PASEP"), QStringLiteral("Admissão"), QStringLiteral("Nome"), QStringLiteral("CBO"),
+                         QStringLiteral("Salário contratual"));
         for (const QSqlRecord &v : vinculos)
-            r << QStringLiteral("  ") + AjustaDireita(x.exibe(QStringLiteral("CoPisPasepEmpregado"), c(v, "CoPisPasepEmpregado")), 16)
-                     + AjustaDireita(DataConsulta(c(v, "DaAdmissaoEmpregado")), 12) + AjustaDireita(c(v, "NoEmpregado"), 42)
-                     + AjustaDireita(c(v, "CoCbo"), 8) + ExibeValor(c(v, "VaSalContratualEmpregado"));
+            r << colunas(x.exibe(QStringLiteral("CoPisPasepEmpregado"), c(v, "CoPisPasepEmpregado")),
+                         DataConsulta(c(v, "DaAdmissaoEmpregado")), c(v, "NoEmpregado"),
+                         x.exibe(QStringLiteral("CoCbo"), c(v, "CoCbo")), ExibeValor(c(v, "VaSalContratualEmpregado")));
     }
     return r;
 }

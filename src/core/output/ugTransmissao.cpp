@@ -136,6 +136,7 @@ void AvisoProgramaAusente()
 
 ResultadoTransmissao TransmiteDeclaracao(const QString &caminho, std::optional<bool> certificacao)
 {
+    LocalizaProgramasTransmissao();
     if (QFileInfo(CaminhoRecibo(caminho)).isFile()) {
         avisa(QStringLiteral("Declaração já transmitida."));
         return ResultadoTransmissao::JaTransmitido;
@@ -153,6 +154,7 @@ ResultadoTransmissao TransmiteDeclaracao(const QString &caminho, std::optional<b
 
 ResultadoTransmissao TransmissaoEncerramento()
 {
+    LocalizaProgramasTransmissao();
     FatosPrograma &f = fatosPrograma();
     if (!existePrograma(fatosPrograma().ProgramaTransmissao)) {
         AvisoProgramaAusente();

@@ -2,6 +2,7 @@
 
 #include "data/BancoDados.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace kova {
@@ -34,6 +35,21 @@ void Configuracao::defineUnidade(QChar letra, const UnidadeSimulada &u)
     QSettings s(arquivo(), QSettings::IniFormat);
     s.setValue(chave(letra, "Pasta"), u.pasta);
     s.setValue(chave(letra, "Tamanho"), u.tamanho);
+    s.sync();
+}
+
+QString Configuracao::ultimaPasta(const QString &tipo) const
+{
+    const QSettings s(arquivo(), QSettings::IniFormat);
+    const QString pasta = s.value(QStringLiteral("Pastas/") + tipo).toString();
+    return !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();
+}
+
+void Configuracao::defineUltimaPasta(const QString &tipo, const QString &pasta)
+{
+    if (pasta.isEmpty()) return;
+    QSettings s(arquivo(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Pastas/") + tipo, pasta);
     s.sync();
 }
 

@@ -71,6 +71,12 @@ public:
     // stays there, a password written by hand included.
     void defineSecaoBanco(const SecaoBanco &b);
 
+    // The folder of the last file chosen in a file dialog of one kind
+    // ("Importacao", "Backup", "Consulta"), section [Pastas]; empty when none
+    // was, or when it no longer exists.
+    QString ultimaPasta(const QString &tipo) const;
+    void defineUltimaPasta(const QString &tipo, const QString &pasta);
+
     QString arquivo() const;   // full path of the settings file
 
 private:

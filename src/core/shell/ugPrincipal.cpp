@@ -4,6 +4,9 @@
 #include "platform/Instalados.h"
 #include "ugOSInfo.h"
 
+#include <QFileInfo>
+#include <utility>
+
 namespace kova {
 
 FatosPrograma CriaFatosPrograma()
@@ -22,6 +25,16 @@ FatosPrograma &fatosPrograma()
 {
     static FatosPrograma f = CriaFatosPrograma();
     return f;
+}
+
+void LocalizaProgramasTransmissao()
+{
+    const FatosPrograma novo = CriaFatosPrograma();
+    FatosPrograma &f = fatosPrograma();
+    for (auto [atual, achado] : {std::pair{&f.ProgramaTransmissao, novo.ProgramaTransmissao},
+                                 std::pair{&f.ProgramaTransmissaoCertificado, novo.ProgramaTransmissaoCertificado}}) {
+        if (QFileInfo(achado).isFile() || !QFileInfo(*atual).isFile()) *atual = achado;
+    }
 }
 
 bool HaDeclaracoes(QSqlDatabase db, int anoBase)

@@ -27,6 +27,10 @@ struct FatosPrograma {
 FatosPrograma CriaFatosPrograma();
 // The facts of this run (those of CriaFatosPrograma until the main window sets them).
 FatosPrograma &fatosPrograma();
+// Looks for the transmission programs again (before each hand-off): a copy
+// put in the program folder while the program runs is taken at once; a path
+// that still holds its program is kept otherwise.
+void LocalizaProgramasTransmissao();
 
 // True when BD8Emp holds an establishment of the base year or of the year after.
 bool HaDeclaracoes(QSqlDatabase db, int anoBase);

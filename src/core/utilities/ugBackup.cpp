@@ -145,7 +145,7 @@ ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p
     return ResultadoCopia::Interrompida;
 }
 
-ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p)
+ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p, const std::function<bool()> &confirma)
 {
     const QFileInfo fi(arquivo);
     // Any case of the extension is a backup archive, and its files are restored whatever the case.
@@ -164,6 +164,7 @@ ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso
         avisa(QStringLiteral("Esse não é um arquivo de backup KOVA válido"));
         return ResultadoCopia::Recusada;
     }
+    if (confirma && !confirma()) return ResultadoCopia::Interrompida;
 
     // The restore replaces every establishment: none may be open on another desk meanwhile.
     const TravaOperacao trava(db, estabelecimentosGuardados(db));

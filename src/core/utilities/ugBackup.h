@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace kova {
 
@@ -46,6 +47,9 @@ ResultadoCopia GravaBackup(QSqlDatabase db, const QString &arquivo, Progresso &p
 // work folder is removed whatever the outcome. On the
 // server it holds every stored establishment meanwhile, and is refused
 // (Recusada, the user told which desk) while another desk holds one.
-ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p);
+// `confirma`, when given, is asked once the archive has passed its checks and
+// before anything is replaced; false ends the restore (Interrompida).
+ResultadoCopia RestauraBackup(QSqlDatabase db, const QString &arquivo, Progresso &p,
+                              const std::function<bool()> &confirma = {});
 
 }  // namespace kova

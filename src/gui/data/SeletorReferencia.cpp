@@ -2,7 +2,7 @@
 
 #include "data/BancoDados.h"
 #include "data/RegistroEdicao.h"
-#include "shell/Icones.h"
+#include "comum/Icones.h"
 
 #include <QCoreApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "PecasNavegador.h"
 
 #include "ModeloLista.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 
 #include <QBoxLayout>
 #include <QDialog>

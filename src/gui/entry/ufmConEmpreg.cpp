@@ -3,8 +3,8 @@
 #include "BarraLetras.h"
 #include "ModeloLista.h"
 #include "PecasNavegador.h"
-#include "JanelaEntrada.h"
-#include "Navegacao.h"
+#include "comum/JanelaEntrada.h"
+#include "navegacao/Navegacao.h"
 #include "ufmDadosEmpreg.h"
 
 #include "data/Auxiliares.h"
@@ -13,7 +13,7 @@
 #include "entry/RepositorioEstabelecimento.h"
 #include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 
 #include <QApplication>
 #include <QFocusEvent>

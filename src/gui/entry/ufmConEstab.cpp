@@ -3,8 +3,8 @@
 #include "BarraLetras.h"
 #include "ModeloLista.h"
 #include "PecasNavegador.h"
-#include "Navegacao.h"
-#include "JanelaEntrada.h"
+#include "navegacao/Navegacao.h"
+#include "comum/JanelaEntrada.h"
 #include "ufmDadosEstab.h"
 #include "ufmTipoInscricao.h"
 
@@ -16,7 +16,7 @@
 #include "rules/RegrasComuns.h"
 #include "rules/RegrasEndereco.h"
 #include "rules/RegrasInscricao.h"
-#include "shell/ContextoAjuda.h"
+#include "comum/ContextoAjuda.h"
 #include "utilities/AssistentesManutencao.h"
 
 #include <QApplication>
@@ -110,15 +110,39 @@ TfmConEstab::TfmConEstab(QWidget *parent) : QDialog(parent)
     abreExclusao = [this](const ChaveEstabelecimento &chave) { AbreExcluir(this, chave); };
     connect(m_grade, &QTableView::doubleClicked, this, [this] { m_exclusao ? Excluir() : Exibir(); });
     // Alt+F3, Alt+F4, Alt+F5: the wizards on the links of one establishment; the browser closes after them.
-    const std::pair<int, bool (*)(QWidget *)> assistentes[] = {
-        {Qt::Key_F3, AbreCopEstab}, {Qt::Key_F4, AbreExclMult}, {Qt::Key_F5, AbreAltVinculo}};
-    for (const auto &[tecla, abre] : assistentes) {
-        auto *atalho = new QShortcut(QKeySequence(Qt::ALT | tecla), this);
-        connect(atalho, &QShortcut::activated, this, [this, abre = abre] {
+    // The same three under the list as buttons that show their keys (a window manager may take Alt+F4).
+    struct Operacao {
+        int tecla;
+        bool (*abre)(QWidget *);
+        const char *nome;
+        const char *texto;
+    };
+    static const Operacao operacoes[] = {
+        {Qt::Key_F3, AbreCopEstab, "btTransferir", "Transferir empregados para outra inscrição"},
+        {Qt::Key_F4, AbreExclMult, "btExclMult", "Excluir vários empregados"},
+        {Qt::Key_F5, AbreAltVinculo, "btAltVinculo", "Alterar código de vínculo"},
+    };
+    auto *linhaOperacoes = new QHBoxLayout;
+    for (const Operacao &op : operacoes) {
+        const QKeySequence tecla(Qt::ALT | op.tecla);
+        const auto executa = [this, abre = op.abre] {
             abre(this);
             done(Rejected);
-        });
+        };
+        auto *atalho = new QShortcut(tecla, this);
+        connect(atalho, &QShortcut::activated, this, executa);
+        auto *botao = new QPushButton(QString::fromUtf8(op.texto) + QStringLiteral("  (")
+                                          + tecla.toString(QKeySequence::NativeText) + QLatin1Char(')'),
+                                      this);
+        botao->setObjectName(QLatin1String(op.nome));
+        botao->setAutoDefault(false);
+        botao->setToolTip(tecla.toString(QKeySequence::NativeText));
+        connect(botao, &QPushButton::clicked, this, executa);
+        linhaOperacoes->addWidget(botao);
+        m_operacoes << botao;
     }
+    linhaOperacoes->addStretch();
+    direita->addLayout(linhaOperacoes);
     for (QWidget *w : {static_cast<QWidget *>(m_mdInscricao), static_cast<QWidget *>(m_edRazao),
                        static_cast<QWidget *>(m_grade)})
         w->installEventFilter(this);

@@ -46,6 +46,8 @@ public:
     QPushButton *btExibir() const { return m_btExibir; }
     QPushButton *btCancelar() const { return m_btCancelar; }
     QPushButton *btExcluir() const { return m_btExcluir; }
+    // Transfer, several deletions, link-code change (Alt+F3, Alt+F4, Alt+F5).
+    const QList<QPushButton *> &botoesOperacoes() const { return m_operacoes; }
 
     // The establishment window, replaceable by tests.
     std::function<void(const ChaveEstabelecimento &)> abreEstabelecimento;
@@ -71,6 +73,7 @@ private:
     QTableView *m_grade = nullptr;
     ModeloLista *m_modelo = nullptr;
     QPushButton *m_btExibir = nullptr, *m_btCancelar = nullptr, *m_btExcluir = nullptr, *m_btCancExcluir = nullptr;
+    QList<QPushButton *> m_operacoes;
 };
 
 }  // namespace kova

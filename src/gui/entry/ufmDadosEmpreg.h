@@ -3,7 +3,7 @@
 // it is left and all again when the link is saved; every save and deletion
 // rewrites the establishment's counts.
 
-#include "JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 #include "data/ArvoreReferencia.h"
 #include "entry/CriticaVinculoCampos.h"
 

@@ -1,6 +1,6 @@
 #include "ufmDadosEstab.h"
 
-#include "Navegacao.h"
+#include "navegacao/Navegacao.h"
 #include "ufmSemEmpregados.h"
 
 #include "data/Auxiliares.h"

@@ -3,7 +3,7 @@
 // left and all again, in a fixed order, when the row is saved; the links are
 // recounted on every save.
 
-#include "JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 #include "entry/TravaEstabelecimento.h"
 #include "data/ArvoreReferencia.h"
 

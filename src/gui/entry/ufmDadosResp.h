@@ -2,7 +2,7 @@
 // The responsible-person window: the single row of BD8Resp, every field
 // checked when it is left and all again on Ok; Cancel leaves the row as it was.
 
-#include "JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 #include "entry/CriticaResponsavel.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "ufmConEstab.h"
 #include "ufmDadosEstab.h"
-#include "Navegacao.h"
+#include "navegacao/Navegacao.h"
 #include "ufmSemEmpregados.h"
 
 #include "data/Auxiliares.h"

@@ -5,7 +5,7 @@
 // copying when the number is already declared under another prefix, stored
 // with its defaults and handed to the establishment window.
 
-#include "JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 
 #include <functional>
 

@@ -2,6 +2,9 @@
 
 #include "platform/Interlocutor.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +20,8 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -116,18 +121,88 @@ JanelaAjuda::JanelaAjuda(const QString &colecao, QWidget *pai) : QWidget(pai, Qt
     connect(busca->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, [this](const QUrl &u) { mostra(u); });
     connect(busca, &QHelpSearchEngine::indexingFinished, this, [this] { m_indexado = true; });
 
+    // A tab chosen with its key puts the cursor where the user types next.
+    connect(m_abas, &QTabWidget::currentChanged, this, [this, pIndice, pBusca, busca](int i) {
+        if (m_abas->widget(i) == pIndice) m_filtroIndice->setFocus();
+        else if (m_abas->widget(i) == pBusca) busca->queryWidget()->setFocus();
+    });
     divisor->setStretchFactor(1, 3);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(divisor);
     resize(1000, 700);
+    // The viewer never keeps the program alive on its own, and Esc closes it.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto *fecha = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(fecha, &QShortcut::activated, this, &QWidget::close);
     if (m_valida) busca->scheduleIndexDocumentation();
 }
 
 JanelaAjuda::~JanelaAjuda() = default;
 
+namespace {
+
+// The program's main window (the one top-level main window shown), when there is one.
+QWidget *janelaPrincipal()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && !w->parentWidget()) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+void JanelaAjuda::ancora()
+{
+    QWidget *dono = QApplication::activeModalWidget();
+    if (dono == this) return;
+    if (!dono) dono = janelaPrincipal();
+    if (dono != parentWidget()) mudaDono(dono);
+}
+
+void JanelaAjuda::mudaDono(QWidget *dono)
+{
+    if (QWidget *antigo = parentWidget()) antigo->removeEventFilter(this);
+    const QRect g = geometry();
+    const bool posicionada = testAttribute(Qt::WA_Moved);
+    setParent(dono, Qt::Window);   // hides it
+    if (posicionada) setGeometry(g);
+    if (dono) dono->installEventFilter(this);
+}
+
+bool JanelaAjuda::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The owner closes: the viewer goes with it and waits, hidden, beside the main window.
+    // (A dialog only: the main window hides as the program ends, and the viewer goes with it.)
+    if (objeto == parentWidget() && evento->type() == QEvent::Hide && !evento->spontaneous()
+        && qobject_cast<QDialog *>(objeto)) {
+        const bool ativa = isActiveWindow();
+        hide();
+        QWidget *principal = janelaPrincipal();
+        mudaDono(principal);
+        // It had the keys: they go to the window below, never to a hidden viewer.
+        if (ativa) {
+            QWidget *proxima = QApplication::activeModalWidget();
+            if (!proxima || proxima == objeto || !proxima->isVisible()) proxima = principal;
+            if (proxima) proxima->activateWindow();
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void JanelaAjuda::closeEvent(QCloseEvent *evento)
+{
+    QWidget::closeEvent(evento);
+    // The keys go back to the window that asked for the help.
+    if (QWidget *dono = parentWidget(); dono && dono->isVisible()) {
+        dono->activateWindow();
+        dono->raise();
+    }
+}
+
 void JanelaAjuda::traz()
 {
+    ancora();
     show();
     raise();
     activateWindow();

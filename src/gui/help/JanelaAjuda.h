@@ -31,6 +31,11 @@ private:
     QHelpEngine *m_motor;
 };
 
+// The viewer belongs to the window that asked for it: the modal window open
+// at the time (so that it shows above it and takes keys while it is open),
+// otherwise the program's main window (so that it closes with the program).
+// When its owner closes it hides with it; when it is closed the owner gets
+// the keyboard back.
 class JanelaAjuda final : public QWidget {
 public:
     // `colecao` is a collection file the engine may write to.
@@ -51,8 +56,15 @@ public:
     QTabWidget *abas() const { return m_abas; }
     NavegadorAjuda *navegador() const { return m_navegador; }
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
 private:
     void traz();
+    // Hands the viewer to the window that asks for it now.
+    void ancora();
+    void mudaDono(QWidget *dono);
 
     QHelpEngine *m_motor;
     QTabWidget *m_abas;

@@ -1,6 +1,7 @@
 #include "PecasAssistentes.h"
 
 #include "output/ugDriveDisquete.h"
+#include "platform/Configuracao.h"
 #include "wizard/PaginaAssistente.h"
 
 #include <QDir>
@@ -27,12 +28,22 @@ EscolhaArquivo::EscolhaArquivo(const QString &tituloDialogo, const QString &filt
     l->addWidget(m_localizar);
     connect(m_arquivo, &QLineEdit::textChanged, this, &EscolhaArquivo::alterado);
     connect(m_localizar, &QPushButton::clicked, this, &EscolhaArquivo::localiza);
+    abreDialogo = [this](const QString &pasta, const QStringList &filtros) -> QString {
+        QFileDialog dialogo(window(), m_titulo, pasta);
+        dialogo.setObjectName(QStringLiteral("dlgAbrir"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        dialogo.setNameFilters(filtros);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+        return dialogo.selectedFiles().first();
+    };
 }
 
 QString EscolhaArquivo::caminho() const { return m_arquivo->text().trimmed(); }
 
 QString EscolhaArquivo::pastaInicial()
 {
+    if (const QString ultima = Configuracao::atual().ultimaPasta(kPastaImportacao); !ultima.isEmpty()) return ultima;
     if (ListaUnidades().contains(QStringLiteral("A")) && UnidadePronta(QStringLiteral("A")))
         return PastaUnidade(QStringLiteral("A"));
     return QDir::homePath();
@@ -40,13 +51,10 @@ QString EscolhaArquivo::pastaInicial()
 
 void EscolhaArquivo::localiza()
 {
-    QFileDialog dialogo(window(), m_titulo, pastaInicial());
-    dialogo.setObjectName(QStringLiteral("dlgAbrir"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters(m_filtros.split(QStringLiteral(";;")));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
-    m_arquivo->setText(QDir::toNativeSeparators(dialogo.selectedFiles().first()));
+    const QString escolhido = abreDialogo(pastaInicial(), m_filtros.split(QStringLiteral(";;")));
+    if (escolhido.isEmpty()) return;
+    Configuracao::atual().defineUltimaPasta(kPastaImportacao, QFileInfo(escolhido).absolutePath());
+    m_arquivo->setText(QDir::toNativeSeparators(escolhido));
     m_arquivo->setFocus();
 }
 

@@ -24,9 +24,14 @@ public:
     QLineEdit *arquivo() const { return m_arquivo; }
     QPushButton *localizar() const { return m_localizar; }
     QString caminho() const;
-    // The folder the dialog opens in: drive A: when it holds a medium, else
-    // the user's home folder.
+    // The folder the dialog opens in: the folder of the last file chosen in
+    // one of these dialogs (kept in PLKova.ini), else drive A: when it holds a
+    // medium, else the user's home folder.
     static QString pastaInicial();
+    // The file dialog, given its first folder and its filters (the first one
+    // selected); returns the file chosen, empty when cancelled. Tests put a
+    // function of theirs here.
+    std::function<QString(const QString &pasta, const QStringList &filtros)> abreDialogo;
 
 Q_SIGNALS:
     void alterado();
@@ -38,13 +43,14 @@ private:
     QPushButton *m_localizar;
 };
 
-// Filters of the two file dialogs. The declaration files this program and
-// the payroll programs write here end in ".dec" (the type the desktop knows
-// them by): the first filter shows them with the names the filter gives.
+// Filters of the two file dialogs; the first, selected at the start, also
+// shows the payroll programs' files (".dec", ".txt") whatever their names.
 inline const QString kFiltrosImportacao =
-    QStringLiteral("Arquivos KOVA (Kova* kova* KOVA* *.dec *.DEC);;Texto (*.txt);;Todos (*)");
-inline const QString kFiltrosAnalisador =
-    QStringLiteral("Arquivos Kova (Kova* kova* KOVA* *.dec *.DEC);;Arquivos Texto (*.txt);;Todos os Arquivos (*)");
+    QStringLiteral("Arquivos KOVA (Kova* kova* KOVA* *.dec *.DEC *.txt *.TXT);;Texto (*.txt *.TXT);;Todos (*)");
+inline const QString kFiltrosAnalisador = QStringLiteral(
+    "Arquivos Kova (Kova* kova* KOVA* *.dec *.DEC *.txt *.TXT);;Arquivos Texto (*.txt *.TXT);;Todos os Arquivos (*)");
+// Kind of file of the two dialogs in the remembered folders.
+inline const QString kPastaImportacao = QStringLiteral("Importacao");
 
 // A button that runs report `nome` (the program's parameters plus `extras`)
 // to `destino`; disabled while the report runs.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kova {
 
 JanelaConsulta::JanelaConsulta(EstadoConsulta &estado, const QString &titulo, QWidget *parent)
@@ -19,11 +21,18 @@ JanelaConsulta::JanelaConsulta(EstadoConsulta &estado, const QString &titulo, QW
 
 void JanelaConsulta::abre(JanelaConsulta &proxima)
 {
-    proxima.move(pos());
+    // At this window's place (its client area: a frame position would put
+    // each window a title bar lower or higher than the one before).
+    proxima.setGeometry(QRect(geometry().topLeft(), proxima.size()));
     hide();
     proxima.exec();
     if (m_estado.fechar) {
+        // A hidden dialog ignores reject(): its modal loop would stay open
+        // underneath. Shown off the screen for a moment, it closes as any other.
+        setAttribute(Qt::WA_DontShowOnScreen, true);
+        show();
         reject();
+        setAttribute(Qt::WA_DontShowOnScreen, false);
         return;
     }
     show();
@@ -108,12 +117,19 @@ void AdicionaCampos(FormularioConsulta &f, const QList<DefinicaoCampo> &definico
     for (const DefinicaoCampo &d : definicoes) campos.append({f.campo(QString::fromUtf8(d.rotulo), d.nome, d.largura), d.texto});
 }
 
+void MostraTexto(QLineEdit *campo, const QString &texto)
+{
+    campo->setText(texto);
+    campo->setCursorPosition(0);
+    // Frame and inner margins of the edit besides the text itself; a long text
+    // (a name of 52 characters) still fits the window, whose width is bounded.
+    const int largura = campo->fontMetrics().horizontalAdvance(texto) + 16;
+    campo->setMinimumWidth(std::min(std::max(campo->minimumWidth(), largura), 360));
+}
+
 void MostraCampos(const QList<CampoMostrado> &campos, const QSqlRecord &r)
 {
-    for (const CampoMostrado &c : campos) {
-        c.controle->setText(c.texto(r));
-        c.controle->setCursorPosition(0);
-    }
+    for (const CampoMostrado &c : campos) MostraTexto(c.controle, c.texto(r));
 }
 
 }  // namespace kova

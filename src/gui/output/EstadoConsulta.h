@@ -78,5 +78,8 @@ struct CampoMostrado {
 // Lays the fields `definicoes` on `f` and remembers them in `campos`.
 void AdicionaCampos(FormularioConsulta &f, const QList<DefinicaoCampo> &definicoes, QList<CampoMostrado> &campos);
 void MostraCampos(const QList<CampoMostrado> &campos, const QSqlRecord &r);
+// Shows `texto` in a read-only field from its start, the field wide enough
+// for it (a registration number, a telephone, an e-mail read whole).
+void MostraTexto(QLineEdit *campo, const QString &texto);
 
 }  // namespace kova

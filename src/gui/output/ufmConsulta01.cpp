@@ -24,24 +24,21 @@ TfmConsulta01::TfmConsulta01(EstadoConsulta &estado, QWidget *parent)
     const QSqlRecord &r = estado.responsavel;
     auto c = [&r](const char *campo) { return CampoConsulta(r, campo); };
     ExibicaoCampos x;
-    f.campo(QStringLiteral("CNPJ/CEI/CPF"), "edInscricao")
-        ->setText(InscricaoConsulta(c("CoCgcCeiResponsavel"), c("InInscrResponsavel")));
-    f.campo(QStringLiteral("Telefone"), "edTelefone")->setText(TelefoneConsulta(c("NuFoneDDD"), c("NuFoneAssinante")));
-    f.campo(QStringLiteral("Nome/Razão Social"), "edNome", 2)->setText(c("NoResponsavelArquivo"));
-    f.campo(QStringLiteral("Logradouro"), "edLogradouro", 2)->setText(c("EdLogradouroRespArquivo"));
-    f.campo(QStringLiteral("Número"), "edNumero")->setText(TiraZerosEsquerda(c("NuLogradouroRespArquivo")));
-    f.campo(QStringLiteral("Complemento"), "edComplemento")->setText(c("TxComplementoRespArquivo"));
-    f.campo(QStringLiteral("Bairro"), "edBairro")->setText(c("NoBairroRespArquivo"));
-    f.campo(QStringLiteral("CEP"), "edCep")->setText(x.exibe(QStringLiteral("CoCepRespArquivo"), c("CoCepRespArquivo")));
-    f.campo(QStringLiteral("Município"), "edCodMunicipio")
-        ->setText(x.exibe(QStringLiteral("CoMunicipioRespArquivo"), c("CoMunicipioRespArquivo")));
-    f.campo(QStringLiteral("Nome do município"), "edMunicipio")->setText(c("NoMunicipioRespArquivo"));
-    f.campo(QStringLiteral("UF"), "edUf")->setText(c("SgUfRespArquivo"));
-    f.campo(QStringLiteral("E-mail"), "edEmail")->setText(c("TxEMailRespArquivo"));
-    f.campo(QStringLiteral("Responsável pela declaração"), "edResponsavel", 2)->setText(c("NoResponsavelDeclaracao"));
-    f.campo(QStringLiteral("Retificação"), "edRetificacao", 2)
-        ->setText(TextoRetificacao(r.value(QStringLiteral("InRetificacao")).toBool()));
-    f.campo(QStringLiteral("Data da retificação"), "edDataRetificacao")->setText(DataConsulta(c("DaRetificacao")));
+    MostraTexto(f.campo(QStringLiteral("CNPJ/CEI/CPF"), "edInscricao"), InscricaoConsulta(c("CoCgcCeiResponsavel"), c("InInscrResponsavel")));
+    MostraTexto(f.campo(QStringLiteral("Telefone"), "edTelefone"), TelefoneConsulta(c("NuFoneDDD"), c("NuFoneAssinante")));
+    MostraTexto(f.campo(QStringLiteral("Nome/Razão Social"), "edNome", 2), c("NoResponsavelArquivo"));
+    MostraTexto(f.campo(QStringLiteral("Logradouro"), "edLogradouro", 2), c("EdLogradouroRespArquivo"));
+    MostraTexto(f.campo(QStringLiteral("Número"), "edNumero"), TiraZerosEsquerda(c("NuLogradouroRespArquivo")));
+    MostraTexto(f.campo(QStringLiteral("Complemento"), "edComplemento"), c("TxComplementoRespArquivo"));
+    MostraTexto(f.campo(QStringLiteral("Bairro"), "edBairro"), c("NoBairroRespArquivo"));
+    MostraTexto(f.campo(QStringLiteral("CEP"), "edCep"), x.exibe(QStringLiteral("CoCepRespArquivo"), c("CoCepRespArquivo")));
+    MostraTexto(f.campo(QStringLiteral("Município"), "edCodMunicipio"), x.exibe(QStringLiteral("CoMunicipioRespArquivo"), c("CoMunicipioRespArquivo")));
+    MostraTexto(f.campo(QStringLiteral("Nome do município"), "edMunicipio"), c("NoMunicipioRespArquivo"));
+    MostraTexto(f.campo(QStringLiteral("UF"), "edUf"), c("SgUfRespArquivo"));
+    MostraTexto(f.campo(QStringLiteral("E-mail"), "edEmail"), c("TxEMailRespArquivo"));
+    MostraTexto(f.campo(QStringLiteral("Responsável pela declaração"), "edResponsavel", 2), c("NoResponsavelDeclaracao"));
+    MostraTexto(f.campo(QStringLiteral("Retificação"), "edRetificacao", 2), TextoRetificacao(r.value(QStringLiteral("InRetificacao")).toBool()));
+    MostraTexto(f.campo(QStringLiteral("Data da retificação"), "edDataRetificacao"), DataConsulta(c("DaRetificacao")));
     raiz->addWidget(grupo);
 
     auto *botoes = new QHBoxLayout;

@@ -67,7 +67,7 @@ void TfmConsulta04::carrega()
     for (const QSqlRecord &v : e.vinculos)
         linhas << QStringList{x.exibe(QStringLiteral("CoPisPasepEmpregado"), CampoConsulta(v, "CoPisPasepEmpregado")),
                               CampoConsulta(v, "NoEmpregado"), DataConsulta(CampoConsulta(v, "DaAdmissaoEmpregado")),
-                              CampoConsulta(v, "CoCbo"),
+                              x.exibe(QStringLiteral("CoCbo"), CampoConsulta(v, "CoCbo")),
                               x.exibe(QStringLiteral("DaDesligamentoEmpregado"), CampoConsulta(v, "DaDesligamentoEmpregado"))};
     PreencheGrade(m_grade, linhas);
     m_consultar->setEnabled(!linhas.isEmpty());

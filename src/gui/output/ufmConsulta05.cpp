@@ -26,12 +26,22 @@ TextoMostrado comDescricao(const char *campo, Referencia tabela)
     };
 }
 
+// A leave not taken ("00" in the file) shows nothing.
+TextoMostrado afastamento(const char *campo)
+{
+    return [campo](const QSqlRecord &r) {
+        const QString c = CampoConsulta(r, campo).trimmed();
+        return c.isEmpty() || c == u"00" ? QString() : comDescricao(campo, Referencia::Afastamento)(r);
+    };
+}
+
 TextoMostrado ocupacao()
 {
     return [](const QSqlRecord &r) {
         const QString c = CampoConsulta(r, "CoCbo");
         const Ocupacao *o = TabelasReferencia::atual().ocupacao(c);
-        return o ? c + QStringLiteral(" - ") + o->nome.trimmed() : c;
+        const QString mostrado = ExibicaoCampos().exibe(QStringLiteral("CoCbo"), c);   // with its mask, "4221-05"
+        return o ? mostrado + QStringLiteral(" - ") + o->nome.trimmed() : mostrado;
     };
 }
 
@@ -113,13 +123,13 @@ TfmConsulta05::TfmConsulta05(EstadoConsulta &estado, QWidget *parent)
             {"Uso da empresa", "edUsoEmpresa", 2, Simples("TxUsoEmpregado")}},
            2);
     pagina(QStringLiteral("Afastamento"),
-           {{"1º motivo", "edMotivo1", 1, comDescricao("CoMotivoPrimAfas", Referencia::Afastamento)},
+           {{"1º motivo", "edMotivo1", 1, afastamento("CoMotivoPrimAfas")},
             {"Início", "edInicio1", 1, Exibido("DaInicioprimeiroAfas")},
             {"Fim", "edFim1", 1, Exibido("DaFinalPrimeiroAfas")},
-            {"2º motivo", "edMotivo2", 1, comDescricao("CoMotivoSeguAfas", Referencia::Afastamento)},
+            {"2º motivo", "edMotivo2", 1, afastamento("CoMotivoSeguAfas")},
             {"Início", "edInicio2", 1, Exibido("DaInicioSegundoAfas")},
             {"Fim", "edFim2", 1, Exibido("DaFinalSegundoAfas")},
-            {"3º motivo", "edMotivo3", 1, comDescricao("CoMotivoTercAfas", Referencia::Afastamento)},
+            {"3º motivo", "edMotivo3", 1, afastamento("CoMotivoTercAfas")},
             {"Início", "edInicio3", 1, Exibido("DaInicioTerceiroAfas")},
             {"Fim", "edFim3", 1, Exibido("DaFinalTerceiroAfas")},
             {"Dias de afastamento", "edDiasAfastamento", 1, inteiro("QtDiasAfas")}},

@@ -6,6 +6,7 @@
 #include "data/BancoDados.h"
 #include "import/ugAnaliseEstrutura.h"
 #include "output/ugDriveDisquete.h"
+#include "platform/Configuracao.h"
 #include "platform/Interlocutor.h"
 #include "wizard/ProgressoJanela.h"
 
@@ -123,12 +124,16 @@ void TfmConsultaDisquete::saiDoCampo()
 
 void TfmConsultaDisquete::localiza()
 {
-    // A medium in drive A: comes first; otherwise the folder of the files written to C:.
-    const QString inicio = unidades().removivel(u'A') && unidades().tamanhoTotal(u'A') > 0 ? unidades().pasta(u'A')
-                                                                                             : PastaTransmite();
+    // A medium in drive A: comes first; otherwise the folder of the last file
+    // consulted, and at first the folder of the files written to C:.
+    QString inicio = unidades().removivel(u'A') && unidades().tamanhoTotal(u'A') > 0 ? unidades().pasta(u'A') : QString();
+    if (inicio.isEmpty()) inicio = Configuracao::atual().ultimaPasta(QStringLiteral("Consulta"));
+    if (inicio.isEmpty()) inicio = PastaTransmite();
     const QString nome = QFileDialog::getOpenFileName(this, QStringLiteral("Localizar"), inicio,
                                                       QStringLiteral("Declaração KOVA (*.dec *.DEC);;Todos os arquivos (*)"));
-    if (!nome.isEmpty()) consulta(nome);
+    if (nome.isEmpty()) return;
+    Configuracao::atual().defineUltimaPasta(QStringLiteral("Consulta"), QFileInfo(nome).absolutePath());
+    consulta(nome);
 }
 
 void TfmConsultaDisquete::consulta(const QString &arquivo)

@@ -1,12 +1,18 @@
 #include "ufmGravaDecl04.h"
 
 #include "TdmRaveRelatorios.h"
+#include "output/ugGravaDecl00.h"
 #include "output/ugTransmissao.h"
 #include "platform/Interlocutor.h"
 #include "shell/ugPrincipal.h"
 #include "shell/ufmPLKOVA.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QUrl>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -21,8 +27,8 @@ void trazProgramaParaFrente()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!qobject_cast<QMainWindow *>(w) || !w->isVisible()) continue;
-        w->showMinimized();
-        w->showNormal();
+        // Brought forward in the state it had (maximised stays maximised).
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->raise();
         w->activateWindow();
     }
@@ -45,10 +51,38 @@ TfmGravaDecl04::TfmGravaDecl04(EstadoAssistente &estado, QWidget *parent)
         QStringLiteral("   de  dados  do  sistema  e  guarde-a  junto  com  o relatório e o recibo,"),
         QStringLiteral("   deixando-os disponíveis para a fiscalização."),
     };
-    auto *t = texto(linhas.join(QLatin1Char('\n')));
+    auto *t = texto(linhas.first());
     t->setObjectName(QStringLiteral("lbTexto"));
     t->setWordWrap(false);
     corpo()->addWidget(t);
+    // What was written and where, with the way to the folder.
+    const QStringList arquivos = ArquivosGravados();
+    if (!arquivos.isEmpty()) {
+        const QString pasta = QFileInfo(arquivos.first()).absolutePath();
+        QStringList nomes;
+        for (const QString &a : arquivos) nomes << QStringLiteral("   ") + QFileInfo(a).fileName();
+        auto *gravados = texto((arquivos.size() == 1 ? QStringLiteral("Arquivo gravado:") : QStringLiteral("Arquivos gravados:"))
+                               + QLatin1Char('\n') + nomes.join(QLatin1Char('\n')) + QLatin1Char('\n')
+                               + QStringLiteral("Na pasta: ") + QDir::toNativeSeparators(pasta));
+        gravados->setObjectName(QStringLiteral("lbArquivos"));
+        gravados->setWordWrap(false);
+        gravados->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        corpo()->addWidget(gravados);
+        m_bbPasta = new QPushButton(QStringLiteral("Abrir &pasta"), this);
+        m_bbPasta->setObjectName(QStringLiteral("bbPasta"));
+        m_bbPasta->setAutoDefault(false);
+        auto *linhaPasta = new QHBoxLayout;
+        linhaPasta->addWidget(m_bbPasta);
+        linhaPasta->addStretch();
+        corpo()->addLayout(linhaPasta);
+        abrePasta = [](const QString &p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); };
+        connect(m_bbPasta, &QPushButton::clicked, this, [this, pasta] {
+            if (abrePasta) abrePasta(pasta);
+        });
+    }
+    auto *avisos = texto(linhas.mid(1).join(QLatin1Char('\n')));
+    avisos->setWordWrap(false);
+    corpo()->addWidget(avisos);
     corpo()->addStretch();
     corpo()->addWidget(texto(QStringLiteral("Clique no botão <Resumo> para emitir a Relação dos Estabelecimentos declarados.  ")));
     m_bbResumo = new QPushButton(QStringLiteral("&Resumo"), this);

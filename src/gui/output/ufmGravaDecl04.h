@@ -6,6 +6,8 @@
 
 #include "wizard/PaginaAssistente.h"
 
+#include <functional>
+
 namespace kova {
 
 class TfmGravaDecl04 : public PaginaAssistente {
@@ -18,6 +20,10 @@ public:
     QPushButton *bbResumo() const { return m_bbResumo; }
     QPushButton *bbEtiqueta() const { return m_bbEtiqueta; }
     QPushButton *bbFechar() const { return botaoCancelar(); }
+    // "Abrir &pasta": the folder of the files written (absent when none was).
+    QPushButton *bbPasta() const { return m_bbPasta; }
+    // Opens a folder in the desktop's file manager; tests put a function of theirs here.
+    std::function<void(const QString &)> abrePasta;
 
 protected:
     void cancelar() override;   // "&Fechar" (and Escape)
@@ -25,7 +31,7 @@ protected:
 
 private:
     void imprime(QPushButton *botao, const QString &relatorio);
-    QPushButton *m_bbResumo, *m_bbEtiqueta;
+    QPushButton *m_bbResumo, *m_bbEtiqueta, *m_bbPasta = nullptr;
     bool m_primeiraVez = true;
 };
 

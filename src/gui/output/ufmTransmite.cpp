@@ -5,7 +5,7 @@
 #include "output/Recibo.h"
 #include "output/ugDriveDisquete.h"
 #include "platform/Interlocutor.h"
-#include "shell/Icones.h"
+#include "comum/Icones.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "ufmRelatorio03.h"
 
 #include "data/BancoDados.h"
-#include "entry/Navegacao.h"
+#include "navegacao/Navegacao.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "ufmInicioRegras.h"
 
-#include "Icones.h"
+#include "comum/Icones.h"
 #include "data/BancoDados.h"
 #include "shell/ugPrincipal.h"
 

@@ -1,10 +1,11 @@
 #include "ufmPLKOVA.h"
 
-#include "ContextoAjuda.h"
-#include "Icones.h"
+#include "comum/ContextoAjuda.h"
+#include "comum/CursorMascara.h"
+#include "comum/Icones.h"
 #include "JanelasPermanentes.h"
 #include "data/BancoDados.h"
-#include "entry/Navegacao.h"
+#include "navegacao/Navegacao.h"
 #include "entry/ufmConEstab.h"
 #include "entry/ufmDadosResp.h"
 #include "entry/ufmNovaDecl.h"
@@ -51,6 +52,7 @@ TfmPLKOVA::TfmPLKOVA(QWidget *parent) : QMainWindow(parent)
     // Help key of the whole application; the program facts of this run.
     m_filtroAjuda = new FiltroAjuda(this);
     qApp->installEventFilter(m_filtroAjuda);
+    qApp->installEventFilter(new FiltroCursorMascara(this));
     fatosPrograma() = CriaFatosPrograma();
     m_primeiraAtivacao = true;
 
@@ -302,6 +304,13 @@ void TfmPLKOVA::executa(Comando comando)
     if (!acao) return;
     acao();
     if (m_entradas.value(comando).atualizaDepois) ControlaBotoes();
+    // The keys come back here when the command's windows have closed (a wizard
+    // opened from a window that hid itself would otherwise leave no window active).
+    if (comando != Comando::AjudaConteudo && comando != Comando::ComoFazer && comando != Comando::Sair && isVisible()
+        && !QApplication::activeModalWidget() && QApplication::activeWindow() != this) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TfmPLKOVA::ControlaBotoes()

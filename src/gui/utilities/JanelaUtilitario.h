@@ -5,7 +5,7 @@
 // "&Cancelar". A window only says what "Iniciar" runs; Escape and closing go
 // through "Cancelar", which while the work runs asks before stopping it.
 
-#include "entry/JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 #include "platform/Progresso.h"
 
 #include <QString>
@@ -60,6 +60,9 @@ private:
     bool m_ocupada = false;
     std::unique_ptr<ProgressoJanela> m_progresso;
 };
+
+// Kind of file of the backup and restore dialogs in the remembered folders.
+inline const QString kPastaBackup = QStringLiteral("Backup");
 
 // A file dialog with the window's title, filter and default extension.
 QString DialogoArquivo(QWidget *parent, bool gravar, const QString &titulo, const QString &filtro, const QString &inicial);

@@ -29,6 +29,7 @@ PaginaEstabelecimento::PaginaEstabelecimento(EstadoManutencao &estado, const cha
 {
     corpo()->addWidget(texto(QStringLiteral("Informações do Ano-Base ") + QString::number(AnoBaseAtual)));
     m_caixa = new QComboBox(this);
+    LimitaLarguraCaixa(m_caixa);
     m_caixa->setObjectName(QStringLiteral("cbEstabelecimentos"));
     QFont f = m_caixa->font();
     f.setFamily(QStringLiteral("monospace"));

@@ -2,6 +2,8 @@
 
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
+#include "entry/RepositorioVinculo.h"
+#include "platform/Interlocutor.h"
 #include "rules/RegrasComuns.h"
 #include "rules/TabelasReferencia.h"
 #include "utilities/ugAltVinculo.h"
@@ -19,6 +21,7 @@ TfmAltVinculo02::TfmAltVinculo02(EstadoManutencao &estado, QWidget *parent)
     corpo()->addWidget(RotuloEstabelecimento(this, estado));
     corpo()->addWidget(texto(QStringLiteral("Novo código de vínculo:")));
     m_codigos = new QComboBox(this);
+    LimitaLarguraCaixa(m_codigos);
     m_codigos->setObjectName(QStringLiteral("lcVinculo"));
     TabelasReferencia &t = TabelasReferencia::atual();
     for (const QString &c : t.codigos(Referencia::TipoVinculo))
@@ -46,6 +49,17 @@ bool TfmAltVinculo02::confere()
 void TfmAltVinculo02::avancar()
 {
     if (!confere()) return;
+    // Every link of the establishment changes at once: the user confirms it first
+    // (an empty code or an establishment without links is refused without asking).
+    const int vinculos = RepositorioVinculo(sessao()).ContaVinculos(m_estado.chave).vinculos;
+    if (!codigo().isEmpty() && vinculos > 0
+        && !confirma(QStringLiteral("Alterar o código de vínculo de todos os %1 empregados do estabelecimento para %2?")
+                         .arg(vinculos)
+                         .arg(m_codigos->currentText()),
+                     QStringLiteral("Confirmação"), BotaoNao)) {
+        m_codigos->setFocus();
+        return;
+    }
     const QString r = AlteraCodigoVinculo(sessao(), m_estado.chave, codigo());
     MostraResultadoManutencao(r);
     if (r != u"1305") {

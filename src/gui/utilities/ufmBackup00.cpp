@@ -1,7 +1,10 @@
 #include "ufmBackup00.h"
 
 #include "data/BancoDados.h"
+#include "platform/Configuracao.h"
 #include "utilities/ugBackup.h"
+
+#include <QFileInfo>
 
 namespace kova {
 
@@ -20,8 +23,14 @@ TfmBackup00::TfmBackup00(QWidget *parent)
                        parent)
 {
     escolheArquivo = [this] {
-        return DialogoArquivo(this, true, QStringLiteral("Cópia de Segurança"),
-                              QStringLiteral("Backup PLKOVA (BKP) (*.BKP *.bkp)"), ArquivoBackupPadrao());
+        // The archive's usual name, in the folder of the last backup (the data folder at first).
+        const QString ultima = Configuracao::atual().ultimaPasta(kPastaBackup);
+        const QString proposto =
+            ultima.isEmpty() ? ArquivoBackupPadrao() : ultima + QLatin1Char('/') + QFileInfo(ArquivoBackupPadrao()).fileName();
+        const QString arquivo = DialogoArquivo(this, true, QStringLiteral("Cópia de Segurança"),
+                                               QStringLiteral("Backup PLKOVA (BKP) (*.BKP *.bkp)"), proposto);
+        if (!arquivo.isEmpty()) Configuracao::atual().defineUltimaPasta(kPastaBackup, QFileInfo(arquivo).absolutePath());
+        return arquivo;
     };
 }
 

@@ -2,7 +2,9 @@
 
 #include "data/BancoDados.h"
 #include "data/Mensagens.h"
+#include "entry/RepositorioEstabelecimento.h"
 #include "entry/ufmTipoInscricao.h"
+#include "platform/Interlocutor.h"
 #include "rules/Inscricoes.h"
 #include "rules/RegrasComuns.h"
 #include "utilities/ugTransferencia.h"
@@ -69,6 +71,15 @@ void TfmCopEstab03::avancar()
     if (d.codigo != kOk) {
         MostraMensagem(d.codigo);
         (d.prefixo.isEmpty() ? m_inscricao : m_prefixo)->setFocus();   // no prefix yet: the number failed
+        return;
+    }
+    // A transfer cannot be undone from here: the user confirms it (an existing destination is refused without asking).
+    if (!RepositorioEstabelecimento(sessao()).existe({m_estado.chave.anoBase, d.inscricao, d.prefixo})
+        && !confirma(QStringLiteral("Transferir %1 empregados para %2, prefixo %3?")
+                         .arg(m_estado.escolhidos.size())
+                         .arg(FormataInscricao(d.inscricao, d.tipo), d.prefixo),
+                     QStringLiteral("Confirmação"), BotaoNao)) {
+        m_inscricao->setFocus();
         return;
     }
     const ResultadoTransferencia r = TransfereVinculos(sessao(), m_estado.chave, d, m_estado.escolhidos);

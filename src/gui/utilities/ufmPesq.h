@@ -3,7 +3,7 @@
 // program on two pages, kept in BD8Resp through ugPesquisa. A grade is
 // checked and coded as its field is left; "&Ok" stores, "&Cancelar" does not.
 
-#include "entry/JanelaEntrada.h"
+#include "comum/JanelaEntrada.h"
 
 #include <QString>
 

@@ -2,6 +2,8 @@
 
 #include "data/BancoDados.h"
 #include "output/ugDriveDisquete.h"
+#include "platform/Configuracao.h"
+#include "platform/Interlocutor.h"
 #include "utilities/ugBackup.h"
 
 #include <QFileInfo>
@@ -19,10 +21,15 @@ TfmRestore00::TfmRestore00(QWidget *parent)
                        QStringLiteral("Cancelar o processo de Restore ?"), parent)
 {
     escolheArquivo = [this] {
-        // The dialog opens on drive A: when there is one, where backups usually are.
+        // The dialog opens where the last backup was written or restored from;
+        // else on drive A: when there is one, where backups usually are.
         const QString a = PastaUnidade(QStringLiteral("A"));
-        return DialogoArquivo(this, false, QStringLiteral("Restaurar arquivo de Backup ..."),
-                              QStringLiteral("Backup Files (*.BKP *.bkp)"), QFileInfo(a).isDir() ? a : PastaDados());
+        QString inicio = Configuracao::atual().ultimaPasta(kPastaBackup);
+        if (inicio.isEmpty()) inicio = QFileInfo(a).isDir() ? a : PastaDados();
+        const QString arquivo = DialogoArquivo(this, false, QStringLiteral("Restaurar arquivo de Backup ..."),
+                                               QStringLiteral("Backup Files (*.BKP *.bkp)"), inicio);
+        if (!arquivo.isEmpty()) Configuracao::atual().defineUltimaPasta(kPastaBackup, QFileInfo(arquivo).absolutePath());
+        return arquivo;
     };
 }
 
@@ -30,7 +37,12 @@ void TfmRestore00::executa(Progresso &p)
 {
     const QString arquivo = escolheArquivo();
     if (arquivo.isEmpty()) return;
-    RestauraBackup(sessao(), arquivo, p);
+    // Every table is replaced right after the choice: the user says so first.
+    RestauraBackup(sessao(), arquivo, p, [&arquivo] {
+        return confirma(QStringLiteral("Substituir todas as informações da base de dados pelas da cópia de segurança \"")
+                            + QFileInfo(arquivo).fileName() + QStringLiteral("\"?"),
+                        QStringLiteral("Confirmação"), BotaoNao);
+    });
 }
 
 }  // namespace kova

@@ -1,10 +1,13 @@
 #include "PaginaAssistente.h"
 
-#include "shell/ContextoAjuda.h"
-#include "shell/Icones.h"
+#include "comum/ContextoAjuda.h"
+#include "comum/Icones.h"
 #include "platform/Servicos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -16,6 +19,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kova {
 
@@ -91,8 +96,10 @@ PaginaAssistente::PaginaAssistente(EstadoAssistente &estado, const char *figura,
 bool PaginaAssistente::abre(PaginaAssistente &proxima)
 {
     proxima.setWindowTitle(proxima.windowTitle().isEmpty() ? m_estado.titulo : proxima.windowTitle());
-    proxima.resize(size());
-    if (isVisible()) proxima.move(pos());
+    // Exactly over this page: the client area's place and size (a frame
+    // position would put each page a title bar higher than the one before).
+    if (isVisible()) proxima.setGeometry(geometry());
+    else proxima.resize(size());
     proxima.exec();
     if (m_estado.cancelado) {
         reject();
@@ -121,6 +128,16 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
         if (m_cancelar->isVisible() && m_cancelar->isEnabled()) cancelar();
         return;
     }
+    // Enter in a field moves to the next field, as everywhere in the program;
+    // after the last field it goes to the forward button, which the next Enter presses.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QWidget *foco = focusWidget();
+        if (foco && !qobject_cast<QAbstractButton *>(foco)) {
+            proximoCampo(foco);
+            return;
+        }
+    }
     if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F1) {
         for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
             if (const int c = ContextoAjuda(w)) {
@@ -135,11 +152,42 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
+void PaginaAssistente::proximoCampo(QWidget *atual)
+{
+    // The page's fields in Tab order, from the one after `atual` to the end of the chain.
+    const auto campo = [this](QWidget *w) {
+        return w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+               && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton *>(w);
+    };
+    QWidget *inicio = atual->focusProxy() ? atual->focusProxy() : atual;
+    for (QWidget *w = inicio->nextInFocusChain(); w && w != inicio; w = w->nextInFocusChain()) {
+        if (w == m_voltar || w == this) break;   // the chain wrapped round to the page's start
+        if (campo(w) && !inicio->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    (m_avancar->isVisible() && m_avancar->isEnabled() ? m_avancar : m_cancelar)->setFocus(Qt::TabFocusReason);
+}
+
 void PaginaAssistente::closeEvent(QCloseEvent *e)
 {
     // Closing the window by its frame is cancelling the wizard.
     if (result() != QDialog::Accepted) m_estado.cancelado = true;
     QDialog::closeEvent(e);
+}
+
+void LimitaLarguraCaixa(QComboBox *caixa, int caracteres)
+{
+    caixa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    caixa->setMinimumContentsLength(caracteres);
+    caixa->view()->setTextElideMode(Qt::ElideNone);
+    caixa->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list is filled later: its width follows its lines each time it opens.
+    QObject::connect(caixa->model(), &QAbstractItemModel::rowsInserted, caixa, [caixa] {
+        const int largura = caixa->view()->sizeHintForColumn(0) + 24;
+        caixa->view()->setMinimumWidth(std::min(largura, 1000));
+    });
 }
 
 // --- ListaMarcavel ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -55,11 +56,18 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Enter on a field: the next field of the page, or the forward button after the last.
+    void proximoCampo(QWidget *atual);
     EstadoAssistente &m_estado;
     QVBoxLayout *m_corpo;
     QHBoxLayout *m_botoes;
     QPushButton *m_voltar, *m_avancar, *m_cancelar;
 };
+
+// A drop-down of long lines that does not widen its page beyond the screen:
+// the box takes about `caracteres` characters and its list opens as wide as
+// its longest line.
+void LimitaLarguraCaixa(QComboBox *caixa, int caracteres = 50);
 
 // A check list whose line is toggled once by a click anywhere on it (the box
 // or the text) and by Enter or Space; "Seleciona / Desmarca" helpers.

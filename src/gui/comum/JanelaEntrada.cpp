@@ -1,6 +1,6 @@
 #include "JanelaEntrada.h"
 
-#include "EscolhaReferencia.h"
+#include "navegacao/EscolhaReferencia.h"
 
 #include "data/Mensagens.h"
 #include "entry/Contextos.h"

@@ -1,7 +1,7 @@
 #include "Navegacao.h"
 
-#include "ufmConEmpreg.h"
-#include "ufmDadosEmpreg.h"
+#include "entry/ufmConEmpreg.h"
+#include "entry/ufmDadosEmpreg.h"
 #include "output/ufmGravaDecl00.h"
 #include "output/ufmRetifDecl01.h"
 #include "output/ufmRetifRegras.h"
