@@ -3,6 +3,7 @@
 // person taken from the file's header; and the keys the wizards read back out
 // of their list lines.
 #include "Apoio.h"
+#include "Sanitizadores.h"
 #include "DeclaracaoLimpa.h"
 #include "data/BancoDados.h"
 #include "data/Auxiliares.h"
@@ -22,18 +23,6 @@
 #include <QtTest>
 
 #include <sys/resource.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSobAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSobAddressSanitizer = true;
-#else
-constexpr bool kSobAddressSanitizer = false;
-#endif
-#else
-constexpr bool kSobAddressSanitizer = false;
-#endif
 
 using namespace kova;
 
@@ -309,7 +298,7 @@ void TstComandosRelatorio::resumoDeCemMilVinculosEmMemoriaLimitada()
     QProcess p;
     // AddressSanitizer reserves terabytes of address space for its shadow memory
     // at start, so under it the report runs uncapped (still checked whole).
-    if (!kSobAddressSanitizer)
+    if (!teste::kSobAddressSanitizer)
         p.setChildProcessModifier([] {
             const rlim_t limite = rlim_t(1200) * 1024 * 1024;   // 1.2 GB of address space, libraries and fonts included
             const rlimit r{limite, limite};
