@@ -5,6 +5,8 @@
 // time the preview takes to lay out its first page. Each report runs in a
 // process of its own, so that each peak is its own.
 //   bench_relatorios [VINCULOS...]   (default 20000 100000)
+// KOVA_BENCH_RELATORIOS=rptErros,RelatorioCompleto runs only those reports
+// (and their previews); KOVA_BENCH_MANTEM=PASTA keeps the files written there.
 // Targets: every report under 150 MB at 100,000 links; the preview's first
 // page of 100,000 links in under 2 s.
 #include "DesenhoRelatorio.h"
@@ -145,10 +147,17 @@ int main(int argc, char **argv)
                 for (int i = 0; i < q.colunas(); ++i) q.texto(i, t);
         }
         const double leitura = qMax(1e-3, cpuSegundos() - antes);
-        std::printf("%d vínculos: SELECT * FROM BD8Vinc %.2f s de CPU\n", vinculos, leitura);
+        QSqlQuery ocorrencias = executa(db, QStringLiteral("SELECT count(*) FROM Te8ErrWa"));
+        const qint64 nOcorrencias = ocorrencias.next() ? ocorrencias.value(0).toLongLong() : 0;
+        std::printf("%d vínculos (%lld ocorrências da verificação): SELECT * FROM BD8Vinc %.2f s de CPU\n", vinculos,
+                    nOcorrencias, leitura);
         fechaSessao();
 
+        const QStringList escolhidos =
+            qEnvironmentVariable("KOVA_BENCH_RELATORIOS").split(u',', Qt::SkipEmptyParts);
+        auto roda = [&](const char *nome) { return escolhidos.isEmpty() || escolhidos.contains(QLatin1String(nome)); };
         for (const char *nome : {"RelatorioCompleto", "RelatorioResumido", "RelatorioResumido.txt", "rptErros"}) {
+            if (!roda(nome)) continue;
             QString relatorio = QLatin1String(nome);
             QString extensao = QStringLiteral(".pdf");
             if (relatorio.endsWith(QStringLiteral(".txt"))) {
@@ -169,9 +178,12 @@ int main(int argc, char **argv)
             std::printf("  %-22s %7.1f s CPU = %6.1f x leitura  %7lld páginas  %7.1f páginas/s  pico %5ld MiB  %lld KiB\n",
                         nome, cpu, cpu / leitura, paginas, cpu > 0 ? paginas / cpu : 0.0, r[2].toLong(),
                         QFileInfo(arquivo).size() / 1024);
+            if (qEnvironmentVariableIsSet("KOVA_BENCH_MANTEM"))
+                QFile::copy(arquivo, qEnvironmentVariable("KOVA_BENCH_MANTEM") + u'/' + QFileInfo(arquivo).fileName());
             QFile::remove(arquivo);
         }
         for (const char *nome : {"RelatorioCompleto", "RelatorioResumido"}) {
+            if (!roda(nome)) continue;
             QProcess filho;
             filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("primeira"), QLatin1String(nome)});
             filho.waitForFinished(-1);

@@ -219,6 +219,7 @@ public:
                 const Bloco &primeiro = comTitulo ? blocoTitulo : grupo.first();
                 // The group's own heading replaces the one it follows: not continued.
                 if (primeiro.repete) limpaCabecalhos(nivelCabecalho(primeiro));
+                fechaTabelaAntes(primeiro);
                 novaPagina();
                 if (comTitulo) bloco(blocoTitulo);
                 for (const Bloco &g : std::as_const(grupo)) bloco(g);
@@ -233,17 +234,21 @@ public:
 private:
     void bloco(const Bloco &b)
     {
-        // The space below a table goes in once the table is over.
+        // The space below a table goes in once the table is over; a line
+        // within the table takes only a little of it.
         if (!(b.tipo == Bloco::Tabela && b.continuaTabela)) {
-            m_y += m_pendente;
+            m_y += b.tipo == Bloco::Texto && b.continuaTabela ? qMin(m_pendente, mm(1)) : m_pendente;
             m_pendente = 0;
         }
+        fechaTabelaAntes(b);
         switch (b.tipo) {
         case Bloco::Secao: secao(b.titulo, b.manterJunto, b.repete, b); break;
         case Bloco::Subsecao: subsecao(b.titulo, b.manterJunto, b.repete, b); break;
         case Bloco::Campos: campos(b); break;
         case Bloco::Tabela: tabela(b); break;
-        case Bloco::Texto: paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo, b.repete); break;
+        case Bloco::Texto:
+            paragrafo(b.texto, b.destaque ? ParagrafoDestaque : Paragrafo, b.repete, b.continuaTabela ? mm(0.6) : mm(2));
+            break;
         case Bloco::Etiquetas: etiquetas(b); break;
         case Bloco::QuebraPagina:
             // A new page starts a new part: nothing is continued on it.
@@ -251,6 +256,13 @@ private:
             if (m_y > m_inicio) novaPagina();
             break;
         }
+    }
+
+    // The column titles of the table at hand repeat at the top of a new page
+    // until something other than its rows and lines follows.
+    void fechaTabelaAntes(const Bloco &b)
+    {
+        if (!b.continuaTabela || !(b.tipo == Bloco::Tabela || b.tipo == Bloco::Texto)) m_tabelaAberta = false;
     }
 
     qreal mm(qreal v) const { return v * m_dpi / 25.4; }
@@ -371,7 +383,8 @@ private:
             const QString mais = QStringLiteral(" (continuação)");
             if (!m_cabecalhos[0].isEmpty()) desenhaSecao(m_cabecalhos[0] + mais);
             if (!m_cabecalhos[1].isEmpty()) desenhaSubsecao(m_cabecalhos[1] + mais);
-            if (!m_cabecalhos[2].isEmpty()) desenhaParagrafo(m_cabecalhos[2] + mais, ParagrafoDestaque);
+            if (m_tabelaAberta) cabecalhoTabela(true);
+            if (!m_cabecalhos[2].isEmpty()) desenhaParagrafo(m_cabecalhos[2] + mais, ParagrafoDestaque, m_espacoCabecalho2);
             m_inicio = m_y;
         }
     }
@@ -382,10 +395,11 @@ private:
         qsizetype itens = 0;
         qreal y = 0, inicio = 0, fim = 0, pendente = 0;
         std::array<QString, 3> cabecalhos;
+        bool tabelaAberta = false;
     };
     Marca marca() const
     {
-        return {paginas(), m_paginas.last().size(), m_y, m_inicio, m_fim, m_pendente, m_cabecalhos};
+        return {paginas(), m_paginas.last().size(), m_y, m_inicio, m_fim, m_pendente, m_cabecalhos, m_tabelaAberta};
     }
     // Back to a mark on a page not yet handed on.
     void volta(const Marca &m)
@@ -397,6 +411,7 @@ private:
         m_fim = m.fim;
         m_pendente = m.pendente;
         m_cabecalhos = m.cabecalhos;
+        m_tabelaAberta = m.tabelaAberta;
     }
 
     static int nivelCabecalho(const Bloco &b)
@@ -468,19 +483,22 @@ private:
         m_y += mm(1.5);
     }
 
-    void paragrafo(const QString &t, Estilo e, bool repete)
+    void paragrafo(const QString &t, Estilo e, bool repete, qreal espaco)
     {
         if (repete) limpaCabecalhos(2);
         garante(alturaTexto(e, m_largura, t));
-        desenhaParagrafo(t, e);
-        if (repete) m_cabecalhos[2] = t;
+        desenhaParagrafo(t, e, espaco);
+        if (repete) {
+            m_cabecalhos[2] = t;
+            m_espacoCabecalho2 = espaco;
+        }
     }
 
-    void desenhaParagrafo(const QString &t, Estilo e)
+    void desenhaParagrafo(const QString &t, Estilo e, qreal espaco)
     {
         const qreal h = alturaTexto(e, m_largura, t);
         texto(QRectF(0, m_y, m_largura, h), t, e);
-        m_y += h + mm(2);
+        m_y += h + espaco;
     }
 
     void campos(const Bloco &b)
@@ -533,92 +551,96 @@ private:
         m_y += mm(1.5);
     }
 
+    static constexpr qreal kPadH = 1.2, kPadV = 0.55;   // millimetres around a cell's text
+
+    qreal alturaLinhaTabela(const QStringList &celulas, Estilo e) const
+    {
+        qreal h = 0;
+        for (int i = 0; i < m_larguras.size(); ++i)
+            h = qMax(h, alturaTexto(e, m_larguras[i] - 2 * mm(kPadH), celulas.value(i)));
+        return h + 2 * mm(kPadV);
+    }
+
+    int alinhamentoColuna(int i) const
+    {
+        switch (m_tabela.colunas[i].alinhamento) {
+        case Alinhamento::Direita: return int(Qt::AlignRight | Qt::AlignTop);
+        case Alinhamento::Centro: return int(Qt::AlignHCenter | Qt::AlignTop);
+        default: return int(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+
+    void desenhaLinhaTabela(const QStringList &celulas, Estilo e, qreal h, const QColor &fundo)
+    {
+        const qreal padH = mm(kPadH), padV = mm(kPadV);
+        if (fundo.isValid()) caixa(QRectF(0, m_y, m_largura, h), fundo);
+        qreal x = 0;
+        for (int i = 0; i < m_larguras.size(); ++i) {
+            texto(QRectF(x + padH, m_y + padV, m_larguras[i] - 2 * padH, h - 2 * padV), celulas.value(i), e,
+                  e == Cabecalho ? int(alinhamentoColuna(i) & ~Qt::AlignTop) | Qt::AlignVCenter : alinhamentoColuna(i));
+            x += m_larguras[i];
+        }
+    }
+
+    // The caption and column titles of the table at hand.
+    void cabecalhoTabela(bool continuacao)
+    {
+        const Bloco &b = m_tabela;
+        if (!b.titulo.isEmpty()) {
+            texto(QRectF(0, m_y, m_largura, m_hLegenda),
+                  continuacao ? b.titulo + QStringLiteral(" (continuação)") : b.titulo, SubsecaoE);
+            m_y += m_hLegenda;
+        }
+        caixa(QRectF(0, m_y, m_largura, m_hCabecalho), kCabecalhoTabela);
+        linha(0, m_y, m_largura, kDestaque, 0.8);
+        desenhaLinhaTabela(m_titulos, Cabecalho, m_hCabecalho, QColor());
+        m_y += m_hCabecalho;
+        linha(0, m_y, m_largura, kDestaque, 0.8);
+    }
+
     void tabela(const Bloco &entrada)
     {
-        const qreal padH = mm(1.2), padV = mm(0.55);
         const bool continua = entrada.continuaTabela && !m_tabela.colunas.isEmpty();
         if (!continua) {
             m_tabela = entrada;
             m_tabela.linhas.clear();
             m_tabela.total.clear();
-            m_larguras = largurasColunas(m_tabela, padH);
+            m_larguras = largurasColunas(m_tabela, mm(kPadH));
+            m_titulos.clear();
+            for (const Coluna &c : m_tabela.colunas) m_titulos << c.titulo;
+            m_hCabecalho = alturaLinhaTabela(m_titulos, Cabecalho);
+            m_hLegenda = m_tabela.titulo.isEmpty() ? 0 : alturaTexto(SubsecaoE, m_largura, m_tabela.titulo) + mm(1);
         }
         // The rows and total of this block under the columns (and caption) of the table.
-        const Bloco &b = m_tabela;
         const QList<QStringList> &linhas = entrada.linhas;
         const QStringList &total = entrada.total;
-        const QList<qreal> &larguras = m_larguras;
-        auto alturaLinha = [&](const QStringList &celulas, Estilo e) {
-            qreal h = 0;
-            for (int i = 0; i < larguras.size(); ++i)
-                h = qMax(h, alturaTexto(e, larguras[i] - 2 * padH, celulas.value(i)));
-            return h + 2 * padV;
-        };
-        auto alinhamento = [&](int i) {
-            switch (b.colunas[i].alinhamento) {
-            case Alinhamento::Direita: return int(Qt::AlignRight | Qt::AlignTop);
-            case Alinhamento::Centro: return int(Qt::AlignHCenter | Qt::AlignTop);
-            default: return int(Qt::AlignLeft | Qt::AlignTop);
-            }
-        };
-        auto desenhaLinha = [&](const QStringList &celulas, Estilo e, qreal h, const QColor &fundo) {
-            if (fundo.isValid()) caixa(QRectF(0, m_y, m_largura, h), fundo);
-            qreal x = 0;
-            for (int i = 0; i < larguras.size(); ++i) {
-                texto(QRectF(x + padH, m_y + padV, larguras[i] - 2 * padH, h - 2 * padV), celulas.value(i), e,
-                      e == Cabecalho ? int(alinhamento(i) & ~Qt::AlignTop) | Qt::AlignVCenter : alinhamento(i));
-                x += larguras[i];
-            }
-        };
-        QStringList titulos;
-        for (const Coluna &c : b.colunas) titulos << c.titulo;
-        const qreal hCabecalho = alturaLinha(titulos, Cabecalho);
-        const qreal hLegenda = b.titulo.isEmpty() ? 0 : alturaTexto(SubsecaoE, m_largura, b.titulo) + mm(1);
-        auto cabecalho = [&](bool continuacao) {
-            if (!b.titulo.isEmpty()) {
-                texto(QRectF(0, m_y, m_largura, hLegenda),
-                      continuacao ? b.titulo + QStringLiteral(" (continuação)") : b.titulo, SubsecaoE);
-                m_y += hLegenda;
-            }
-            caixa(QRectF(0, m_y, m_largura, hCabecalho), kCabecalhoTabela);
-            linha(0, m_y, m_largura, kDestaque, 0.8);
-            desenhaLinha(titulos, Cabecalho, hCabecalho, QColor());
-            m_y += hCabecalho;
-            linha(0, m_y, m_largura, kDestaque, 0.8);
-        };
         if (!continua) {
-            const qreal primeira = linhas.isEmpty() ? 0 : alturaLinha(linhas.first(), Celula);
-            garante(hLegenda + hCabecalho + primeira);
-            cabecalho(false);
+            m_tabelaAberta = false;
+            const qreal primeira = linhas.isEmpty() ? 0 : alturaLinhaTabela(linhas.first(), Celula);
+            garante(m_hLegenda + m_hCabecalho + primeira);
+            cabecalhoTabela(false);
             m_linhaTabela = 0;
         }
+        // From here a new page repeats the column titles.
+        m_tabelaAberta = true;
         for (const QStringList &l : linhas) {
-            const qreal h = alturaLinha(l, Celula);
-            if (!cabe(h)) {
-                novaPagina();
-                cabecalho(true);
-            }
-            desenhaLinha(l, Celula, h, m_linhaTabela++ % 2 ? kZebra : QColor());
+            const qreal h = alturaLinhaTabela(l, Celula);
+            if (!cabe(h)) novaPagina();
+            desenhaLinhaTabela(l, Celula, h, m_linhaTabela++ % 2 ? kZebra : QColor());
             m_y += h;
             linha(0, m_y, m_largura, kGrade, 0.3);
         }
         if (!total.isEmpty()) {
-            const qreal h = alturaLinha(total, CelulaTotal);
-            if (!cabe(h)) {
-                novaPagina();
-                cabecalho(true);
-            }
+            const qreal h = alturaLinhaTabela(total, CelulaTotal);
+            if (!cabe(h)) novaPagina();
             linha(0, m_y, m_largura, kDestaque, 0.8);
-            desenhaLinha(total, CelulaTotal, h, kCabecalhoTabela);
+            desenhaLinhaTabela(total, CelulaTotal, h, kCabecalhoTabela);
             m_y += h;
             linha(0, m_y, m_largura, kDestaque, 0.8);
         }
         m_pendente = mm(2.5);
     }
 
-    // Column widths in the table's proportions, widened where a cell would not
-    // fit on one line: the widest columns wrap at their words first when the
-    // page cannot hold every cell whole.
     // Column widths in the table's proportions, widened where a column's
     // sample value or a word of its title would not fit: they depend on the
     // columns alone, so every table of a kind has the same columns. When the
@@ -700,7 +722,11 @@ private:
     std::array<QString, 3> m_cabecalhos;   // running headings by level
     Bloco m_tabela;                 // the columns of the table being laid out
     QList<qreal> m_larguras;
+    QStringList m_titulos;
+    qreal m_hCabecalho = 0, m_hLegenda = 0;
     int m_linhaTabela = 0;
+    bool m_tabelaAberta = false;    // a new page repeats its column titles
+    qreal m_espacoCabecalho2 = 0;   // below the running heading of level 2
 };
 
 QString textoItem(const Item &i, int pagina, int total)

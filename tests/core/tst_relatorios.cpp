@@ -82,6 +82,22 @@ const QString kCnpjA = QStringLiteral("11222333000181");
 const QString kCei = QStringLiteral("00123456789012");
 const QString kCnpjC = QStringLiteral("44555666000199");
 
+// A finding of the whole-declaration check, about an employee (`pis`) or,
+// when `pis` is empty, the establishment's record.
+void ocorrencia(int sequencial, const char *errwar, const QString &inscricao, const char *retorno, const QString &pis,
+                const char *rotulo = "1626")
+{
+    insere(QStringLiteral("Te8ErrWa"),
+           {{QStringLiteral("errwar"), QLatin1String(errwar)}, {QStringLiteral("inscricao"), inscricao},
+            {QStringLiteral("tipoinscricao"), QStringLiteral("1")}, {QStringLiteral("prefixo"), QStringLiteral("01")},
+            {QStringLiteral("tiporegistro"), pis.isEmpty() ? QStringLiteral("1") : QStringLiteral("2")},
+            {QStringLiteral("retorno"), QLatin1String(retorno)}, {QStringLiteral("razaosocial"), QStringLiteral("EMPRESA")},
+            {QStringLiteral("lbl"), QLatin1String(rotulo)}, {QStringLiteral("copispasep"), pis},
+            {QStringLiteral("noempregado"), pis.isEmpty() ? QString() : QStringLiteral("NOME ") + pis},
+            {QStringLiteral("DaAdmissao"), pis.isEmpty() ? QString() : QStringLiteral("01022005")},
+            {QStringLiteral("Sequencial"), QStringLiteral("%1").arg(sequencial, 6, 10, QLatin1Char('0'))}});
+}
+
 int conta(const QStringList &textos, const QString &inicio)
 {
     int n = 0;
@@ -178,6 +194,7 @@ private Q_SLOTS:
     void arquivoTextoEPdf();
     void cancelamentoSemArquivo();
     void resumoPorMensagem();
+    void errosPaginasPorOcorrencia();
     void doisEmpregadosPorPagina();
 
 private:
@@ -934,22 +951,12 @@ void TstRelatorios::resumoPorMensagem()
 {
     QSqlDatabase db = sessao();
     CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
-    int sequencial = 0;
-    auto ocorrencia = [&](const char *errwar, const QString &inscricao, const char *retorno, const char *pis) {
-        insere(QStringLiteral("Te8ErrWa"),
-               {{QStringLiteral("errwar"), QLatin1String(errwar)}, {QStringLiteral("inscricao"), inscricao},
-                {QStringLiteral("tipoinscricao"), QStringLiteral("1")}, {QStringLiteral("prefixo"), QStringLiteral("01")},
-                {QStringLiteral("tiporegistro"), QStringLiteral("2")}, {QStringLiteral("retorno"), QLatin1String(retorno)},
-                {QStringLiteral("razaosocial"), QStringLiteral("EMPRESA")}, {QStringLiteral("lbl"), QStringLiteral("1626")},
-                {QStringLiteral("copispasep"), QLatin1String(pis)}, {QStringLiteral("noempregado"), QStringLiteral("NOME")},
-                {QStringLiteral("DaAdmissao"), QStringLiteral("01022005")},
-                {QStringLiteral("Sequencial"), QStringLiteral("%1").arg(++sequencial, 6, 10, QLatin1Char('0'))}});
-    };
-    for (const char *pis : {"11111111111", "22222222222", "33333333333"}) ocorrencia("war", kCnpjA, "3687", pis);
-    ocorrencia("err", kCnpjA, "0171", "11111111111");
-    ocorrencia("err", kCnpjA, "0171", "11111111111");
-    ocorrencia("war", kCnpjC, "0171", "44444444444");
-    ocorrencia("war", kCnpjC, "3687", "44444444444");
+    int n = 0;
+    for (const char *pis : {"11111111111", "22222222222", "33333333333"}) ocorrencia(++n, "war", kCnpjA, "3687", QLatin1String(pis));
+    ocorrencia(++n, "err", kCnpjA, "0171", QStringLiteral("11111111111"));
+    ocorrencia(++n, "err", kCnpjA, "0171", QStringLiteral("11111111111"));
+    ocorrencia(++n, "war", kCnpjC, "0171", QStringLiteral("44444444444"));
+    ocorrencia(++n, "war", kCnpjC, "3687", QStringLiteral("44444444444"));
     TdmRaveRelatorios dm;
     const QStringList t = dm.Documento(QStringLiteral("rptErros")).textos();
     const qsizetype resumo = t.indexOf(QStringLiteral("Resumo por mensagem"));
@@ -967,7 +974,61 @@ void TstRelatorios::resumoPorMensagem()
     const qsizetype avisos = t.indexOf(QStringLiteral("Avisos (5)"));
     const qsizetype segundo = t.indexOf(QRegularExpression(QStringLiteral("Estabelecimento CNPJ 44\\.555.*")), avisos);
     QVERIFY(segundo > avisos);
-    QCOMPARE(t.at(t.indexOf(QStringLiteral("Mensagem"), segundo) + 1), QStringLiteral("1"));
+    const qsizetype empregado = t.indexOf(QRegularExpression(QStringLiteral("Empregado: PIS 444.*")), segundo);
+    QCOMPARE(t.at(t.indexOf(QRegularExpression(QStringLiteral("\\d+")), empregado)), QStringLiteral("1"));
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+}
+
+// The error report is dense: one line per finding (the message in short; the
+// summary at the head has its whole text), one table per establishment whose
+// column titles head every page, a line per employee. Findings with long
+// messages, a few per employee as in a real declaration, fill at least 25 a
+// page; laid out as a table per employee with the whole message they took
+// twice the pages.
+void TstRelatorios::errosPaginasPorOcorrencia()
+{
+    QSqlDatabase db = sessao();
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    int n = 0;
+    {
+        Transacao t(db);
+        for (const QString &cnpj : {kCnpjA, kCnpjC}) {
+            for (const char *r : {"0040", "0030", "3648", "0040"}) ocorrencia(++n, "err", cnpj, r, QString(), "1610");
+            for (int e = 0; e < 60; ++e) {
+                const QString pis = QStringLiteral("%1").arg(10000000000LL + e);
+                for (const char *r : {"0040", "0030", "3648"}) ocorrencia(++n, "err", cnpj, r, pis);
+            }
+        }
+        t.commit();
+    }
+    TdmRaveRelatorios dm;
+    const QList<QStringList> pags = relatorio::TextosPorPagina(dm.Documento(QStringLiteral("rptErros")));
+    QVERIFY2(pags.size() <= 2 + n / 25, qPrintable(QStringLiteral("%1 páginas para %2 ocorrências").arg(pags.size()).arg(n)));
+    // The whole text of each message once, in the summary; the short one on each finding.
+    const QString inteiro = TextoMensagemRelatorio(QStringLiteral("0030"));
+    const QString curto = inteiro.left(inteiro.indexOf(u':'));
+    QStringList tudo;
+    for (const QStringList &p : pags) tudo += p;
+    QCOMPARE(tudo.count(inteiro), 1);
+    QCOMPARE(tudo.count(curto), 2 + 2 * 60);
+    // The column titles head every page of findings; the numbers count per establishment.
+    for (int p = 1; p < pags.size(); ++p) QVERIFY2(pags[p].contains(QStringLiteral("Nº")), qPrintable(QString::number(p + 1)));
+    const qsizetype segundo = tudo.indexOf(QRegularExpression(QStringLiteral("Estabelecimento CNPJ 44\\.555.*")));
+    QVERIFY(segundo > 0);
+    QCOMPARE(tudo.at(tudo.indexOf(QRegularExpression(QStringLiteral("\\d+")), segundo)), QStringLiteral("1"));
+    QVERIFY(tudo.contains(QString::number(n / 2)));
+    QVERIFY(!tudo.contains(QString::number(n / 2 + 1)));
+    ApagaTabela(db, QStringLiteral("Te8ErrWa"));
+
+    // The running number keeps six digits: past a million findings it starts
+    // again. The findings print in the order found, each record's together.
+    CriaTabelaTrabalho(db, QStringLiteral("Te8ErrWa"));
+    // (the first employee's findings numbered 1, 3, 5; the second's, found
+    // a million later, 1000002, 1000004, 1000006)
+    for (int k = 0; k < 6; ++k)
+        ocorrencia(k < 3 ? 2 * k + 1 : 2 * (k - 2), "err", kCnpjA, "0040",
+                   k < 3 ? QStringLiteral("10000000000") : QStringLiteral("20000000000"));
+    QCOMPARE(conta(dm.Documento(QStringLiteral("rptErros")).textos(), QStringLiteral("Empregado: ")), 2);
     ApagaTabela(db, QStringLiteral("Te8ErrWa"));
 }
 

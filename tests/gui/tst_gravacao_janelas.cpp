@@ -120,6 +120,7 @@ private Q_SLOTS:
     void recusasDasEscolhas();
     void consistenciaInterrompida();
     void errosImpedemGravacao();
+    void enterNoUltimoCampoDoResponsavel();
     void dataEUnidade_data();
     void dataEUnidade();
     void cliqueNaDataVazia();
@@ -200,6 +201,23 @@ void TstGravacaoJanelas::errosImpedemGravacao()
     QVERIFY(!avancarLigado);
     QCOMPARE(a.saida.vistos.size(), 1);
     QVERIFY(e.cancelado);
+}
+
+void TstGravacaoJanelas::enterNoUltimoCampoDoResponsavel()
+{
+    // The responsible person's fields sit inside the page: Enter on the last
+    // one goes to "Avançar", never to "Voltar" (a second Enter would drop what was typed).
+    Ambiente a;
+    gravaDeclaracaoLimpa(a.prog.db(), 2);
+    EstadoGravacao e = estadoComTudoEscolhido();
+    TfmGravaDecl01 p(e);
+    mostra(p);
+    QWidget *nome = p.painelResponsavel()->findChild<QWidget *>(QStringLiteral("deNomeResp"));
+    QVERIFY(nome);
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), p.botaoAvancar());
+    QVERIFY(a.roteiro.codigos().isEmpty());
 }
 
 void TstGravacaoJanelas::dataEUnidade_data()

@@ -245,6 +245,9 @@ void TstManutencaoJanelas::assistenteCodigoVinculo()
     InterlocutorRoteiro roteiro;
     EstadoManutencao e = estadoDe(kTituloAltVinculo);
     TfmAltVinculo02 p(e);
+    p.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
+    QCOMPARE(QApplication::focusWidget(), p.codigos());   // the keys go to the list of codes at once
     clica(&p, "bbAvancar");
     QCOMPARE(roteiro.codigos(), QStringList{QStringLiteral("1306")});
     p.codigos()->setCurrentIndex(p.codigos()->findData(QStringLiteral("15")));   // a CEI code on a CNPJ

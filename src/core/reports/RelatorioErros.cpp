@@ -21,6 +21,16 @@ QString mensagem(const QString &numero)
     return t.isEmpty() ? QStringLiteral("Mensagem ") + numero.trimmed() : t;
 }
 
+// What a message says is wrong, without how to put it right: the text before
+// its first colon ("CEP não informado: preencha..." gives "CEP não
+// informado"), or the whole text when it has none.
+QString mensagemCurta(const QString &numero)
+{
+    const QString t = mensagem(numero);
+    const qsizetype doisPontos = t.indexOf(QStringLiteral(": "));
+    return doisPontos > 0 ? t.left(doisPontos) : t;
+}
+
 Documento cabecalhoErros(const QString &titulo, const QString &subtitulo, const ParametrosRelatorio &p)
 {
     // The consultation of a written file passes the version alone: the year is the system's.
@@ -34,27 +44,47 @@ Documento cabecalhoErros(const QString &titulo, const QString &subtitulo, const 
     return d;
 }
 
-// The heading of a group of findings about one record.
+const QList<Coluna> &colunasErros()
+{
+    // The message takes what the others leave (most of its short texts fit one line).
+    static const QList<Coluna> c = {{QStringLiteral("Nº"), 0.5, Alinhamento::Direita, QStringLiteral("999999")},
+                                    {QStringLiteral("Campo"), 2.5, Alinhamento::Esquerda,
+                                     QStringLiteral("Valor da Contribuição Sindical")},
+                                    {QStringLiteral("Conteúdo informado"), 1.2, Alinhamento::Esquerda, QStringLiteral("99999999999")},
+                                    {QStringLiteral("Código"), 0.6, Alinhamento::Centro, QStringLiteral("0000")},
+                                    {QStringLiteral("Mensagem"), 5}};
+    return c;
+}
+
+// The heading of a group of findings about one record. An establishment (or
+// the declarant) opens a table, whose column titles each employee's line and
+// rows go on under: one table per establishment, its titles repeated at the
+// top of every page.
 void registroDoErro(Documento &d, const QSqlRecord &r, ExibicaoCampos &x, bool mesmoEstabelecimento)
 {
     const QString tipo = valor(r, "tiporegistro");
     // The headings repeat on the pages a group of findings runs onto.
     if (tipo == u"0") {
         d.subsecao(QStringLiteral("Responsável pela declaração"), 18, false, true);
+        d.tabela(colunasErros());
         return;
     }
-    if (!mesmoEstabelecimento)
+    if (!mesmoEstabelecimento) {
         d.subsecao(QStringLiteral("Estabelecimento ") + NomeTipoInscricao(valor(r, "tipoinscricao")) + u' '
                        + x(r, QStringLiteral("inscricao")) + QStringLiteral("  Prefixo ") + x(r, QStringLiteral("prefixo"))
                        + QStringLiteral("  ") + valor(r, "razaosocial"),
                    18, false, true);
+        d.tabela(colunasErros());
+    }
     if (tipo == u"2") {
         QString l = QStringLiteral("Empregado: PIS ") + x(r, QStringLiteral("copispasep")) + QStringLiteral(" - ")
                     + valor(r, "noempregado") + QStringLiteral(" - admissão ") + x(r, QStringLiteral("DaAdmissao"));
         if (!valor(r, "usoempresa").isEmpty()) l += QStringLiteral(" - uso da empresa ") + valor(r, "usoempresa");
         d.texto(l, true, true);
+        d.blocos.last().continuaTabela = true;
     } else if (mesmoEstabelecimento) {
         d.texto(QStringLiteral("Registro do estabelecimento"), true, true);
+        d.blocos.last().continuaTabela = true;
     }
 }
 
@@ -63,28 +93,13 @@ QString chaveEstabelecimento(const QSqlRecord &r)
     return valor(r, "inscricao") + u'/' + valor(r, "prefixo");
 }
 
-QString chaveRegistro(const QSqlRecord &r)
-{
-    return valor(r, "errwar") + u'|' + valor(r, "tiporegistro") + u'|' + chaveEstabelecimento(r) + u'|'
-           + valor(r, "copispasep") + u'|' + valor(r, "DaAdmissao") + u'|' + valor(r, "noempregado");
-}
-
 }  // namespace
 
 namespace {
 
-const QList<Coluna> &colunasErros()
-{
-    static const QList<Coluna> c = {{QStringLiteral("Nº"), 0.7, Alinhamento::Direita, QStringLiteral("99999")},
-                                    {QStringLiteral("Campo"), 3},
-                                    {QStringLiteral("Conteúdo informado"), 3},
-                                    {QStringLiteral("Código"), 0.9, Alinhamento::Centro, QStringLiteral("0000")},
-                                    {QStringLiteral("Mensagem"), 6}};
-    return c;
-}
-
-// The findings read as they are printed: a summary by message first, then the
-// errors and the warnings, each record's findings under its heading, numbered
+// The findings read as they are printed: a summary by message first (with the
+// whole text of each message), then the errors and the warnings, one line
+// each (what is wrong, in short), under the heading of their record, numbered
 // within their establishment.
 class FonteErros final : public FonteEmPartes {
 public:
@@ -96,7 +111,7 @@ public:
             m_cursor = std::make_unique<CursorLeitura>(
                 m_fonte.db(), QStringLiteral("SELECT errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
                                              "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, "
-                                             "Sequencial FROM Te8ErrWa ORDER BY errwar, Sequencial"));
+                                             "Sequencial FROM Te8ErrWa ORDER BY errwar, rowid"));
     }
 
 protected:
@@ -132,25 +147,41 @@ protected:
             d.secao(s == u"err" ? QStringLiteral("Erros (%1)").arg(m_erros) : QStringLiteral("Avisos (%1)").arg(m_avisos), 22,
                     true);
         }
-        const QString registro = chaveRegistro(r);
+        const QString registro = chaveAtual();
         m_registro = registro;
         const bool mesmo = valor(r, "tiporegistro") != u"0" && chaveEstabelecimento(r) == m_estabelecimento;
         if (!mesmo) m_numero = 0;
         registroDoErro(d, r, m_x, mesmo);
         m_estabelecimento = valor(r, "tiporegistro") == u"0" ? QString() : chaveEstabelecimento(r);
         Bloco &tabela = d.tabela(colunasErros());
+        tabela.continuaTabela = true;
         for (;;) {
-            const QSqlRecord l = linha();
-            tabela.linhas.append({QString::number(++m_numero), mensagem(valor(l, "lbl")),
-                                  l.value(QStringLiteral("Conteudo")).toString().trimmed(), valor(l, "retorno"),
-                                  mensagem(valor(l, "retorno"))});
+            const QString retorno = m_cursor->texto(5).trimmed();
+            tabela.linhas.append({QString::number(++m_numero), texto(m_rotulos, m_cursor->texto(11), mensagem),
+                                  m_cursor->texto(12).trimmed(), retorno, texto(m_mensagens, retorno, mensagemCurta)});
             m_temLinha = m_cursor->proxima();
-            if (!m_temLinha || chaveRegistro(linha()) != registro) break;
+            if (!m_temLinha || chaveAtual() != registro) break;
         }
         return true;
     }
 
 private:
+    // The texts of the labels and messages, looked up once each.
+    static QString texto(QHash<QString, QString> &cache, const QString &numero, QString (*busca)(const QString &))
+    {
+        auto it = cache.constFind(numero);
+        if (it == cache.cend()) it = cache.insert(numero, busca(numero));
+        return *it;
+    }
+
+    // What tells one record's findings from the next: severity, record, establishment and employee.
+    QString chaveAtual() const
+    {
+        QString k;
+        for (int i : {0, 4, 1, 3, 7, 9, 8}) k += m_cursor->texto(i).trimmed() + u'|';
+        return k;
+    }
+
     QSqlRecord linha() const
     {
         static const char *const nomes[] = {"errwar", "inscricao", "tipoinscricao", "prefixo", "tiporegistro",
@@ -200,6 +231,8 @@ private:
             t.linhas.append({c.codigo, mensagem(c.codigo), c.erros ? QString::number(c.erros) : QString(),
                              c.avisos ? QString::number(c.avisos) : QString()});
         t.total = {QString(), QStringLiteral("Total"), QString::number(m_erros), QString::number(m_avisos)};
+        d.texto(QStringLiteral("Nas ocorrências a seguir, a mensagem aparece resumida; o texto completo de cada "
+                               "código está neste resumo."));
         return true;
     }
 
@@ -209,6 +242,7 @@ private:
     qint64 m_erros = 0, m_avisos = 0, m_numero = 0;
     QString m_severidade, m_registro, m_estabelecimento;
     ExibicaoCampos m_x;
+    QHash<QString, QString> m_rotulos, m_mensagens;
 };
 
 }  // namespace

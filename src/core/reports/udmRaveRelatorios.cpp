@@ -280,7 +280,7 @@ QList<QSqlRecord> quErros(QSqlDatabase db)
 {
     const LeituraResultado fonte(db, QStringLiteral("Te8ErrWa"));
     if (!fonte.existe()) return {};
-    return linhas(executa(fonte.db(), QStringLiteral("SELECT * FROM Te8ErrWa ORDER BY errwar, Sequencial")));
+    return linhas(executa(fonte.db(), QStringLiteral("SELECT * FROM Te8ErrWa ORDER BY errwar, rowid")));
 }
 
 QList<QSqlRecord> quErroStru(QSqlDatabase db)

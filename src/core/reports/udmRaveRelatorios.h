@@ -67,7 +67,7 @@ struct LinhaProtocolo {
 };
 QList<LinhaProtocolo> quProtocolo(QSqlDatabase db);
 
-// quErros: the rows of Te8ErrWa, errors before warnings, by running number.
+// quErros: the rows of Te8ErrWa, errors before warnings, in the order found.
 // Empty when the last check left no table (nothing found).
 QList<QSqlRecord> quErros(QSqlDatabase db);
 // quErroStru: the rows of Te8stru by record sequence; empty when none.

@@ -287,6 +287,9 @@ bool JanelaEntrada::eventFilter(QObject *objeto, QEvent *evento)
             return false;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QPushButton *>(w)) {
+            // Inside a wizard page, Enter on the last field is the page's: it
+            // goes on to the page's forward button, not to the one after in the chain.
+            if (!isWindow() && ultimoCampo(w)) return false;
             focusNextPrevChild(true);
             return true;
         }
@@ -377,6 +380,16 @@ void JanelaEntrada::descreve(EditCampo *codigo, QWidget *destino, std::function<
 void JanelaEntrada::atualizaDescricoes()
 {
     for (const auto &atualiza : m_descricoes) atualiza();
+}
+
+bool JanelaEntrada::ultimoCampo(QWidget *w) const
+{
+    for (QWidget *x = w->nextInFocusChain(); x && x != w; x = x->nextInFocusChain()) {
+        if (!x->isVisibleTo(window()) || !x->isEnabled() || !(x->focusPolicy() & Qt::TabFocus)) continue;
+        if (w->isAncestorOf(x)) continue;   // a part of the same field
+        return !isAncestorOf(x);
+    }
+    return true;
 }
 
 void JanelaEntrada::recebeEscolha(EditCampo *codigo, const QString &escolhido)

@@ -138,6 +138,8 @@ protected:
     bool saidaRecusada();
 
 private:
+    // Whether the field after `w` in the Tab order lies outside this window's fields.
+    bool ultimoCampo(QWidget *w) const;
     struct Gatilho {
         QPointer<QWidget> controle;
         std::function<void()> acao;

@@ -29,6 +29,7 @@ TfmAltVinculo02::TfmAltVinculo02(EstadoManutencao &estado, QWidget *parent)
     m_codigos->setCurrentIndex(-1);
     corpo()->addWidget(m_codigos);
     corpo()->addStretch(1);
+    m_codigos->setFocus();   // the page's one field, not the buttons made before it
     botaoAvancar()->setText(QStringLiteral("&Concluir"));
     botaoCancelar()->setText(QStringLiteral("C&ancelar"));
     // A code that does not suit the registration type is refused as soon as it is chosen.

@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -152,13 +154,30 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
+bool PaginaAssistente::ehCampo(QWidget *w) const
+{
+    return w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+           && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton *>(w);
+}
+
+void PaginaAssistente::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // A page that chose no field starts on its first one: the buttons are made
+    // before the page's fields, so the dialog would otherwise start on them.
+    if (e->spontaneous() || focusWidget()) return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (ehCampo(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void PaginaAssistente::proximoCampo(QWidget *atual)
 {
     // The page's fields in Tab order, from the one after `atual` to the end of the chain.
-    const auto campo = [this](QWidget *w) {
-        return w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
-               && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton *>(w);
-    };
+    const auto campo = [this](QWidget *w) { return ehCampo(w); };
     QWidget *inicio = atual->focusProxy() ? atual->focusProxy() : atual;
     for (QWidget *w = inicio->nextInFocusChain(); w && w != inicio; w = w->nextInFocusChain()) {
         if (w == m_voltar || w == this) break;   // the chain wrapped round to the page's start
@@ -213,6 +232,13 @@ void ListaMarcavel::preenche(const QStringList &linhas)
         i->setCheckState(Qt::Unchecked);
     }
     if (m_lista->count()) m_lista->setCurrentRow(0);
+    // The whole line shows (its last column is the link count): the list asks
+    // for its longest line, within what the screen leaves beside the picture.
+    const int largura = m_lista->sizeHintForColumn(0) + 2 * m_lista->frameWidth()
+                        + m_lista->verticalScrollBar()->sizeHint().width() + 4;
+    const QScreen *tela = screen();
+    const int limite = tela ? tela->availableGeometry().width() - 260 : 800;
+    m_lista->setMinimumWidth(std::min(largura, limite));
 }
 
 void ListaMarcavel::marcaTodas(bool marcada)

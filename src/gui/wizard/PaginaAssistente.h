@@ -54,8 +54,11 @@ protected:
     virtual void cancelar() { cancelaAssistente(); }
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
+    // A field of the page the keys can reach (not one of the wizard's buttons).
+    bool ehCampo(QWidget *w) const;
     // Enter on a field: the next field of the page, or the forward button after the last.
     void proximoCampo(QWidget *atual);
     EstadoAssistente &m_estado;
