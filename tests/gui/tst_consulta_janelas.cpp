@@ -50,6 +50,7 @@ class TstConsultaJanelas : public QObject {
 
 private Q_SLOTS:
     void percorreArquivo();
+    void fecharDoMeioPeloTeclado();
     void relatorioDoArquivo();
     void arquivoRecusado();
     void arquivoInexistente();
@@ -142,6 +143,40 @@ void TstConsultaJanelas::percorreArquivo()
     // Read-only: nothing reached the declaration tables; the staging tables are gone.
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT COUNT(*) FROM BD8Emp")).toInt(), 0);
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp"}) QVERIFY2(!existeTabela(db, QLatin1String(t)), t);
+}
+
+void TstConsultaJanelas::fecharDoMeioPeloTeclado()
+{
+    // The name typed and Enter: one chain of windows opens, and "&Fechar" in a
+    // window half-way down closes all of it, the first one too. (Leaving the
+    // field as this window hides must not start a second consultation.)
+    const QString arquivo = arquivoEscrito();
+    int primeiras = 0;
+    bool sobrou = false;
+    TfmConsultaDisquete janela;
+    quandoAberta([&](QWidget *w01) {
+        ++primeiras;
+        quandoAberta([&](QWidget *w02) { botao(w02, "bbFechar")->click(); }, w01);
+        botao(w01, "bbConteudo")->click();
+    }, &janela);
+    QTimer guarda;   // a window left open is noted, then closed
+    connect(&guarda, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            sobrou = true;
+            w->close();
+        }
+    });
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    auto *campo = janela.findChild<QLineEdit *>(QStringLiteral("edArquivo"));
+    campo->setFocus();
+    QTest::keyClicks(campo, arquivo);
+    guarda.start(2000);
+    QTest::keyClick(campo, Qt::Key_Return);
+    QTRY_VERIFY(!janela.isVisible());
+    QTest::qWait(300);
+    QCOMPARE(primeiras, 1);
+    QVERIFY(!sobrou);
 }
 
 void TstConsultaJanelas::relatorioDoArquivo()

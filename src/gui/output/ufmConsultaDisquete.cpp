@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +112,9 @@ void TfmConsultaDisquete::reject()
 
 void TfmConsultaDisquete::saiDoCampo()
 {
-    if (m_analisando || recusado() || QApplication::focusWidget() == m_cancelar) return;
+    // Hiding this window while a file is consulted takes the focus from the
+    // field: that is no new name, and must not start a second consultation.
+    if (m_analisando || m_emConsulta || recusado() || QApplication::focusWidget() == m_cancelar) return;
     const QString nome = m_arquivo->text().trimmed();
     if (nome.isEmpty()) return;
     if (!QFileInfo(nome).isFile()) {
@@ -138,6 +141,8 @@ void TfmConsultaDisquete::localiza()
 
 void TfmConsultaDisquete::consulta(const QString &arquivo)
 {
+    if (m_emConsulta) return;
+    const QScopedValueRollback<bool> emConsulta(m_emConsulta, true);
     m_arquivo->setText(arquivo);
     m_localizar->setEnabled(false);
     m_verificando->show();

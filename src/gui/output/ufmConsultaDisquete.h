@@ -42,6 +42,7 @@ private:
     QLabel *m_verificando;
     QWidget *m_recusa;
     bool m_analisando = false;
+    bool m_emConsulta = false;   // from the file's analysis to the last window of its chain
 };
 
 }  // namespace kova
