@@ -1053,7 +1053,8 @@ bool acrescentaMarcadores(QFile &f, const QList<Marcador> &marcadores)
         bloco += o;
     }
     const qint64 novaXref = posicao;
-    auto entrada = [](qint64 p) { return QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n"; };
+    // A QByteArray, not the builder: the builder would refer to this call's temporaries.
+    auto entrada = [](qint64 p) -> QByteArray { return QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n"; };
     bloco += "xref\n" + QByteArray::number(raiz) + " 1\n" + entrada(posicaoCatalogo) + QByteArray::number(total) + ' '
              + QByteArray::number(n + 1) + '\n';
     for (qint64 p : std::as_const(posicoes)) {

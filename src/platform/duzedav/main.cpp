@@ -55,6 +55,8 @@ int main(int argc, char **argv)
         auto *b = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
         QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
         l->addWidget(b);
+        // Wide enough for its title: the receipt's window is told apart by it.
+        d.setMinimumWidth(d.fontMetrics().horizontalAdvance(titulo) + 160);
         d.exec();
     }
     return e.ok ? 0 : 1;
