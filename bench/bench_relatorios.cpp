@@ -5,8 +5,9 @@
 // time the preview takes to lay out its first page. Each report runs in a
 // process of its own, so that each peak is its own.
 //   bench_relatorios [VINCULOS...]   (default 20000 100000)
-// KOVA_BENCH_RELATORIOS=rptErros,RelatorioCompleto runs only those reports
-// (and their previews); KOVA_BENCH_MANTEM=PASTA keeps the files written there.
+// KOVA_BENCH_RELATORIOS=rptErros,RelatorioCompleto.txt runs only those reports
+// (NAME.txt: as text; the previews of those named); KOVA_BENCH_MANTEM=PASTA
+// keeps the files written there.
 // Targets: every report under 150 MB at 100,000 links; the preview's first
 // page of 100,000 links in under 2 s.
 #include "DesenhoRelatorio.h"
@@ -156,9 +157,14 @@ int main(int argc, char **argv)
         const QStringList escolhidos =
             qEnvironmentVariable("KOVA_BENCH_RELATORIOS").split(u',', Qt::SkipEmptyParts);
         auto roda = [&](const char *nome) { return escolhidos.isEmpty() || escolhidos.contains(QLatin1String(nome)); };
-        for (const char *nome : {"RelatorioCompleto", "RelatorioResumido", "RelatorioResumido.txt", "rptErros"}) {
-            if (!roda(nome)) continue;
-            QString relatorio = QLatin1String(nome);
+        const QStringList relatorios = escolhidos.isEmpty()
+                                           ? QStringList{QStringLiteral("RelatorioCompleto"), QStringLiteral("RelatorioResumido"),
+                                                         QStringLiteral("RelatorioResumido.txt"), QStringLiteral("rptErros")}
+                                           : escolhidos;
+        for (const QString &nomeRelatorio : relatorios) {
+            const QByteArray nomeLatin = nomeRelatorio.toLatin1();
+            const char *nome = nomeLatin.constData();
+            QString relatorio = nomeRelatorio;
             QString extensao = QStringLiteral(".pdf");
             if (relatorio.endsWith(QStringLiteral(".txt"))) {
                 relatorio.chop(4);

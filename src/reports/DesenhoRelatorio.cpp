@@ -64,6 +64,9 @@ QFont criaFonte(Estilo e)
     f.setStyleHint(QFont::SansSerif);
     // No ligatures: "fi" stays two letters for whoever searches or copies the text of a PDF.
     f.setStyleStrategy(QFont::PreferNoShaping);
+    // No kerning either: a text is as wide as its letters, which the layout
+    // adds up from a table instead of laying every text out.
+    f.setKerning(false);
     struct Def { qreal pontos; bool negrito; };
     static const Def defs[] = {
         {13, true}, {9.5, false}, {10.5, true}, {8, false}, {8.5, false}, {10, true}, {9, true}, {6, false},
@@ -108,21 +111,40 @@ class MedidasFonte final : public Medidas {
 public:
     explicit MedidasFonte(const QPaintDevice &dev)
     {
-        for (int e = 0; e <= EtiquetaLinha; ++e) m_metricas.emplace_back(fonte(Estilo(e)), &dev);
+        for (int e = 0; e <= EtiquetaLinha; ++e) {
+            m_metricas.emplace_back(fonte(Estilo(e)), &dev);
+            m_avancos.emplace_back();
+            m_avancos.back().fill(-1);
+        }
     }
     const QFontMetricsF &metricas(Estilo e) const { return m_metricas[size_t(e)]; }
-    qreal largura(Estilo e, const QString &t) const override { return metricas(e).horizontalAdvance(t); }
+    // The width of `t` on one line: the advances of its letters (Latin ones
+    // from a table filled as they come), or the font's layout for other scripts.
+    qreal largura(Estilo e, const QString &t) const override
+    {
+        std::array<qreal, kLetras> &avancos = m_avancos[size_t(e)];
+        qreal w = 0;
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (u >= kLetras || u == u'\n') return metricas(e).horizontalAdvance(t);
+            if (avancos[u] < 0) avancos[u] = metricas(e).horizontalAdvance(c);
+            w += avancos[u];
+        }
+        return w;
+    }
     qreal alturaLinha(Estilo e) const override { return metricas(e).height(); }
     qreal altura(Estilo e, qreal largura, const QString &t) const override
     {
         const QFontMetricsF &fm = metricas(e);
         // Most texts hold on one line: no layout for them.
-        if (t.isEmpty() || (!t.contains(u'\n') && fm.horizontalAdvance(t) <= largura)) return fm.height();
+        if (t.isEmpty() || (!t.contains(u'\n') && this->largura(e, t) <= largura)) return fm.height();
         return fm.boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
     }
 
 private:
+    static constexpr char16_t kLetras = 0x250;   // Latin-1 and Latin Extended-A/B
     std::vector<QFontMetricsF> m_metricas;   // by Estilo
+    mutable std::vector<std::array<qreal, kLetras>> m_avancos;   // by Estilo; -1: not measured yet
 };
 
 // The text file's grid, in points: 10 characters and 6 lines per inch.
@@ -366,15 +388,18 @@ private:
         linha(0, y, m_largura, kDestaque, 1.2);
         m_inicio = m_y = y + mm(4);
 
-        // Footer: program, issue date and the page counter.
-        const qreal hRodape = alturaTexto(Rodape, m_largura, QStringLiteral("X"));
+        // Footer: program, issue date and the page counter, in three boxes as
+        // high as the highest (on the grid of a text file they may wrap).
+        const QString programa = QStringLiteral("PLKOVA - Declaração KOVA");
+        const QString emitido = QStringLiteral("Emitido em ") + relogio().agora().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
+        const qreal terco = m_largura / 3;
+        const qreal hRodape = qMax(qMax(alturaTexto(Rodape, terco, programa), alturaTexto(Rodape, terco, emitido)),
+                                   alturaTexto(Rodape, terco, QStringLiteral("Página 999999 de 999999")));
         const qreal yr = m_altura - hRodape;
         linha(0, yr - mm(1.2), m_largura, kGrade, 0.6);
-        texto(QRectF(0, yr, m_largura / 3, hRodape), QStringLiteral("PLKOVA - Declaração KOVA"), Rodape);
-        texto(QRectF(m_largura / 3, yr, m_largura / 3, hRodape),
-              QStringLiteral("Emitido em ") + relogio().agora().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")),
-              Rodape, Qt::AlignHCenter | Qt::AlignTop);
-        texto(QRectF(2 * m_largura / 3, yr, m_largura / 3, hRodape), kMarcaPagina, Rodape,
+        texto(QRectF(0, yr, terco, hRodape), programa, Rodape);
+        texto(QRectF(terco, yr, terco, hRodape), emitido, Rodape, Qt::AlignHCenter | Qt::AlignTop);
+        texto(QRectF(2 * terco, yr, terco, hRodape), kMarcaPagina, Rodape,
               Qt::AlignRight | Qt::AlignTop);
         m_fim = yr - mm(4);
 
@@ -465,7 +490,8 @@ private:
 
     void subsecao(const QString &t, qreal manterJunto, bool repete, const Bloco &b)
     {
-        if (repete) limpaCabecalhos(1);
+        // A subsection ends the one before: its heading goes on no further.
+        limpaCabecalhos(1);
         const qreal h = alturaTexto(SubsecaoE, m_largura, t);
         if (m_y > m_inicio) m_y += mm(1.5);
         garante(h + mm(manterJunto));
@@ -743,19 +769,19 @@ public:
 
     void pagina(const Pagina &pagina, int numero, int total)
     {
-        m_estilo = -1;
+        m_estilo = m_corTexto = -1;
         for (const Item &i : pagina) {
             switch (i.tipo) {
             case Item::Caixa:
                 m_p.setPen(i.espessura > 0 ? QPen(i.cor, i.espessura * m_escala) : QPen(Qt::NoPen));
                 m_p.setBrush(i.fundo.isValid() ? QBrush(i.fundo) : QBrush(Qt::NoBrush));
                 m_p.drawRect(i.r);
-                m_estilo = -1;
+                m_corTexto = -1;
                 break;
             case Item::Linha:
                 m_p.setPen(QPen(i.cor, i.espessura * m_escala));
                 m_p.drawLine(i.r.topLeft(), QPointF(i.r.right(), i.r.top()));
-                m_estilo = -1;
+                m_corTexto = -1;
                 break;
             case Item::Texto:
                 texto(i, textoItem(i, numero, total));
@@ -769,13 +795,19 @@ public:
 private:
     void texto(const Item &i, const QString &t)
     {
+        // The font and the pen change only when they differ from the last text's
+        // (boxes and lines change only the pen).
         if (m_estilo != i.estilo) {
             m_estilo = i.estilo;
             m_p.setFont(fonte(i.estilo));
-            m_p.setPen(corTexto(i.estilo));
+        }
+        const QRgb cor = corTexto(i.estilo).rgb();
+        if (m_corTexto != qint64(cor)) {
+            m_corTexto = cor;
+            m_p.setPen(QColor(cor));
         }
         const QFontMetricsF &fm = m_metricas.metricas(i.estilo);
-        const qreal w = t.contains(u'\n') ? 1e9 : fm.horizontalAdvance(t);
+        const qreal w = t.contains(u'\n') ? 1e9 : m_metricas.largura(i.estilo, t);
         if (w > i.r.width()) {
             m_p.drawText(i.r, i.alinhamento | Qt::TextWordWrap, t);
             return;
@@ -793,6 +825,7 @@ private:
     MedidasFonte m_metricas;
     qreal m_escala;
     int m_estilo = -1;
+    qint64 m_corTexto = -1;   // the pen's colour when it is a text's; -1: another pen
 };
 
 // The page on a grid of characters: each text at its line and column, wrapped
@@ -848,7 +881,9 @@ int paginaNoTexto(Fonte &fonte, const DestinoPagina &destino)
 {
     const QRectF area = layoutPagina(fonte.cabecalho()).paintRect(QPageLayout::Point);
     const MedidasTexto medidas;
-    return Paginador(fonte, medidas, area.width(), area.height(), 72, destino).executa();
+    // The page's whole lines: the footer's last line is the page's last.
+    const qreal altura = std::floor(area.height() / kLinhaTexto + 1e-6) * kLinhaTexto;
+    return Paginador(fonte, medidas, area.width(), altura, 72, destino).executa();
 }
 
 // A PDF writer on nothing: the sizes and fonts of the PDF, for counting.
@@ -1018,7 +1053,8 @@ bool acrescentaMarcadores(QFile &f, const QList<Marcador> &marcadores)
         bloco += o;
     }
     const qint64 novaXref = posicao;
-    auto entrada = [](qint64 p) { return QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n"; };
+    // A QByteArray, not the builder: the builder would refer to this call's temporaries.
+    auto entrada = [](qint64 p) -> QByteArray { return QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n"; };
     bloco += "xref\n" + QByteArray::number(raiz) + " 1\n" + entrada(posicaoCatalogo) + QByteArray::number(total) + ' '
              + QByteArray::number(n + 1) + '\n';
     for (qint64 p : std::as_const(posicoes)) {

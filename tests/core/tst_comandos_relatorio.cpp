@@ -3,6 +3,7 @@
 // person taken from the file's header; and the keys the wizards read back out
 // of their list lines.
 #include "Apoio.h"
+#include "Sanitizadores.h"
 #include "DeclaracaoLimpa.h"
 #include "data/BancoDados.h"
 #include "data/Auxiliares.h"
@@ -295,11 +296,14 @@ void TstComandosRelatorio::resumoDeCemMilVinculosEmMemoriaLimitada()
     }
     const QString pdf = prog.pasta() + QStringLiteral("/resumido.pdf");
     QProcess p;
-    p.setChildProcessModifier([] {
-        const rlim_t limite = rlim_t(1200) * 1024 * 1024;   // 1.2 GB of address space, libraries and fonts included
-        const rlimit r{limite, limite};
-        setrlimit(RLIMIT_AS, &r);
-    });
+    // AddressSanitizer reserves terabytes of address space for its shadow memory
+    // at start, so under it the report runs uncapped (still checked whole).
+    if (!teste::kSobAddressSanitizer)
+        p.setChildProcessModifier([] {
+            const rlim_t limite = rlim_t(1200) * 1024 * 1024;   // 1.2 GB of address space, libraries and fonts included
+            const rlimit r{limite, limite};
+            setrlimit(RLIMIT_AS, &r);
+        });
     p.start(QStringLiteral(KOVA_BIN_DIR "/kova"), {QStringLiteral("relatorio"), QStringLiteral("RelatorioResumido"),
                                                    QStringLiteral("--pdf"), pdf});
     QVERIFY(p.waitForFinished(900000));

@@ -121,6 +121,23 @@ QString pdfTexto(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The most lines on one page of a text file (pages end at a form feed).
+int maisLinhas(const QString &texto)
+{
+    int n = 0;
+    for (QString pagina : texto.split(u'\f')) {
+        if (pagina.endsWith(u'\n')) pagina.chop(1);
+        n = qMax(n, int(pagina.split(u'\n').size()));
+    }
+    return n;
+}
+
+QString leTexto(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 // Values a report prints: PIS numbers, amounts of money, dates.
 QStringList valores(const QString &texto)
 {
@@ -339,6 +356,8 @@ void TstRelatorios::exibicao_data()
     QTest::newRow("pis") << "CoPisPasepEmpregado" << "12345678901" << "123.45678.90.1";
     QTest::newRow("cpf") << "CoCpfEmpregado" << "12345678909" << "123.456.789-09";
     QTest::newRow("cnpj sindical") << "CoCNPJSindical" << "11222333000181" << "11.222.333/0001-81";
+    QTest::newRow("cnpj sindical zeros") << "CoCNPJSindical" << "00000000000000" << "";
+    QTest::newRow("cnpj centralizador zeros") << "CoCNPJCentralizada" << "00000000000000" << "";
     QTest::newRow("cep") << "CoCepEstabelecimento" << "01310100" << "01310-100";
     QTest::newRow("cnae") << "CoCnae2" << "4711302" << "4711-30/2";
     QTest::newRow("natureza") << "CoNaturezaJuridica" << "2062" << "206-2";
@@ -897,8 +916,10 @@ void TstRelatorios::arquivoTextoEPdf()
         const QString texto = QString::fromUtf8(f.readAll());
         QVERIFY2(texto.contains(QStringLiteral("ZULMIRA SOUZA")) && texto.contains(QStringLiteral("Página 1 de ")),
                  qPrintable(texto.left(2000)));
-        // No line wider than the page's 10-per-inch columns (portrait 71, landscape 105).
+        // No line wider than the page's 10-per-inch columns (portrait 71, landscape 105), no page
+        // longer than its 6-per-inch lines (portrait 64, landscape 43), the footer's included.
         for (const QString &l : texto.split(u'\n')) QVERIFY2(l.size() <= 106, qPrintable(l));
+        QVERIFY(maisLinhas(texto) <= (qstrcmp(nome, "RelatorioCompleto") == 0 ? 64 : 43));
         QFile bruto(pdf);
         QVERIFY(bruto.open(QIODevice::ReadOnly));
         const QByteArray b = bruto.readAll();
@@ -1076,6 +1097,14 @@ void TstRelatorios::doisEmpregadosPorPagina()
     QVERIFY2(ultima.contains(QStringLiteral("Totais do relatório")), qPrintable(ultima.join(u'|')));
     QVERIFY2(ultima.contains(QStringLiteral("103.407,36")) && ultima.contains(QStringLiteral("9.000,00")),
              qPrintable(ultima.join(u'|')));
+    // As text (a coarser grid), each employee whole and no page longer than a sheet.
+    const QString txt = m_saida.filePath(QStringLiteral("completos.txt"));
+    QVERIFY(dm.GeraPdf(QStringLiteral("RelatorioCompleto"), txt));
+    const QString texto = leTexto(txt);
+    QVERIFY2(maisLinhas(texto) <= 64, qPrintable(QString::number(maisLinhas(texto))));
+    for (QString pagina : texto.split(u'\f'))
+        if (pagina.contains(QStringLiteral("Empregado: ")))
+            QVERIFY2(pagina.count(QStringLiteral("Empregado: ")) == pagina.count(QStringLiteral("Total no")), qPrintable(pagina));
     executa(sessao(), QStringLiteral("DELETE FROM BD8Vinc WHERE CoCgcCeiEstabelecimento = ?"), {kCnpjC});
 }
 

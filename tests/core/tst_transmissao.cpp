@@ -3,6 +3,7 @@
 // certification question, the closing-page hand-off, the listing of a drive
 // and the drive list.
 #include "Apoio.h"
+#include "Sanitizadores.h"
 #include "DeclaracaoTeste.h"
 #include "output/ugHashCompara.h"
 #include "rules/Inscricoes.h"
@@ -434,6 +435,10 @@ void TstTransmissao::entregaTudoOuNada()
     instalaDuzedav(prog.pasta());
     std::optional<SemCaminhoBibliotecas> semCaminho;
     if (falha == u"biblioteca") {
+        // AddressSanitizer intercepts dlopen, so the loader takes the sanitized
+        // program (with the build tree's run path) for the caller and finds the
+        // build's library there: the case only holds without it.
+        if (kSobAddressSanitizer) QSKIP("dlopen interceptado pelo AddressSanitizer");
         QVERIFY(QFile::remove(prog.pasta() + QStringLiteral("/libselar.so")));
         semCaminho.emplace();
     } else {

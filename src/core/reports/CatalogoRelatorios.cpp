@@ -72,7 +72,11 @@ Documento documento(const QString &titulo, const QString &subtitulo, const QStri
 
 QString parametro(const ParametrosRelatorio &p, const QString &nome) { return p.value(nome); }
 
-QString valor(const QSqlRecord &r, const char *campo) { return r.value(QLatin1String(campo)).toString().trimmed(); }
+QString valor(const QSqlRecord &r, const char *campo)
+{
+    const int i = IndiceCampo(r, QString::fromLatin1(campo));
+    return i < 0 ? QString() : r.value(i).toString().trimmed();
+}
 
 QString endereco(const QString &logradouro, const QString &numero, const QString &complemento)
 {

@@ -51,10 +51,12 @@ struct Bloco {
     bool grupo = false;
     // Secao (level 0), Subsecao (1), Texto (2): a heading repeated, followed by
     // " (continuação)", at the top of every page its content runs onto, until
-    // a heading of the same or a higher level or a page break replaces it.
+    // a heading of the same or a higher level or a page break replaces it (any
+    // subsection ends those of levels 1 and 2).
     bool repete = false;
     // Tabela: more rows (and the total) of the table just before, whose
-    // column titles it repeats only at the top of a new page.
+    // column titles it repeats only at the top of a new page. Texto: a line
+    // within that table (a new page repeats the column titles above it).
     bool continuaTabela = false;
     // Secao, Subsecao: an entry of the outline of a PDF (level 0 or 1).
     QString marcador;

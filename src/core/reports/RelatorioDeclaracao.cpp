@@ -16,6 +16,13 @@ QString campoMes(const char *prefixo, int mes, const char *sufixo)
     return QLatin1String(prefixo) + QLatin1String(kMeses[mes]) + QLatin1String(sufixo);
 }
 
+// A field as stored.
+QString bruto(const QSqlRecord &r, const QString &campo)
+{
+    const int i = IndiceCampo(r, campo);
+    return i < 0 ? QString() : r.value(i).toString();
+}
+
 QString nomeMes(int mes) { return NomeMes(AjustaZeros(QString::number(mes + 1), 2)); }
 
 // "code - name" of a reference table; the code alone when the table does not know it.
@@ -41,7 +48,7 @@ qint64 centavos(const QString &digitos) { return LeValorArmazenado(digitos).valu
 qint64 remuneracaoAnual(const QSqlRecord &v)
 {
     qint64 t = 0;
-    for (int m = 0; m < 12; ++m) t += centavos(v.value(campoMes("Va", m, "Empregado")).toString());
+    for (int m = 0; m < 12; ++m) t += centavos(bruto(v, campoMes("Va", m, "Empregado")));
     return t;
 }
 
@@ -193,7 +200,7 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
         for (int grupo = 0; grupo < 3; ++grupo) {
             const int m = grupo * 4 + linha;
             l << nomeMes(m) << x(v, campoMes("Va", m, "Empregado"))
-              << ExibeInteiro(v.value(campoMes("HoTrabalhadas", m, "")).toString());
+              << ExibeInteiro(bruto(v, campoMes("HoTrabalhadas", m, "")));
         }
         meses.linhas << l;
     }

@@ -189,7 +189,7 @@ private:
                                             "usoempresa", "lbl", "Conteudo", "Sequencial"};
         QSqlRecord r;
         for (int i = 0; i < 14; ++i) {
-            QSqlField f(QLatin1String(nomes[i]), QMetaType(QMetaType::QString));
+            QSqlField f{QLatin1String(nomes[i]), QMetaType(QMetaType::QString)};
             f.setValue(m_cursor->texto(i));
             r.append(f);
         }

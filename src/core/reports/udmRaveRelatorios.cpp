@@ -173,16 +173,44 @@ const QHash<QString, RegraCampo> &regras()
 
 QString textoCampo(const QSqlRecord &r, const QString &campo)
 {
-    const QVariant v = r.value(campo);
+    const int i = IndiceCampo(r, campo);
+    if (i < 0) return {};
+    const QVariant v = r.value(i);
     return v.isNull() ? QString() : v.toString();
+}
+
+// The rule of a field, looked up by its name as written (the rules are by lower-case name).
+const RegraCampo *regra(const QString &campo)
+{
+    thread_local QHash<QString, const RegraCampo *> porNome;
+    auto it = porNome.constFind(campo);
+    if (it == porNome.cend()) {
+        const auto r = regras().constFind(campo.toLower());
+        it = porNome.insert(campo, r == regras().cend() ? nullptr : &*r);
+    }
+    return *it;
 }
 
 }  // namespace
 
+int IndiceCampo(const QSqlRecord &registro, const QString &campo)
+{
+    // The reports read the same few record layouts row after row: where a name
+    // was last found is checked first.
+    thread_local QHash<QString, int> ultimo;
+    const auto it = ultimo.constFind(campo);
+    if (it != ultimo.cend() && *it < registro.count()
+        && registro.fieldName(*it).compare(campo, Qt::CaseInsensitive) == 0)
+        return *it;
+    const int i = registro.indexOf(campo);
+    if (i >= 0) ultimo.insert(campo, i);
+    return i;
+}
+
 QString ExibicaoCampos::exibe(const QString &campo, const QString &valor)
 {
-    const auto it = regras().constFind(campo.toLower());
-    if (it == regras().constEnd()) return TiraEspacosDireita(valor).trimmed().isEmpty() ? QString() : TiraEspacosDireita(valor);
+    const RegraCampo *it = regra(campo);
+    if (!it) return TiraEspacosDireita(valor).trimmed().isEmpty() ? QString() : TiraEspacosDireita(valor);
     switch (it->regra) {
     case Regra::Tipo:
         m_tipoInscricao = valor.trimmed();
@@ -204,7 +232,8 @@ QString ExibicaoCampos::exibe(const QString &campo, const QString &valor)
             && !valor.trimmed().isEmpty())
             return AplicaMascara(AjustaZeros(QString::number(valor.trimmed().toInt()), 2), it->mascara);
         // A date of zeros is no date: "00/00" would read as one.
-        if ((it->mascara == kData || it->mascara == kDiaMes) && SoDigitos(valor.trimmed())
+        // Nor a CNPJ of zeros a CNPJ.
+        if ((it->mascara == kData || it->mascara == kDiaMes || it->mascara == kCnpj) && SoDigitos(valor.trimmed())
             && TiraZerosEsquerda(valor.trimmed()).isEmpty())
             return {};
         return AplicaMascara(valor, it->mascara);
@@ -216,8 +245,8 @@ QString ExibicaoCampos::exibe(const QString &campo, const QString &valor)
 
 QString ExibicaoCampos::operator()(const QSqlRecord &registro, const QString &campo)
 {
-    const auto it = regras().constFind(campo.toLower());
-    if (it != regras().constEnd() && it->regra == Regra::Inscricao && registro.indexOf(it->campoTipo) >= 0)
+    const RegraCampo *it = regra(campo);
+    if (it && it->regra == Regra::Inscricao && IndiceCampo(registro, it->campoTipo) >= 0)
         exibe(it->campoTipo, textoCampo(registro, it->campoTipo));
     return exibe(campo, textoCampo(registro, campo));
 }
