@@ -10,6 +10,8 @@
 #include "DesenhoRelatorio.h"
 #include "TdmRaveRelatorios.h"
 #include "data/BancoDados.h"
+#include "data/ResultadosEstacao.h"
+#include "data/TabelasTrabalho.h"
 #include "import/EscolhaImportacao.h"
 #include "import/PecasAssistentes.h"
 #include "import/ufmAnalis00.h"
@@ -280,6 +282,7 @@ void TstAssistentesImportacao::analisadorAvisos()
     bool distVisivel = false, gravarAtivo = false;
     QStringList codigos;
     QString tituloFim;
+    bool protocoloNoFim = false;
     quandoAberta([&](QWidget *w) {
         quandoAberta([&](QWidget *w2) {
             auto *r = qobject_cast<TfmAnalis01 *>(w2);
@@ -291,6 +294,8 @@ void TstAssistentesImportacao::analisadorAvisos()
             r->drive()->setCurrentIndex(r->drive()->findText(QStringLiteral("Drive C:")));
             quandoAberta([&](QWidget *fim) {
                 tituloFim = fim->windowTitle();
+                protocoloNoFim = existeTabela(sessao(), QStringLiteral("te8ProID"))
+                                 && QFile::exists(ArquivoResultado(Resultado::Protocolo));
                 while (QWidget *m = QApplication::activeModalWidget()) {
                     if (m == &p) break;
                     static_cast<QDialog *>(m)->reject();
@@ -307,6 +312,11 @@ void TstAssistentesImportacao::analisadorAvisos()
     QCOMPARE(codigos, QStringList{QStringLiteral("0600")});
     QCOMPARE(tituloFim, QStringLiteral("Assistente para Analisar um arquivo KOVA2007"));
     QCOMPARE(QDir(PastaUnidade(QStringLiteral("C"))).entryList({QStringLiteral("*.dec")}).size(), 1);
+    // The protocol of the file written again is there on the closing page and gone with it,
+    // the desk's published copy too: no later protocol report prints it.
+    QVERIFY(protocoloNoFim);
+    QVERIFY(!existeTabela(sessao(), QStringLiteral("te8ProID")));
+    QVERIFY(!QFile::exists(ArquivoResultado(Resultado::Protocolo)));
 }
 
 void TstAssistentesImportacao::analisadorErrosCorrigidos()

@@ -2,6 +2,7 @@
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/ResultadosEstacao.h"
 #include "data/TabelasTrabalho.h"
 #include "entry/RepositorioResponsavel.h"
 #include "rules/Inscricoes.h"
@@ -105,6 +106,13 @@ void ApagaTabelasImportacao(QSqlDatabase db)
 void ApagaTabelasAnalisador(QSqlDatabase db)
 {
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp", "Te8ErrWa", "Te8stru"}) ApagaTabela(db, QLatin1String(t));
+}
+
+void ApagaProtocoloAnalisador(QSqlDatabase db)
+{
+    for (const QString &t : TabelasResultado(Resultado::Protocolo)) ApagaTabela(db, t);
+    // With none of its tables left, the publication clears the desk's copy.
+    PublicaResultado(db, Resultado::Protocolo);
 }
 
 }  // namespace kova

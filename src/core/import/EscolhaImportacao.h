@@ -48,5 +48,9 @@ bool ImportaResponsavel(QSqlDatabase db);
 // the command ends.
 void ApagaTabelasImportacao(QSqlDatabase db);
 void ApagaTabelasAnalisador(QSqlDatabase db);
+// The protocol of a file the analyser wrote again goes when its closing page
+// closes: this connection's tables and the desk's published copy, so that no
+// later protocol report prints it.
+void ApagaProtocoloAnalisador(QSqlDatabase db);
 
 }  // namespace kova

@@ -2,7 +2,9 @@
 
 #include "PecasAssistentes.h"
 #include "data/Auxiliares.h"
+#include "data/BancoDados.h"
 #include "data/Mensagens.h"
+#include "import/EscolhaImportacao.h"
 #include "output/ufmGravaDecl04.h"
 #include "output/ugDriveDisquete.h"
 #include "output/ugGravaDecl00.h"
@@ -175,6 +177,10 @@ void TfmAnalis01::avancar()
     estado().titulo = TfmAnalis00::Titulo() + ano;
     TfmGravaDecl04 fim(estado(), this);
     abre(fim);
+    try {
+        ApagaProtocoloAnalisador(sessao());
+    } catch (...) {
+    }
 }
 
 void TfmAnalis01::corrige()
