@@ -291,7 +291,7 @@ QWidget *TfmDadosEmpreg::montaAdmissao()
     fs->addRow(QStringLiteral("Tipo"), comSeletor(novoEdit("deTipoSalContratual", "CoTipoSalarioContratual", 0, 79, sal, "0;_"),
                                                   Seletor::Salario, "edTxTipoSalario", sal));
     f->addRow(sal);
-    f->addRow(QStringLiteral("CBO"), comSeletor(novoEdit("deCBO", "CoCbo", 6, 80, p), Seletor::Cbo, "edTxCBO", p));
+    f->addRow(QStringLiteral("CBO"), comSeletor(novoEdit("deCBO", "CoCbo", 0, 80, p, "0000-00;_"), Seletor::Cbo, "edTxCBO", p));
     return p;
 }
 
