@@ -105,6 +105,9 @@ public:
     virtual qreal largura(Estilo e, const QString &t) const = 0;   // on one line
     virtual qreal alturaLinha(Estilo e) const = 0;
     virtual qreal altura(Estilo e, qreal largura, const QString &t) const = 0;   // wrapped at its words
+    // Whether the page is a grid of characters (the text file): cells then
+    // take whole lines and one blank column between them, nothing more.
+    virtual bool grade() const { return false; }
 };
 
 class MedidasFonte final : public Medidas {
@@ -182,6 +185,7 @@ class MedidasTexto final : public Medidas {
 public:
     qreal largura(Estilo, const QString &t) const override { return t.size() * kColunaTexto; }
     qreal alturaLinha(Estilo) const override { return kLinhaTexto; }
+    bool grade() const override { return true; }
     qreal altura(Estilo, qreal largura, const QString &t) const override
     {
         if (t.size() <= colunasTexto(largura) && !t.contains(u'\n')) return kLinhaTexto;
@@ -578,13 +582,16 @@ private:
     }
 
     static constexpr qreal kPadH = 1.2, kPadV = 0.55;   // millimetres around a cell's text
+    // Around a cell's text: half a character each side on the text file's grid.
+    qreal folgaH() const { return m_medidas.grade() ? kColunaTexto / 2 : mm(kPadH); }
+    qreal folgaV() const { return m_medidas.grade() ? 0 : mm(kPadV); }
 
     qreal alturaLinhaTabela(const QStringList &celulas, Estilo e) const
     {
         qreal h = 0;
         for (int i = 0; i < m_larguras.size(); ++i)
-            h = qMax(h, alturaTexto(e, m_larguras[i] - 2 * mm(kPadH), celulas.value(i)));
-        return h + 2 * mm(kPadV);
+            h = qMax(h, alturaTexto(e, m_larguras[i] - 2 * folgaH(), celulas.value(i)));
+        return h + 2 * folgaV();
     }
 
     int alinhamentoColuna(int i) const
@@ -598,11 +605,13 @@ private:
 
     void desenhaLinhaTabela(const QStringList &celulas, Estilo e, qreal h, const QColor &fundo)
     {
-        const qreal padH = mm(kPadH), padV = mm(kPadV);
+        const qreal padH = folgaH(), padV = folgaV();
+        // On the text grid the blank column goes after each cell, none before the first.
+        const qreal esquerda = m_medidas.grade() ? 0 : padH;
         if (fundo.isValid()) caixa(QRectF(0, m_y, m_largura, h), fundo);
         qreal x = 0;
         for (int i = 0; i < m_larguras.size(); ++i) {
-            texto(QRectF(x + padH, m_y + padV, m_larguras[i] - 2 * padH, h - 2 * padV), celulas.value(i), e,
+            texto(QRectF(x + esquerda, m_y + padV, m_larguras[i] - 2 * padH, h - 2 * padV), celulas.value(i), e,
                   e == Cabecalho ? int(alinhamentoColuna(i) & ~Qt::AlignTop) | Qt::AlignVCenter : alinhamentoColuna(i));
             x += m_larguras[i];
         }
@@ -631,7 +640,7 @@ private:
             m_tabela = entrada;
             m_tabela.linhas.clear();
             m_tabela.total.clear();
-            m_larguras = largurasColunas(m_tabela, mm(kPadH));
+            m_larguras = largurasColunas(m_tabela, folgaH());
             m_titulos.clear();
             for (const Coluna &c : m_tabela.colunas) m_titulos << c.titulo;
             m_hCabecalho = alturaLinhaTabela(m_titulos, Cabecalho);
@@ -677,7 +686,7 @@ private:
         const qsizetype n = b.colunas.size();
         qreal soma = 0;
         for (const Coluna &c : b.colunas) soma += c.largura;
-        const qreal pad = 2 * padH + mm(0.5);
+        const qreal pad = 2 * padH + (m_medidas.grade() ? 0 : mm(0.5));
         QList<qreal> naturais, valores, precisa;
         for (qsizetype i = 0; i < n; ++i) {
             naturais << m_largura * b.colunas[i].largura / soma;

@@ -209,6 +209,7 @@ private Q_SLOTS:
     void protocoloConfereTotais();
     void cartelaTipoZero();
     void arquivoTextoEPdf();
+    void inscricoesInteirasNoTexto();
     void cancelamentoSemArquivo();
     void resumoPorMensagem();
     void errosPaginasPorOcorrencia();
@@ -935,6 +936,27 @@ void TstRelatorios::arquivoTextoEPdf()
             return l;
         };
         QCOMPARE(semEmissao(valores(texto)), semEmissao(v));
+    }
+}
+
+// In the text file a table's registration numbers stay whole on their line,
+// with a blank column before the next cell.
+void TstRelatorios::inscricoesInteirasNoTexto()
+{
+    static const QRegularExpression inteira(QStringLiteral("\\d{2}\\.\\d{3}\\.\\d{3}/\\d{4}-\\d{2}( |$)"));
+    static const QRegularExpression comeco(QStringLiteral("\\d{2}\\.\\d{3}\\.\\d{3}/"));
+    const ParametrosRelatorio importacao{{QStringLiteral("AnoBase1"), QStringLiteral("2007")},
+                                         {QStringLiteral("Versao"), QStringLiteral("2007.4")},
+                                         {QStringLiteral("anobase"), QStringLiteral("2006")}};
+    const ParametrosRelatorio protocolo{{QStringLiteral("AnoBase"), QStringLiteral("2007")}};
+    for (const auto &[nome, p] : {std::pair{"rptImportacao", importacao}, std::pair{"rptProtocolo", protocolo}}) {
+        TdmRaveRelatorios dm;
+        for (auto it = p.cbegin(); it != p.cend(); ++it) dm.defineParametro(it.key(), it.value());
+        const QString txt = m_saida.filePath(QLatin1String(nome) + QStringLiteral(".txt"));
+        QVERIFY(dm.GeraPdf(QLatin1String(nome), txt));
+        const QString texto = leTexto(txt);
+        QVERIFY2(texto.count(inteira) > 0, nome);
+        for (const QString &l : texto.split(u'\n')) QVERIFY2(l.count(comeco) == l.count(inteira), qPrintable(l));
     }
 }
 

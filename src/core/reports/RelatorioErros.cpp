@@ -319,9 +319,9 @@ Documento RelatorioImportacao(QSqlDatabase db, const ParametrosRelatorio &p)
         return d;
     }
     ExibicaoCampos x;
-    Bloco &t = d.tabela({{QStringLiteral("CNPJ/CEI"), 2.4},
-                         {QStringLiteral("Prefixo"), 0.9, Alinhamento::Centro},
-                         {QStringLiteral("CEI vinculado"), 2.2},
+    Bloco &t = d.tabela({{QStringLiteral("CNPJ/CEI"), 2.4, Alinhamento::Esquerda, QStringLiteral("99.999.999/9999-99")},
+                         {QStringLiteral("Prefixo"), 0.9, Alinhamento::Centro, QStringLiteral("99")},
+                         {QStringLiteral("CEI vinculado"), 2.2, Alinhamento::Esquerda, QStringLiteral("99.999.99999/99")},
                          {QStringLiteral("Vínculos no arquivo"), 1.3, Alinhamento::Direita},
                          {QStringLiteral("Importados"), 1.3, Alinhamento::Direita},
                          {QStringLiteral("Duplicados"), 1.3, Alinhamento::Direita},

@@ -82,9 +82,9 @@ Documento RelatorioProtocolo(QSqlDatabase db, const ParametrosRelatorio &p)
             {QStringLiteral("Telefone"), telefone(valor(id, "NuFoneDDD"), valor(id, "NuFoneAssinante"))},
             {QStringLiteral("E-mail"), valor(id, "TxEMailRespArquivo").trimmed(), 2},
         });
-        Bloco &t = d.tabela({{QStringLiteral("CNPJ/CEI"), 2.6},
-                             {QStringLiteral("Prefixo"), 1, Alinhamento::Centro},
-                             {QStringLiteral("CEI vinculado"), 2.4},
+        Bloco &t = d.tabela({{QStringLiteral("CNPJ/CEI"), 2.6, Alinhamento::Esquerda, QStringLiteral("99.999.999/9999-99")},
+                             {QStringLiteral("Prefixo"), 1, Alinhamento::Centro, QStringLiteral("99")},
+                             {QStringLiteral("CEI vinculado"), 2.4, Alinhamento::Esquerda, QStringLiteral("99.999.99999/99")},
                              {QStringLiteral("Nome / Razão social"), 5.5},
                              {QStringLiteral("Vínculos"), 1.3, Alinhamento::Direita},
                              {QStringLiteral("Encerramento"), 1.8, Alinhamento::Centro}},
