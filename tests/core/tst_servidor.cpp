@@ -129,6 +129,7 @@ private Q_SLOTS:
     void manutencaoRecusada_data();
     void manutencaoRecusada();
     void duasImportacoesAoMesmoTempo();
+    void servidorPerdidoDuranteImportacao();
     void migracaoIdaEVolta();
     void estacaoDoGrupo();
     void esquemaAusenteRecusado_data();
@@ -272,6 +273,43 @@ void TstServidor::duasImportacoesAoMesmoTempo()
     QCOMPARE(conta(p.db(), "BD8Emp"), 2);
     QCOMPARE(conta(p.db(), "BD8Vinc"), 2 * n);
     QCOMPARE(valorUnico(p.db(), QStringLiteral("SELECT count(DISTINCT CoPisPasepEmpregado) FROM BD8Vinc")).toLongLong(), 2 * n);
+}
+
+// The server ends the import's session half-way: the import stops with exit 6
+// and says the connection fell, and the establishment is all there or not at all.
+void TstServidor::servidorPerdidoDuranteImportacao()
+{
+    ProgramaTeste p;
+    const int n = 4000;
+    const QString a = arquivo(p.db(), p.pasta() + QStringLiteral("/a.dec"), QStringLiteral("11222333000181"), 1, n);
+    const QString inicio = valorUnico(p.db(), QStringLiteral("SELECT clock_timestamp()::text")).toString();
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(QStringLiteral(KOVA_BIN_DIR "/kova"), {QStringLiteral("importar"), a, QStringLiteral("--todos")});
+    QVERIFY(proc.waitForStarted());
+    // Only the sessions this import opened, once it is at work.
+    const QString sql = QStringLiteral(
+        "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid() AND application_name = 'PLKova' AND backend_start > '%1'::timestamptz "
+        "AND state IN ('active', 'idle in transaction')").arg(inicio);
+    bool derrubada = false;
+    for (int i = 0; i < 2000 && !derrubada && proc.state() != QProcess::NotRunning; ++i) {
+        const QString nome = QStringLiteral("tst-derruba");
+        {
+            QSqlDatabase adm = abreConexaoAdministracao(nome, ServidorBanco{});
+            derrubada = valorUnico(adm, sql).toInt() > 0;
+            adm.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        if (!derrubada) QTest::qWait(5);
+    }
+    if (!derrubada) QSKIP("a importação terminou antes de a sessão ser derrubada");
+    QVERIFY(proc.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(proc.readAll());
+    QCOMPARE(proc.exitCode(), 6);
+    QVERIFY2(saida.contains(QStringLiteral("caiu durante o trabalho")), qPrintable(saida));
+    const qint64 vinculos = conta(p.db(), "BD8Vinc");
+    QVERIFY2(vinculos == 0 || vinculos == n, qPrintable(QString::number(vinculos)));
 }
 
 // The server's declarations go to the file and back, checked row for row; a
