@@ -128,7 +128,7 @@ void TstRelatorioJanelas::visualizacao()
     relatorio::Documento d;
     d.titulo = QStringLiteral("Teste");
     relatorio::Bloco &t = d.tabela({{QStringLiteral("A"), 1}});
-    for (int i = 0; i < 120; ++i) t.linhas.append({QString::number(i)});
+    for (int i = 0; i < 600; ++i) t.linhas.append({QString::number(i)});
     relatorio::FonteDocumento fonte(d);
 
     QString titulo, status;
@@ -148,6 +148,8 @@ void TstRelatorioJanelas::visualizacao()
     saidaRelatorio().visualiza(fonte, podeImprimir);
     QCOMPARE(titulo, QStringLiteral("Visualização do Relatório"));
     QVERIFY(paginas >= 2);
+    // The pages break where they do in the saved file.
+    QCOMPARE(paginas, int(relatorio::TextosPorPagina(d).size()));
     QCOMPARE(status, QStringLiteral("Página 2 de %1").arg(paginas));
     QCOMPARE(imprimirVisivel, podeImprimir);
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
@@ -46,6 +47,10 @@ private:
 
 }  // namespace
 
+// The pages are laid out at the PDF's resolution, so the preview breaks them
+// where the saved file does (at the screen's, its coarser letters took more room).
+constexpr int kDpiPaginas = 300;
+
 // The page at hand, drawn at 100 %.
 class JanelaVisualizacao::Folha final : public QWidget {
 public:
@@ -64,17 +69,32 @@ protected:
         const int dpi = logicalDpiY();
         const QRect folha = m_layout.fullRectPixels(dpi).translated(8, 8);
         p.fillRect(folha, Qt::white);
-        const QByteArray pagina = m_janela.pagina(m_janela.m_atual);
-        if (pagina.isEmpty()) return;
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.translate(folha.topLeft() + m_layout.paintRectPixels(dpi).topLeft());
-        relatorio::DesenhaPagina(p, pagina, m_janela.m_atual, m_janela.m_total);
+        const QRect area = m_layout.paintRectPixels(dpi);
+        if (m_imagemDe != std::pair{m_janela.m_atual, m_janela.m_total} || m_imagem.size() != area.size()) {
+            const QByteArray pagina = m_janela.pagina(m_janela.m_atual);
+            if (pagina.isEmpty()) return;
+            // Drawn at the resolution it was laid out for, then brought to the screen's.
+            QImage imagem(m_layout.paintRectPixels(kDpiPaginas).size(), QImage::Format_ARGB32_Premultiplied);
+            imagem.setDotsPerMeterX(qRound(kDpiPaginas / 0.0254));
+            imagem.setDotsPerMeterY(qRound(kDpiPaginas / 0.0254));
+            imagem.fill(Qt::white);
+            {
+                QPainter ip(&imagem);
+                ip.setRenderHint(QPainter::Antialiasing);
+                ip.setRenderHint(QPainter::TextAntialiasing);
+                relatorio::DesenhaPagina(ip, pagina, m_janela.m_atual, m_janela.m_total);
+            }
+            m_imagem = imagem.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_imagemDe = {m_janela.m_atual, m_janela.m_total};
+        }
+        p.drawImage(folha.topLeft() + area.topLeft(), m_imagem);
     }
 
 private:
     JanelaVisualizacao &m_janela;
     QPageLayout m_layout;
+    QImage m_imagem;                         // the page last drawn, at the screen's size
+    std::pair<int, int> m_imagemDe{-1, -1};  // its number and the total it showed
 };
 
 JanelaVisualizacao::JanelaVisualizacao(relatorio::Fonte &fonte, bool podeImprimir, QWidget *parent)
@@ -205,11 +225,11 @@ void JanelaVisualizacao::gera()
     m_paginas.clear();
     m_arquivo.resize(0);
     m_arquivo.seek(0);
-    // Laid out at the screen's resolution, to be drawn at 100 %.
+    // Laid out as the PDF is (see kDpiPaginas).
     QBuffer nada;
     nada.open(QIODevice::WriteOnly);
     QPdfWriter modelo(&nada);
-    modelo.setResolution(m_folha->logicalDpiY());
+    modelo.setResolution(kDpiPaginas);
     relatorio::PreparaPagina(m_fonte.cabecalho(), modelo);
     const int n = relatorio::GeraPaginas(m_fonte, modelo, [this](const QByteArray &pagina, int numero) {
         const qint64 posicao = m_arquivo.pos();
