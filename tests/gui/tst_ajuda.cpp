@@ -217,6 +217,26 @@ private Q_SLOTS:
         QVERIFY(this->janela()->isVisible());
     }
 
+    void f1SemTopicoNoComandoEmCurso()
+    {
+        // A window of a menu command (a wizard's page) whose control has no topic:
+        // F1 opens the command's topic, not the contents.
+        MostraAjudaContexto(10);
+        janela()->close();
+        QDialog pagina;
+        auto *campo = new QLineEdit(&pagina);
+        mostra(&pagina);
+        vaiPara(campo);
+        {
+            const ComandoEmCurso importacao(900);
+            QTest::keyClick(campo, Qt::Key_F1);
+            QCOMPARE(janela()->urlAtual().fileName(), topico(900));
+        }
+        QTest::keyClick(campo, Qt::Key_F1);
+        QCOMPARE(janela()->urlAtual().fileName(), QStringLiteral("index.html"));
+        janela()->close();
+    }
+
     void f1SobreJanelaModal()
     {
         MostraAjudaContexto(10);

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <utility>
+
 namespace kova {
 
 namespace {
@@ -32,6 +34,16 @@ int contextoDe(QObject *receptor)
 }
 }  // namespace
 
+namespace {
+int g_contextoComando = 0;
+}  // namespace
+
+int ContextoComando() { return g_contextoComando; }
+
+ComandoEmCurso::ComandoEmCurso(int contexto) : m_anterior(std::exchange(g_contextoComando, contexto)) {}
+
+ComandoEmCurso::~ComandoEmCurso() { g_contextoComando = m_anterior; }
+
 void DefineContextoAjuda(QObject *objeto, int contexto) { objeto->setProperty(kPropriedade, contexto); }
 
 int ContextoAjuda(const QObject *objeto) { return objeto ? objeto->property(kPropriedade).toInt() : 0; }
@@ -47,7 +59,8 @@ bool FiltroAjuda::eventFilter(QObject *objeto, QEvent *evento)
         // The application's own F1 (the help contents) applies; a key press still arriving
         // means no shortcut took it (a modal window is open): the contents open from here.
         if (tipo != QEvent::KeyPress) return false;
-        MostraAjuda();
+        if (const int c = ContextoComando()) MostraAjudaContexto(c);
+        else MostraAjuda();
         return true;
     }
     if (tipo == QEvent::ShortcutOverride) {

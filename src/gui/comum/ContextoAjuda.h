@@ -11,6 +11,21 @@ namespace kova {
 void DefineContextoAjuda(QObject *objeto, int contexto);   // a widget or an action
 int ContextoAjuda(const QObject *objeto);                 // 0 when it has none
 
+// The topic of the menu command at work, for F1 in its windows where neither
+// the control nor the window has one (a wizard's explanation page): the
+// command's own topic rather than the contents. 0 when none.
+int ContextoComando();
+class ComandoEmCurso {
+public:
+    explicit ComandoEmCurso(int contexto);
+    ~ComandoEmCurso();
+    ComandoEmCurso(const ComandoEmCurso &) = delete;
+    ComandoEmCurso &operator=(const ComandoEmCurso &) = delete;
+
+private:
+    int m_anterior;
+};
+
 // Installed on the application by the main window.
 class FiltroAjuda final : public QObject {
 public:

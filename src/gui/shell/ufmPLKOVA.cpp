@@ -302,7 +302,10 @@ void TfmPLKOVA::executa(Comando comando)
 {
     const auto acao = m_acoes.value(comando);
     if (!acao) return;
-    acao();
+    {
+        const ComandoEmCurso emCurso(ContextoAjuda(m_entradas.value(comando).item));
+        acao();
+    }
     if (m_entradas.value(comando).atualizaDepois) ControlaBotoes();
     // The keys come back here when the command's windows have closed (a wizard
     // opened from a window that hid itself would otherwise leave no window active).

@@ -148,7 +148,7 @@ void PaginaAssistente::keyPressEvent(QKeyEvent *e)
             }
             if (w->isWindow()) break;
         }
-        if (const int c = ContextoAjuda(this)) MostraAjudaContexto(c);
+        if (const int c = ContextoAjuda(this) ? ContextoAjuda(this) : ContextoComando()) MostraAjudaContexto(c);
         return;
     }
     QDialog::keyPressEvent(e);
