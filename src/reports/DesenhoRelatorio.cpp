@@ -900,7 +900,7 @@ struct ModeloPdf {
     explicit ModeloPdf(const Documento &cabecalho) : escritor(&nada)
     {
         nada.open(QIODevice::WriteOnly);
-        escritor.setResolution(300);
+        escritor.setResolution(kDpiPdf);
         PreparaPagina(cabecalho, escritor);
     }
     QBuffer nada;
@@ -1084,7 +1084,7 @@ const QString kGerando = QStringLiteral("Gerando página %p");
 const QString kImprimindo = QStringLiteral("Imprimindo página %p");
 
 // The first pass: the number of pages ("Gerando página %p"); -1 when stopped.
-int contaPaginas(Fonte &fonte, const std::function<int(const DestinoPagina &)> &pagina, Progresso &progresso)
+int contaPaginas(const std::function<int(const DestinoPagina &)> &pagina, Progresso &progresso)
 {
     progresso.inicio(kGerando, 0);
     return pagina([&](const Pagina &, int numero) {
@@ -1113,7 +1113,7 @@ bool GravaRelatorio(Fonte &fonte, const QString &arquivo, FormatoArquivo formato
     } fim{progresso};
     const QFileInfo destino(arquivo);
     if (formato == FormatoArquivo::Texto) {
-        const int total = contaPaginas(fonte, [&](const DestinoPagina &d) { return paginaNoTexto(fonte, d); }, progresso);
+        const int total = contaPaginas([&](const DestinoPagina &d) { return paginaNoTexto(fonte, d); }, progresso);
         if (total < 0) return false;
         QSaveFile f(arquivo);
         if (!f.open(QIODevice::WriteOnly)) return false;
@@ -1134,7 +1134,7 @@ bool GravaRelatorio(Fonte &fonte, const QString &arquivo, FormatoArquivo formato
     int total = 0;
     {
         ModeloPdf modelo(fonte.cabecalho());
-        total = contaPaginas(fonte, [&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, modelo.escritor, d); },
+        total = contaPaginas([&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, modelo.escritor, d); },
                              progresso);
     }
     if (total < 0) return false;
@@ -1144,7 +1144,7 @@ bool GravaRelatorio(Fonte &fonte, const QString &arquivo, FormatoArquivo formato
     QList<Marcador> marcadores;
     {
         QPdfWriter w(&f);
-        w.setResolution(300);
+        w.setResolution(kDpiPdf);
         w.setTitle(fonte.cabecalho().titulo);
         w.setCreator(QStringLiteral("PLKOVA"));
         PreparaPagina(fonte.cabecalho(), w);
@@ -1178,7 +1178,7 @@ bool ImprimeRelatorio(Fonte &fonte, QPagedPaintDevice &impressora, Progresso &pr
         Progresso &p;
         ~Fim() { p.fim(); }
     } fim{progresso};
-    const int total = contaPaginas(fonte, [&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, impressora, d); },
+    const int total = contaPaginas([&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, impressora, d); },
                                    progresso);
     if (total < 0) return false;
     QPainter p(&impressora);

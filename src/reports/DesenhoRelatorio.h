@@ -22,6 +22,10 @@ class QPainter;
 
 namespace kova::relatorio {
 
+// The resolution PDF pages are laid out at; the preview lays them out alike,
+// so both break pages at the same places.
+constexpr int kDpiPdf = 300;
+
 enum class FormatoArquivo { Pdf, Texto };
 // ".txt" is text; anything else is PDF.
 FormatoArquivo FormatoDoArquivo(const QString &arquivo);

@@ -428,19 +428,25 @@ void TstGravacaoJanelas::retificacaoRecusaEstabelecimentoSemVinculos()
     QVERIFY(!p.cbTodos()->isEnabled());
 }
 
-void TstGravacaoJanelas::transmissaoEProtocolo()
+// One establishment of `vinculos` links written to C:; the file written (empty when the writing failed).
+static QString gravaUmEstabelecimento(QSqlDatabase db, int vinculos)
 {
-    Ambiente a;
-    insereResponsavel(a.prog.db());
+    insereResponsavel(db);
     const QString inscricao = cnpj(QStringLiteral("223334440001"));
-    insereEstabelecimento(a.prog.db(), inscricao, QStringLiteral("01"), true);
-    insereVinculos(a.prog.db(), inscricao, QStringLiteral("01"), 3);
+    insereEstabelecimento(db, inscricao, QStringLiteral("01"), true);
+    insereVinculos(db, inscricao, QStringLiteral("01"), vinculos);
     OpcoesGravacao o;
     o.lista = QStringList{LinhaSelecao(QStringLiteral("2007"), inscricao, QStringLiteral("01"))};
     o.dataGeracao = QStringLiteral("15012008");
     o.horaGeracao = QStringLiteral("101010");
-    QCOMPARE(GravaDeclaracao(o), int(GravacaoConcluida));
-    const QString arquivo = fatosPrograma().ArquivoGravado;
+    return GravaDeclaracao(o) == GravacaoConcluida ? fatosPrograma().ArquivoGravado : QString();
+}
+
+void TstGravacaoJanelas::transmissaoEProtocolo()
+{
+    Ambiente a;
+    const QString arquivo = gravaUmEstabelecimento(a.prog.db(), 3);
+    QVERIFY(!arquivo.isEmpty());
     instalaDuzedav(a.prog.pasta());
     // A copy edited by hand.
     copiaEditada(arquivo, QStringLiteral("Kova2007_editada.dec"));
@@ -485,16 +491,8 @@ void TstGravacaoJanelas::transmissaoDaPastaDeCompilacao()
     // build folder holds beside the desktop program, nothing is copied into the
     // program folder, and no library path of the test run helps it.
     Ambiente a;
-    insereResponsavel(a.prog.db());
-    const QString inscricao = cnpj(QStringLiteral("223334440001"));
-    insereEstabelecimento(a.prog.db(), inscricao, QStringLiteral("01"), true);
-    insereVinculos(a.prog.db(), inscricao, QStringLiteral("01"), 2);
-    OpcoesGravacao o;
-    o.lista = QStringList{LinhaSelecao(QStringLiteral("2007"), inscricao, QStringLiteral("01"))};
-    o.dataGeracao = QStringLiteral("15012008");
-    o.horaGeracao = QStringLiteral("101010");
-    QCOMPARE(GravaDeclaracao(o), int(GravacaoConcluida));
-    const QString arquivo = fatosPrograma().ArquivoGravado;
+    const QString arquivo = gravaUmEstabelecimento(a.prog.db(), 2);
+    QVERIFY(!arquivo.isEmpty());
     const QString programa = QDir::cleanPath(QStringLiteral(KOVA_BIN_DIR "/DuzeDav2007/DuzeDav2007"));
     QVERIFY(QFileInfo(programa).isFile());
     fatosPrograma().ProgramaTransmissao = programa;

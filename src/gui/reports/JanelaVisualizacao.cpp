@@ -47,10 +47,6 @@ private:
 
 }  // namespace
 
-// The pages are laid out at the PDF's resolution, so the preview breaks them
-// where the saved file does (at the screen's, its coarser letters took more room).
-constexpr int kDpiPaginas = 300;
-
 // The page at hand, drawn at 100 %.
 class JanelaVisualizacao::Folha final : public QWidget {
 public:
@@ -74,9 +70,9 @@ protected:
             const QByteArray pagina = m_janela.pagina(m_janela.m_atual);
             if (pagina.isEmpty()) return;
             // Drawn at the resolution it was laid out for, then brought to the screen's.
-            QImage imagem(m_layout.paintRectPixels(kDpiPaginas).size(), QImage::Format_ARGB32_Premultiplied);
-            imagem.setDotsPerMeterX(qRound(kDpiPaginas / 0.0254));
-            imagem.setDotsPerMeterY(qRound(kDpiPaginas / 0.0254));
+            QImage imagem(m_layout.paintRectPixels(relatorio::kDpiPdf).size(), QImage::Format_ARGB32_Premultiplied);
+            imagem.setDotsPerMeterX(qRound(relatorio::kDpiPdf / 0.0254));
+            imagem.setDotsPerMeterY(qRound(relatorio::kDpiPdf / 0.0254));
             imagem.fill(Qt::white);
             {
                 QPainter ip(&imagem);
@@ -225,11 +221,12 @@ void JanelaVisualizacao::gera()
     m_paginas.clear();
     m_arquivo.resize(0);
     m_arquivo.seek(0);
-    // Laid out as the PDF is (see kDpiPaginas).
+    // Laid out as the PDF is, so the pages break where the saved file's do (at the
+    // screen's resolution the coarser letters took more room).
     QBuffer nada;
     nada.open(QIODevice::WriteOnly);
     QPdfWriter modelo(&nada);
-    modelo.setResolution(kDpiPaginas);
+    modelo.setResolution(relatorio::kDpiPdf);
     relatorio::PreparaPagina(m_fonte.cabecalho(), modelo);
     const int n = relatorio::GeraPaginas(m_fonte, modelo, [this](const QByteArray &pagina, int numero) {
         const qint64 posicao = m_arquivo.pos();
