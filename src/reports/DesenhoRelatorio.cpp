@@ -1,15 +1,18 @@
 #include "DesenhoRelatorio.h"
 
+#include "EscritorPdf.h"
 #include "platform/Servicos.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <QTemporaryFile>
 
 #include <functional>
@@ -97,12 +100,24 @@ QColor corTexto(Estilo e)
     }
 }
 
+// A text in a style and a width: the key of what its wrapping gave.
+struct ChaveTexto {
+    int estilo;
+    qreal largura;
+    QString texto;
+    bool operator==(const ChaveTexto &o) const { return estilo == o.estilo && largura == o.largura && texto == o.texto; }
+};
+size_t qHash(const ChaveTexto &c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.estilo, c.largura, c.texto);
+}
+
 // How long a text is and how high it stands when wrapped: the fonts of a
 // drawing device, or the character grid of a text file.
 class Medidas {
 public:
     virtual ~Medidas() = default;
-    virtual qreal largura(Estilo e, const QString &t) const = 0;   // on one line
+    virtual qreal largura(Estilo e, QStringView t) const = 0;   // on one line
     virtual qreal alturaLinha(Estilo e) const = 0;
     virtual qreal altura(Estilo e, qreal largura, const QString &t) const = 0;   // wrapped at its words
     // Whether the page is a grid of characters (the text file): cells then
@@ -116,6 +131,8 @@ public:
     {
         for (int e = 0; e <= EtiquetaLinha; ++e) {
             m_metricas.emplace_back(fonte(Estilo(e)), &dev);
+            m_alturasLinha.push_back(m_metricas.back().height());
+            m_ascendentes.push_back(m_metricas.back().ascent());
             m_avancos.emplace_back();
             m_avancos.back().fill(-1);
         }
@@ -123,30 +140,39 @@ public:
     const QFontMetricsF &metricas(Estilo e) const { return m_metricas[size_t(e)]; }
     // The width of `t` on one line: the advances of its letters (Latin ones
     // from a table filled as they come), or the font's layout for other scripts.
-    qreal largura(Estilo e, const QString &t) const override
+    qreal largura(Estilo e, QStringView t) const override
     {
         std::array<qreal, kLetras> &avancos = m_avancos[size_t(e)];
         qreal w = 0;
         for (const QChar c : t) {
             const char16_t u = c.unicode();
-            if (u >= kLetras || u == u'\n') return metricas(e).horizontalAdvance(t);
+            if (u >= kLetras || u == u'\n') return metricas(e).horizontalAdvance(t.toString());
             if (avancos[u] < 0) avancos[u] = metricas(e).horizontalAdvance(c);
             w += avancos[u];
         }
         return w;
     }
-    qreal alturaLinha(Estilo e) const override { return metricas(e).height(); }
+    qreal alturaLinha(Estilo e) const override { return m_alturasLinha[size_t(e)]; }
+    qreal ascendente(Estilo e) const { return m_ascendentes[size_t(e)]; }
     qreal altura(Estilo e, qreal largura, const QString &t) const override
     {
-        const QFontMetricsF &fm = metricas(e);
         // Most texts hold on one line: no layout for them.
-        if (t.isEmpty() || (!t.contains(u'\n') && this->largura(e, t) <= largura)) return fm.height();
-        return fm.boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
+        if (t.isEmpty() || (!t.contains(u'\n') && this->largura(e, t) <= largura)) return alturaLinha(e);
+        // The texts that wrap are few and come back (descriptions of codes):
+        // each is laid out once.
+        const ChaveTexto chave{e, largura, t};
+        if (const auto it = m_alturas.constFind(chave); it != m_alturas.cend()) return *it;
+        if (m_alturas.size() > 4096) m_alturas.clear();
+        const qreal h = metricas(e).boundingRect(QRectF(0, 0, largura, 1e7), Qt::TextWordWrap, t).height();
+        m_alturas.insert(chave, h);
+        return h;
     }
 
 private:
+    mutable QHash<ChaveTexto, qreal> m_alturas;
     static constexpr char16_t kLetras = 0x250;   // Latin-1 and Latin Extended-A/B
     std::vector<QFontMetricsF> m_metricas;   // by Estilo
+    std::vector<qreal> m_alturasLinha, m_ascendentes;   // by Estilo
     mutable std::vector<std::array<qreal, kLetras>> m_avancos;   // by Estilo; -1: not measured yet
 };
 
@@ -183,7 +209,7 @@ QStringList quebraLinhas(const QString &t, int colunas)
 
 class MedidasTexto final : public Medidas {
 public:
-    qreal largura(Estilo, const QString &t) const override { return t.size() * kColunaTexto; }
+    qreal largura(Estilo, QStringView t) const override { return t.size() * kColunaTexto; }
     qreal alturaLinha(Estilo) const override { return kLinhaTexto; }
     bool grade() const override { return true; }
     qreal altura(Estilo, qreal largura, const QString &t) const override
@@ -295,12 +321,12 @@ private:
     qreal pt(qreal v) const { return v * m_dpi / 72.0; }
 
     // Width of `t` on one line.
-    qreal larguraTexto(Estilo e, const QString &t) const { return m_medidas.largura(e, t); }
+    qreal larguraTexto(Estilo e, QStringView t) const { return m_medidas.largura(e, t); }
     // Width of the longest word of `t` (what wrapping cannot make narrower).
     qreal larguraPalavra(Estilo e, const QString &t) const
     {
         qreal w = 0;
-        for (const QString &p : t.split(u' ', Qt::SkipEmptyParts)) w = qMax(w, larguraTexto(e, p));
+        for (const QStringView p : QStringView(t).tokenize(u' ', Qt::SkipEmptyParts)) w = qMax(w, larguraTexto(e, p));
         return w;
     }
 
@@ -357,7 +383,7 @@ private:
         m_pendente = 0;
         const bool primeira = paginas() == 1;
         // Heading: title and subtitle on the left, base year and version on the right.
-        const qreal direita = qMax(mm(45), larguraTexto(Versao, QStringLiteral("PLKOVA - Versão ") + m_doc.versao) + mm(1));
+        const qreal direita = qMax(mm(45), larguraTexto(Versao, QString(QStringLiteral("PLKOVA - Versão ") + m_doc.versao)) + mm(1));
         const qreal larguraTitulo = m_largura - direita - mm(3);
         qreal y = 0;
         const qreal hTitulo = alturaTexto(Titulo, larguraTitulo, m_doc.titulo);
@@ -907,178 +933,131 @@ struct ModeloPdf {
     QPdfWriter escritor;
 };
 
-struct Marcador {
-    QString titulo;
-    int nivel = 0;
-    int pagina = 0;   // 1-based
-};
-
-void anotaMarcadores(const Pagina &p, int numero, QList<Marcador> &marcadores)
-{
-    for (const Item &i : p)
-        if (i.tipo == Item::Marcador) marcadores.append({i.texto, i.alinhamento, numero});
-}
-
-// --- The outline of a PDF ---------------------------------------------------------
-// The PDF writer makes no outline: it is added as an update at the end of the
-// file (new objects, the catalogue again with the outline, a new cross-reference
-// section pointing back to the first), which every reader applies.
-
-QByteArray leTrecho(QFile &f, qint64 inicio, qint64 tamanho)
-{
-    if (!f.seek(inicio)) return {};
-    return f.read(tamanho);
-}
-
-// The dictionary of object `numero` (between "obj" and "endobj").
-QByteArray leObjeto(QFile &f, qint64 xref, int numero)
-{
-    // The section starts "xref\n0 N\n"; each entry is 20 bytes.
-    const QByteArray cabeca = leTrecho(f, xref, 64);
-    const int fimLinha1 = cabeca.indexOf('\n');
-    const int fimLinha2 = cabeca.indexOf('\n', fimLinha1 + 1);
-    if (fimLinha1 < 0 || fimLinha2 < 0) return {};
-    const QByteArray entrada = leTrecho(f, xref + fimLinha2 + 1 + 20 * qint64(numero), 20);
-    const qint64 posicao = entrada.left(10).toLongLong();
-    if (posicao <= 0) return {};
-    QByteArray texto;
-    for (qint64 p = posicao; texto.indexOf("endobj") < 0; p += 4096) {
-        const QByteArray t = leTrecho(f, p, 4096);
-        if (t.isEmpty()) break;
-        texto += t;
-    }
-    const int abre = texto.indexOf("obj");
-    const int fecha = texto.indexOf("endobj");
-    return abre < 0 || fecha < 0 ? QByteArray() : texto.mid(abre + 3, fecha - abre - 3).trimmed();
-}
-
-int referencia(const QByteArray &dicionario, const QByteArray &chave)
-{
-    const int i = dicionario.indexOf(chave);
-    if (i < 0) return -1;
-    return dicionario.mid(i + chave.size()).trimmed().split(' ').value(0).toInt();
-}
-
-QByteArray textoPdf(const QString &t)
-{
-    QByteArray r = "<FEFF";
-    for (const QChar c : t) r += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    return r + '>';
-}
-
-bool acrescentaMarcadores(QFile &f, const QList<Marcador> &marcadores)
-{
-    if (marcadores.isEmpty()) return true;
-    const qint64 tamanho = f.size();
-    const QByteArray fim = leTrecho(f, qMax<qint64>(0, tamanho - 2048), 2048);
-    const int sx = fim.lastIndexOf("startxref");
-    const int tr = fim.lastIndexOf("trailer");
-    if (sx < 0 || tr < 0) return false;
-    const qint64 xref = fim.mid(sx + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
-    const QByteArray trailer = fim.mid(tr, sx - tr);
-    const int raiz = referencia(trailer, "/Root");
-    const int total = referencia(trailer, "/Size");
-    const int info = referencia(trailer, "/Info");
-    if (raiz <= 0 || total <= 0) return false;
-    QByteArray catalogo = leObjeto(f, xref, raiz);
-    const int paginasRaiz = referencia(catalogo, "/Pages");
-    const QByteArray arvore = leObjeto(f, xref, paginasRaiz);
-    const int kids = arvore.indexOf("/Kids");
-    if (!catalogo.startsWith("<<") || kids < 0) return false;
-    QList<int> paginas;
+// Draws pages straight into a PDF file: the texts in the report's fonts, placed
+// where the layout put them (on the PDF's own widths); the page counter goes in
+// a content of its own, written when the number of pages is known, so the
+// pages need no counting pass.
+class PintorPdf {
+public:
+    PintorPdf(EscritorPdf &pdf, const QPaintDevice &modelo, const QRectF &areaPt)
+        : m_pdf(pdf), m_modelo(modelo), m_metricas(modelo), m_k(72.0 / modelo.logicalDpiY()), m_area(areaPt)
     {
-        const int abre = arvore.indexOf('[', kids), fecha = arvore.indexOf(']', kids);
-        const QList<QByteArray> partes = arvore.mid(abre + 1, fecha - abre - 1).simplified().split(' ');
-        for (qsizetype k = 0; k + 2 < partes.size(); k += 3) paginas << partes[k].toInt();
+        for (int e = 0; e <= EtiquetaLinha; ++e) m_fontes[size_t(e)] = pdf.fonte(fonte(Estilo(e)));
     }
-    if (paginas.isEmpty()) return false;
 
-    // Objects: the outline root, then one per entry in order.
-    const int raizMarcadores = total;
-    const int n = int(marcadores.size());
-    auto objeto = [&](int k) { return total + 1 + k; };
-    QList<int> pai(n, -1), primeiro(n, -1), ultimo(n, -1), anterior(n, -1), proximo(n, -1), filhos(n, 0);
-    int primeiroRaiz = -1, ultimoRaiz = -1, nivel0 = -1;
-    for (int k = 0; k < n; ++k) {
-        const bool filho = marcadores[k].nivel > 0 && nivel0 >= 0;
-        int &prim = filho ? primeiro[nivel0] : primeiroRaiz;
-        int &ult = filho ? ultimo[nivel0] : ultimoRaiz;
-        if (filho) {
-            pai[k] = nivel0;
-            ++filhos[nivel0];
-        } else {
-            nivel0 = k;
+    void pagina(const Pagina &pagina, int numero)
+    {
+        m_pdf.iniciaPagina();
+        for (const Item &i : pagina) {
+            switch (i.tipo) {
+            case Item::Caixa: m_pdf.retangulo(pontos(i.r), i.fundo, i.cor, i.espessura); break;
+            case Item::Linha:
+                m_pdf.linha(ponto(i.r.topLeft()), ponto(QPointF(i.r.right(), i.r.top())), i.cor, i.espessura);
+                break;
+            case Item::Texto:
+                if (i.texto == kMarcaPagina) m_contadores.push_back({m_pdf.reservaConteudo(), numero, i});
+                else texto(i, i.texto);
+                break;
+            case Item::Marcador: m_marcadores.append({i.texto, i.alinhamento, numero}); break;
+            }
         }
-        if (ult >= 0) {
-            proximo[ult] = k;
-            anterior[k] = ult;
-        } else {
-            prim = k;
-        }
-        ult = k;
+        m_ok = m_pdf.terminaPagina() && m_ok;
     }
-    QList<qint64> posicoes;
-    QByteArray bloco;
-    qint64 posicao = tamanho;
-    if (!f.seek(tamanho)) return false;
-    auto escreveObjeto = [&](int numero, const QByteArray &corpo) {
-        Q_UNUSED(numero);
-        posicoes << posicao;
-        QByteArray o = QByteArray::number(numero) + " 0 obj\n" + corpo + "\nendobj\n";
-        posicao += o.size();
-        bloco += o;
-        if (bloco.size() > (1 << 20)) {
-            f.write(bloco);
-            bloco.clear();
+
+    // The page counters, then the rest of the file; false on a write error.
+    bool fecha(int total, const QString &titulo)
+    {
+        for (const Contador &c : m_contadores)
+            m_ok = m_pdf.acrescenta(c.conteudo, [&] { texto(c.item, textoItem(c.item, c.numero, total)); }) && m_ok;
+        m_contadores.clear();
+        return m_ok && m_pdf.fecha(titulo, QStringLiteral("PLKOVA"), m_marcadores);
+    }
+
+private:
+    QPointF ponto(const QPointF &p) const { return m_area.topLeft() + p * m_k; }
+    QRectF pontos(const QRectF &r) const { return QRectF(ponto(r.topLeft()), r.size() * m_k); }
+
+    void texto(const Item &i, const QString &t)
+    {
+        const Estilo e = i.estilo;
+        const qreal w = t.contains(u'\n') ? 1e9 : m_metricas.largura(e, t);
+        if (w <= i.r.width()) {
+            qreal y = i.r.top();
+            if (i.alinhamento & Qt::AlignVCenter) y += (i.r.height() - m_metricas.alturaLinha(e)) / 2;
+            linhaDeTexto(i, t, y + m_metricas.ascendente(e));
+            return;
         }
+        const Quebra &q = quebra(e, i.r.width(), t);
+        qreal topo = i.r.top();
+        if (i.alinhamento & Qt::AlignVCenter) topo += (i.r.height() - q.altura) / 2;
+        for (const auto &[parte, base] : q.linhas) linhaDeTexto(i, parte, topo + base);
+    }
+
+    // A text wrapped at its words as the layout measured it: its lines and
+    // their baselines from the top. The texts that wrap come back (the
+    // descriptions of codes): each is laid out once.
+    struct Quebra {
+        qreal altura = 0;
+        QList<std::pair<QString, qreal>> linhas;
     };
-    QByteArray raizTexto = "\n";   // a line of its own after the last "%%EOF"
-    posicao += raizTexto.size();
-    bloco += raizTexto;
-    int contaRaiz = 0;
-    for (int k = 0; k < n; ++k) if (pai[k] < 0) ++contaRaiz;
-    escreveObjeto(raizMarcadores, "<< /Type /Outlines /First " + QByteArray::number(objeto(primeiroRaiz)) + " 0 R /Last "
-                                      + QByteArray::number(objeto(ultimoRaiz)) + " 0 R /Count "
-                                      + QByteArray::number(contaRaiz) + " >>");
-    for (int k = 0; k < n; ++k) {
-        const int pagina = paginas.value(qBound(0, marcadores[k].pagina - 1, int(paginas.size()) - 1));
-        QByteArray o = "<< /Title " + textoPdf(marcadores[k].titulo) + " /Parent "
-                       + QByteArray::number(pai[k] < 0 ? raizMarcadores : objeto(pai[k])) + " 0 R /Dest ["
-                       + QByteArray::number(pagina) + " 0 R /XYZ null null null]";
-        if (anterior[k] >= 0) o += " /Prev " + QByteArray::number(objeto(anterior[k])) + " 0 R";
-        if (proximo[k] >= 0) o += " /Next " + QByteArray::number(objeto(proximo[k])) + " 0 R";
-        if (primeiro[k] >= 0)   // closed: the employees show when the establishment is opened
-            o += " /First " + QByteArray::number(objeto(primeiro[k])) + " 0 R /Last " + QByteArray::number(objeto(ultimo[k]))
-                 + " 0 R /Count -" + QByteArray::number(filhos[k]);
-        escreveObjeto(objeto(k), o + " >>");
-    }
-    // The catalogue again, with the outline shown at opening.
-    catalogo.chop(2);
-    const qint64 posicaoCatalogo = posicao;
+    const Quebra &quebra(Estilo e, qreal largura, const QString &t)
     {
-        const QByteArray o = QByteArray::number(raiz) + " 0 obj\n" + catalogo.trimmed() + "\n/Outlines "
-                             + QByteArray::number(raizMarcadores) + " 0 R\n/PageMode /UseOutlines\n>>\nendobj\n";
-        posicao += o.size();
-        bloco += o;
-    }
-    const qint64 novaXref = posicao;
-    // A QByteArray, not the builder: the builder would refer to this call's temporaries.
-    auto entrada = [](qint64 p) -> QByteArray { return QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n"; };
-    bloco += "xref\n" + QByteArray::number(raiz) + " 1\n" + entrada(posicaoCatalogo) + QByteArray::number(total) + ' '
-             + QByteArray::number(n + 1) + '\n';
-    for (qint64 p : std::as_const(posicoes)) {
-        bloco += entrada(p);
-        if (bloco.size() > (1 << 20)) {
-            f.write(bloco);
-            bloco.clear();
+        const ChaveTexto chave{e, largura, t};
+        if (const auto it = m_quebras.constFind(chave); it != m_quebras.cend()) return *it;
+        if (m_quebras.size() > 4096) m_quebras.clear();
+        QString quebrado = t;
+        quebrado.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(quebrado, fonte(e), &m_modelo);
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        Quebra q;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(largura);
+            l.setPosition(QPointF(0, q.altura));
+            q.altura += l.height();
         }
+        layout.endLayout();
+        for (int n = 0; n < layout.lineCount(); ++n) {
+            const QTextLine l = layout.lineAt(n);
+            QString parte = quebrado.mid(l.textStart(), l.textLength());
+            while (!parte.isEmpty() && (parte.back().isSpace() || parte.back() == QChar::LineSeparator)) parte.chop(1);
+            q.linhas.append({parte, l.y() + l.ascent()});
+        }
+        return *m_quebras.insert(chave, q);
     }
-    bloco += "trailer\n<< /Size " + QByteArray::number(total + n + 1) + " /Root " + QByteArray::number(raiz) + " 0 R";
-    if (info > 0) bloco += " /Info " + QByteArray::number(info) + " 0 R";
-    bloco += " /Prev " + QByteArray::number(xref) + " >>\nstartxref\n" + QByteArray::number(novaXref) + "\n%%EOF\n";
-    return f.write(bloco) == bloco.size() && f.flush();
-}
 
+    // One line of an item, at `base` (device units), aligned within its box.
+    void linhaDeTexto(const Item &i, const QString &t, qreal base)
+    {
+        const int f = m_fontes[size_t(i.estilo)];
+        const qreal tamanho = fonte(i.estilo).pointSizeF();
+        const QRectF r = pontos(i.r);
+        qreal x = r.left();
+        if (i.alinhamento & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const qreal w = m_pdf.largura(f, tamanho, t);
+            x = i.alinhamento & Qt::AlignRight ? r.right() - w : r.left() + (r.width() - w) / 2;
+        }
+        m_pdf.texto(f, tamanho, corTexto(i.estilo), QPointF(x, m_area.top() + base * m_k), t);
+    }
+
+    struct Contador {
+        int conteudo;
+        int numero;
+        Item item;
+    };
+    EscritorPdf &m_pdf;
+    const QPaintDevice &m_modelo;
+    MedidasFonte m_metricas;
+    qreal m_k;        // points per device unit
+    QRectF m_area;    // the printable area of the page, in points
+    std::array<int, EtiquetaLinha + 1> m_fontes{};
+    std::vector<Contador> m_contadores;
+    QList<EscritorPdf::Marcador> m_marcadores;
+    QHash<ChaveTexto, Quebra> m_quebras;
+    bool m_ok = true;
+};
 // Text of the pages of a file run (the progress seam's wording).
 const QString kGerando = QStringLiteral("Gerando página %p");
 const QString kImprimindo = QStringLiteral("Imprimindo página %p");
@@ -1131,37 +1110,24 @@ bool GravaRelatorio(Fonte &fonte, const QString &arquivo, FormatoArquivo formato
         }
         return f.commit();
     }
-    int total = 0;
-    {
-        ModeloPdf modelo(fonte.cabecalho());
-        total = contaPaginas([&](const DestinoPagina &d) { return paginaNoDispositivo(fonte, modelo.escritor, d); },
-                             progresso);
-    }
-    if (total < 0) return false;
-    // Written beside the target under a name of its own, renamed when complete.
+    // One pass: each page is written as soon as it is laid out.
     QTemporaryFile f(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
     if (!f.open()) return false;
-    QList<Marcador> marcadores;
     {
-        QPdfWriter w(&f);
-        w.setResolution(kDpiPdf);
-        w.setTitle(fonte.cabecalho().titulo);
-        w.setCreator(QStringLiteral("PLKOVA"));
-        PreparaPagina(fonte.cabecalho(), w);
-        QPainter p(&w);
-        p.setRenderHint(QPainter::Antialiasing);
-        Pintor pintor(p);
-        progresso.inicio(kGerando, total);
-        const int r = paginaNoDispositivo(fonte, w, [&](const Pagina &pagina, int numero) {
-            if (numero > 1) w.newPage();
-            pintor.pagina(pagina, numero, total);
-            anotaMarcadores(pagina, numero, marcadores);
+        ModeloPdf modelo(fonte.cabecalho());
+        const QPageLayout layout = layoutPagina(fonte.cabecalho());
+        EscritorPdf pdf(f, layout.fullRect(QPageLayout::Point).size());
+        PintorPdf pintor(pdf, modelo.escritor, layout.paintRect(QPageLayout::Point));
+        progresso.inicio(kGerando, 0);
+        const int total = paginaNoDispositivo(fonte, modelo.escritor, [&](const Pagina &pagina, int numero) {
+            pintor.pagina(pagina, numero);
             progresso.passo(numero);
             return !progresso.interromper();
         });
-        if (r < 0) return false;
+        if (total < 0 || !pintor.fecha(total, fonte.cabecalho().titulo)) return false;
     }
-    if (!f.flush() || f.error() != QFileDevice::NoError || !acrescentaMarcadores(f, marcadores)) return false;
+    if (!f.flush() || f.error() != QFileDevice::NoError) return false;
+    // Written beside the target under a name of its own, renamed when complete.
     f.setAutoRemove(false);
     f.close();
     if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(destino.absoluteFilePath()).constData())

@@ -150,17 +150,22 @@ QStringList valores(const QString &texto)
     return r;
 }
 
-// Stops a run at page `pagina` of its second pass (the file being written).
+// Stops a run at page `pagina` of the pass that writes the file: a PDF is
+// written in one pass, a text file after a pass that counts its pages.
 class ParaNaPagina final : public Progresso {
 public:
-    explicit ParaNaPagina(int pagina) : m_pagina(pagina) {}
-    void inicio(const QString &, qint64 total) override { m_escrevendo = total > 0; }
-    void passo(qint64 atual) override { m_parar = m_escrevendo && atual >= m_pagina; }
+    ParaNaPagina(int pagina, relatorio::FormatoArquivo formato)
+        : m_pagina(pagina), m_passe(formato == relatorio::FormatoArquivo::Pdf ? 1 : 2)
+    {
+    }
+    void inicio(const QString &, qint64) override { ++m_inicios; }
+    void passo(qint64 atual) override { m_parar = m_inicios == m_passe && atual >= m_pagina; }
     bool interromper() override { return m_parar; }
 
 private:
-    int m_pagina;
-    bool m_escrevendo = false, m_parar = false;
+    int m_pagina, m_passe;
+    int m_inicios = 0;
+    bool m_parar = false;
 };
 
 class ImpressorasFixas final : public Impressoras {
@@ -972,7 +977,7 @@ void TstRelatorios::cancelamentoSemArquivo()
         relatorio::FonteDocumento fonte(d);
         const QString arquivo = pasta.filePath(formato == relatorio::FormatoArquivo::Pdf ? QStringLiteral("r.pdf")
                                                                                         : QStringLiteral("r.txt"));
-        ParaNaPagina para(3);
+        ParaNaPagina para(3, formato);
         QVERIFY(!relatorio::GravaRelatorio(fonte, arquivo, formato, para));
         QVERIFY(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         // Run to its end, the same source writes the whole file.
@@ -980,7 +985,7 @@ void TstRelatorios::cancelamentoSemArquivo()
         QVERIFY(QFile::exists(arquivo));
         // A run stopped over an earlier file leaves that file as it was.
         const qint64 tamanho = QFileInfo(arquivo).size();
-        ParaNaPagina outra(2);
+        ParaNaPagina outra(2, formato);
         QVERIFY(!relatorio::GravaRelatorio(fonte, arquivo, formato, outra));
         QCOMPARE(QFileInfo(arquivo).size(), tamanho);
         QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -74,7 +74,7 @@ QString parametro(const ParametrosRelatorio &p, const QString &nome) { return p.
 
 QString valor(const QSqlRecord &r, const char *campo)
 {
-    const int i = IndiceCampo(r, QString::fromLatin1(campo));
+    const int i = IndiceCampo(r, campo);
     return i < 0 ? QString() : r.value(i).toString().trimmed();
 }
 

@@ -179,15 +179,27 @@ QString textoCampo(const QSqlRecord &r, const QString &campo)
     return v.isNull() ? QString() : v.toString();
 }
 
+// Whether `s` is a literal of the program (QStringLiteral): its letters stay
+// where they are for the whole run, so their address names them.
+bool literal(const QString &s)
+{
+    return !s.isEmpty() && !s.data_ptr().isMutable();
+}
+
 // The rule of a field, looked up by its name as written (the rules are by lower-case name).
 const RegraCampo *regra(const QString &campo)
 {
+    thread_local QHash<const QChar *, const RegraCampo *> porEndereco;
+    const bool fixo = literal(campo);
+    if (fixo)
+        if (const auto it = porEndereco.constFind(campo.constData()); it != porEndereco.cend()) return *it;
     thread_local QHash<QString, const RegraCampo *> porNome;
     auto it = porNome.constFind(campo);
     if (it == porNome.cend()) {
         const auto r = regras().constFind(campo.toLower());
         it = porNome.insert(campo, r == regras().cend() ? nullptr : &*r);
     }
+    if (fixo) porEndereco.insert(campo.constData(), *it);
     return *it;
 }
 
@@ -197,13 +209,54 @@ int IndiceCampo(const QSqlRecord &registro, const QString &campo)
 {
     // The reports read the same few record layouts row after row: where a name
     // was last found is checked first.
-    thread_local QHash<QString, int> ultimo;
-    const auto it = ultimo.constFind(campo);
-    if (it != ultimo.cend() && *it < registro.count()
-        && registro.fieldName(*it).compare(campo, Qt::CaseInsensitive) == 0)
-        return *it;
+    // The rows of a query share their column names: the name kept from the
+    // last find is the same text, with no need to compare its letters.
+    struct Posicao {
+        int indice;
+        QString nome;   // as the record spells it
+    };
+    thread_local QHash<QString, Posicao> ultimo;
+    // A literal name is found by its address, without reading its letters.
+    thread_local QHash<const QChar *, Posicao> porEndereco;
+    const bool fixo = literal(campo);
+    const Posicao *p = nullptr;
+    if (fixo) {
+        if (const auto it = porEndereco.constFind(campo.constData()); it != porEndereco.cend()) p = &*it;
+    } else if (const auto it = ultimo.constFind(campo); it != ultimo.cend()) {
+        p = &*it;
+    }
+    if (p && p->indice < registro.count()) {
+        const QString nome = registro.fieldName(p->indice);
+        if (nome.constData() == p->nome.constData() || nome.compare(campo, Qt::CaseInsensitive) == 0) return p->indice;
+    }
     const int i = registro.indexOf(campo);
-    if (i >= 0) ultimo.insert(campo, i);
+    if (i >= 0) {
+        const Posicao nova{i, registro.fieldName(i)};
+        if (fixo) porEndereco.insert(campo.constData(), nova);
+        else ultimo.insert(campo, nova);
+    }
+    return i;
+}
+
+int IndiceCampo(const QSqlRecord &registro, const char *campo)
+{
+    // By the name's address, checked against the name kept with it.
+    struct Posicao {
+        QByteArray campo;
+        int indice;
+        QString nome;   // as the record spells it
+    };
+    thread_local QHash<const char *, Posicao> porEndereco;
+    if (const auto it = porEndereco.constFind(campo);
+        it != porEndereco.cend() && it->indice < registro.count() && qstrcmp(it->campo, campo) == 0) {
+        const QString nome = registro.fieldName(it->indice);
+        if (nome.constData() == it->nome.constData()) return it->indice;
+    }
+    const int i = IndiceCampo(registro, QString::fromLatin1(campo));
+    if (i >= 0) {
+        if (porEndereco.size() > 4096) porEndereco.clear();
+        porEndereco.insert(campo, {QByteArray(campo), i, registro.fieldName(i)});
+    }
     return i;
 }
 

@@ -46,6 +46,7 @@ QString AplicaMascara(const QString &valor, const QString &mascara);
 // The index of field `campo` (any case) in `registro`, -1 when absent; quick
 // for records of one layout read one after the other.
 int IndiceCampo(const QSqlRecord &registro, const QString &campo);
+int IndiceCampo(const QSqlRecord &registro, const char *campo);
 
 // The printed text of a field of a data set, by the field's name: the rules
 // above and the edit masks of the data sets. The registration type is read
