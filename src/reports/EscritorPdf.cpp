@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QRawFont>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -145,7 +145,7 @@ EscritorPdf::EscritorPdf(QIODevice &saida, const QSizeF &paginaPt) : m_saida(sai
 
 EscritorPdf::~EscritorPdf()
 {
-    if (m_zlib) deflateEnd(m_zlib.get());
+    if (m_compressor) libdeflate_free_compressor(m_compressor);
 }
 
 int EscritorPdf::novoObjeto()
@@ -171,21 +171,16 @@ void EscritorPdf::escreveFluxo(int numero, std::string_view dados, const QByteAr
 {
     std::string_view d = dados;
     if (comprime) {
-        // Fast compression, one compressor for the whole file.
-        if (!m_zlib) {
-            m_zlib = std::make_unique<z_stream>();
-            *m_zlib = {};
-            if (deflateInit(m_zlib.get(), Z_BEST_SPEED) != Z_OK) m_erro = true;
-        } else {
-            deflateReset(m_zlib.get());
+        // Fast compression (a zlib stream, as /FlateDecode reads), one
+        // compressor for the whole file.
+        if (!m_compressor) m_compressor = libdeflate_alloc_compressor(1);
+        size_t n = 0;
+        if (m_compressor) {
+            m_comprimido.resize(libdeflate_zlib_compress_bound(m_compressor, dados.size()));
+            n = libdeflate_zlib_compress(m_compressor, dados.data(), dados.size(), m_comprimido.data(), m_comprimido.size());
         }
-        m_comprimido.resize(deflateBound(m_zlib.get(), uLong(dados.size())));
-        m_zlib->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados.data()));
-        m_zlib->avail_in = uInt(dados.size());
-        m_zlib->next_out = reinterpret_cast<Bytef *>(m_comprimido.data());
-        m_zlib->avail_out = uInt(m_comprimido.size());
-        if (deflate(m_zlib.get(), Z_FINISH) != Z_STREAM_END) m_erro = true;
-        d = std::string_view(m_comprimido.data(), m_zlib->total_out);
+        if (n == 0) m_erro = true;
+        d = std::string_view(m_comprimido.data(), n);
     }
     QByteArray corpo;
     corpo.reserve(qsizetype(d.size()) + 96);

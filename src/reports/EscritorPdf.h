@@ -19,7 +19,7 @@
 #include <vector>
 
 class QIODevice;
-struct z_stream_s;
+struct libdeflate_compressor;
 
 namespace kova::relatorio {
 
@@ -74,7 +74,7 @@ private:
     std::vector<std::unique_ptr<Fonte>> m_fontes;
     std::vector<int> m_paginas;      // page objects
     std::string m_conteudo;          // the page at hand
-    std::unique_ptr<z_stream_s> m_zlib;
+    libdeflate_compressor *m_compressor = nullptr;
     std::vector<char> m_comprimido;
     QList<int> m_conteudosPagina;    // its further contents
     bool m_desenhando = false;

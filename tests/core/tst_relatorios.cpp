@@ -216,6 +216,7 @@ private Q_SLOTS:
     void arquivoTextoEPdf();
     void inscricoesInteirasNoTexto();
     void cancelamentoSemArquivo();
+    void pdfLetrasEFontes();
     void resumoPorMensagem();
     void errosPaginasPorOcorrencia();
     void doisEmpregadosPorPagina();
@@ -991,6 +992,44 @@ void TstRelatorios::cancelamentoSemArquivo()
         QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QFile::remove(arquivo);
     }
+}
+
+// A PDF gives back every letter it was given (the glyph numbers in its
+// strings escaped where they collide with the string's syntax), counts its
+// pages on every page though written in one pass, and carries its fonts.
+void TstRelatorios::pdfLetrasEFontes()
+{
+    // The printable letters of Latin-1 (not the soft hyphen), in words that wrap.
+    QString latinas, palavras;
+    for (char16_t c = 0x21; c <= 0xff; ++c)
+        if ((c < 0x7f || c > 0xa0) && c != 0xad) {
+            latinas += QChar(c);
+            palavras += QChar(c);
+            if (latinas.size() % 30 == 0) palavras += u' ';
+        }
+    relatorio::Documento d;
+    d.titulo = QStringLiteral("Letras");
+    d.texto(palavras);
+    relatorio::Bloco &t = d.tabela({{QStringLiteral("Nome"), 3}, {QStringLiteral("Valor"), 1, relatorio::Alinhamento::Direita}});
+    for (int i = 0; i < 120; ++i) t.linhas.append({QStringLiteral("EMPREGADO (%1) \\ y*").arg(i), QStringLiteral("1.234,56")});
+    const QString pdf = m_saida.filePath(QStringLiteral("letras.pdf"));
+    QVERIFY(relatorio::GravaPdf(d, pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) QSKIP("pdftotext indisponível");
+    const QStringList paginasPdf = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY(paginasPdf.size() >= 2);
+    QVERIFY2(QString(paginasPdf[0]).remove(QRegularExpression(QStringLiteral("\\s"))).contains(latinas),
+             qPrintable(paginasPdf[0].left(600)));
+    QVERIFY(paginasPdf[0].contains(QStringLiteral("EMPREGADO (7) \\ y*")));
+    for (int n = 0; n < paginasPdf.size(); ++n)
+        QVERIFY2(paginasPdf[n].contains(QStringLiteral("Página %1 de %2").arg(n + 1).arg(paginasPdf.size())), qPrintable(QString::number(n)));
+    QProcess fontes;
+    fontes.start(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY(fontes.waitForFinished(30000));
+    const QStringList linhas = QString::fromUtf8(fontes.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!linhas.isEmpty());
+    for (const QString &l : linhas) QVERIFY2(l.contains(QStringLiteral("DejaVuSans")) && l.contains(QStringLiteral(" yes yes yes ")), qPrintable(l));
 }
 
 // The error report opens with its findings counted by message, and numbers

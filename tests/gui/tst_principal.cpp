@@ -366,6 +366,14 @@ void TstPrincipal::numerosDeAjuda()
     outro->setFocus();
     QTest::keyClick(outro, Qt::Key_F1);
     QCOMPARE(ajuda.chamadas, (QList<int>{500, 512}));
+
+    // A command of a submenu whose item has no topic runs under the submenu's
+    // ("Imprimir..." › "Declaração": its wizard and preview answer F1 with it).
+    int durante = -1;
+    w.defineAcao(Comando::ImprimirDeclaracao, [&] { durante = ContextoComando(); });
+    w.executa(Comando::ImprimirDeclaracao);
+    QCOMPARE(durante, 895);
+    QCOMPARE(ContextoComando(), 0);
 }
 
 void TstPrincipal::primeiraAtivacao_data()

@@ -8,13 +8,18 @@ namespace kova::relatorio {
 
 namespace {
 
-const char *const kMeses[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
-                                "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
-QString campoMes(const char *prefixo, int mes, const char *sufixo)
-{
-    return QLatin1String(prefixo) + QLatin1String(kMeses[mes]) + QLatin1String(sufixo);
-}
+// The month fields of a link, as literals: read row after row, they are
+// found by their address.
+#define KOVA_MESES(prefixo, sufixo)                                                                              \
+    {QStringLiteral(prefixo "Janeiro" sufixo),  QStringLiteral(prefixo "Fevereiro" sufixo),                       \
+     QStringLiteral(prefixo "Marco" sufixo),    QStringLiteral(prefixo "Abril" sufixo),                           \
+     QStringLiteral(prefixo "Maio" sufixo),     QStringLiteral(prefixo "Junho" sufixo),                           \
+     QStringLiteral(prefixo "Julho" sufixo),    QStringLiteral(prefixo "Agosto" sufixo),                          \
+     QStringLiteral(prefixo "Setembro" sufixo), QStringLiteral(prefixo "Outubro" sufixo),                         \
+     QStringLiteral(prefixo "Novembro" sufixo), QStringLiteral(prefixo "Dezembro" sufixo)}
+const QString kRemuneracaoMes[12] = KOVA_MESES("Va", "Empregado");
+const QString kHorasMes[12] = KOVA_MESES("HoTrabalhadas", "");
+#undef KOVA_MESES
 
 // A field as stored.
 QString bruto(const QSqlRecord &r, const QString &campo)
@@ -48,7 +53,7 @@ qint64 centavos(const QString &digitos) { return LeValorArmazenado(digitos).valu
 qint64 remuneracaoAnual(const QSqlRecord &v)
 {
     qint64 t = 0;
-    for (int m = 0; m < 12; ++m) t += centavos(bruto(v, campoMes("Va", m, "Empregado")));
+    for (int m = 0; m < 12; ++m) t += centavos(bruto(v, kRemuneracaoMes[m]));
     return t;
 }
 
@@ -199,8 +204,7 @@ void vinculoCompleto(Documento &d, const QSqlRecord &v, ExibicaoCampos &x)
         QStringList l;
         for (int grupo = 0; grupo < 3; ++grupo) {
             const int m = grupo * 4 + linha;
-            l << nomeMes(m) << x(v, campoMes("Va", m, "Empregado"))
-              << ExibeInteiro(bruto(v, campoMes("HoTrabalhadas", m, "")));
+            l << nomeMes(m) << x(v, kRemuneracaoMes[m]) << ExibeInteiro(bruto(v, kHorasMes[m]));
         }
         meses.linhas << l;
     }

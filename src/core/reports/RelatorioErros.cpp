@@ -319,7 +319,8 @@ Documento RelatorioImportacao(QSqlDatabase db, const ParametrosRelatorio &p)
         return d;
     }
     ExibicaoCampos x;
-    Bloco &t = d.tabela({{QStringLiteral("CNPJ/CEI"), 2.4, Alinhamento::Esquerda, QStringLiteral("99.999.999/9999-99")},
+    // The first column holds the registrations and, in the total, their count.
+    Bloco &t = d.tabela({{QStringLiteral("CNPJ/CEI"), 2.4, Alinhamento::Esquerda, QStringLiteral("999 estabelecimento(s)")},
                          {QStringLiteral("Prefixo"), 0.9, Alinhamento::Centro, QStringLiteral("99")},
                          {QStringLiteral("CEI vinculado"), 2.2, Alinhamento::Esquerda, QStringLiteral("99.999.99999/99")},
                          {QStringLiteral("Vínculos no arquivo"), 1.3, Alinhamento::Direita},

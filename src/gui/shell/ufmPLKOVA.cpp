@@ -303,7 +303,13 @@ void TfmPLKOVA::executa(Comando comando)
     const auto acao = m_acoes.value(comando);
     if (!acao) return;
     {
-        const ComandoEmCurso emCurso(ContextoAjuda(m_entradas.value(comando).item));
+        const QAction *item = m_entradas.value(comando).item;
+        int contexto = ContextoAjuda(item);
+        // An item with no topic of its own in a submenu ("Imprimir..." ›
+        // "Declaração") has the submenu's.
+        if (const auto *menu = item ? qobject_cast<const QMenu *>(item->parent()) : nullptr; !contexto && menu)
+            contexto = ContextoAjuda(menu->menuAction());
+        const ComandoEmCurso emCurso(contexto);
         acao();
     }
     if (m_entradas.value(comando).atualizaDepois) ControlaBotoes();
