@@ -1,13 +1,14 @@
 // The commands of the kova tool, each run as a whole process, on a generated
-// declaration of 10 establishments: analisar and importar --todos of its files,
-// verificar and gravar of the stored declaration. Each command's processor time
+// declaration of 10 establishments: analisar, consultar and importar --todos of
+// its files, verificar and gravar of the stored declaration. Each command's processor time
 // (user + system) is printed as a ratio to two anchors measured in the same run:
 //   carga  - the sqlite3 shell loading the same type-2 records, cut into
 //            BD8Vinc's 90 columns, with ".import" into the same table definition;
 //   SELECT - sqlite3 kova.db "SELECT * FROM BD8Vinc" after the import.
 // and with its peak memory. Targets: analisar and importar <= 1.5x carga,
-// verificar <= 2x SELECT, gravar <= 2x SELECT + the check (verificar), every
-// command under 150 MB, the whole chain under 4 minutes.
+// consultar <= 1.5x carga (its text printed whole), verificar <= 2x SELECT,
+// gravar <= 2x SELECT + the check (verificar), every command under 150 MB, the
+// whole chain under 4 minutes.
 //
 // A file holds at most 999,999 records (six-digit sequence): the generator
 // splits a larger declaration as the writer does. Drive C: numbers at most 99
@@ -426,6 +427,12 @@ void mede(qint64 vinculos)
         for (const QString &a : d.arquivos) m += roda(kova, {QStringLiteral("analisar"), a}, nulo, erros);
         return m;
     }, cargas);
+    // The consultation of each file, its whole text printed (to /dev/null).
+    const Pareada consultar = pareada(vezes, carga, [&] {
+        Medida m;
+        for (const QString &a : d.arquivos) m += roda(kova, {QStringLiteral("consultar"), a}, nulo, erros);
+        return m;
+    }, cargas);
     // Each import starts from the database as it was before the first one.
     const QString banco = pasta + QStringLiteral("/DADOS/kova.db"), antes = pasta + QStringLiteral("/antes.db");
     QFile::remove(antes);
@@ -528,6 +535,7 @@ void mede(qint64 vinculos)
     std::printf("  (razões: mediana das razões de cada execução à da âncora feita logo antes)\n");
     std::printf("  %-36s %8s %8s %8s %-7s %9s\n", "comando", "CPU s", "parede s", "razão", "âncora", "pico");
     mostra("kova analisar", analisar.comando, analisar.razao, "carga", 1.5);
+    mostra("kova consultar", consultar.comando, consultar.razao, "carga", 1.5);
     mostra("kova importar --todos", importar.comando, importar.razao, "carga", 1.5);
     mostra("kova verificar", verificar, verificacao.razao, "SELECT", 2.0);
     if (recusa.parede > 0)

@@ -110,12 +110,13 @@ void TstConsultaJanelas::percorreArquivo()
                 QVERIFY(!botao(w03, "bbAnterior")->isEnabled());
                 passos << QStringLiteral("03");
                 quandoAberta([&](QWidget *w04) {
-                    auto *grade = w04->findChild<QTableWidget *>(QStringLiteral("grdVinculos"));
-                    QCOMPARE(grade->horizontalHeaderItem(0)->text(), QStringLiteral("PIS/PASEP"));
+                    const QAbstractItemModel *grade = w04->findChild<QTableView *>(QStringLiteral("grdVinculos"))->model();
+                    const auto texto = [grade](int l, int c) { return grade->index(l, c).data().toString(); };
+                    QCOMPARE(grade->headerData(0, Qt::Horizontal).toString(), QStringLiteral("PIS/PASEP"));
                     QCOMPARE(grade->rowCount(), 3);
-                    QVERIFY(grade->item(0, 0)->text() < grade->item(1, 0)->text());
+                    QVERIFY(texto(0, 0) < texto(1, 0));
                     w04->findChild<QRadioButton *>(QStringLiteral("rbNome"))->click();
-                    QVERIFY(grade->item(0, 1)->text() < grade->item(2, 1)->text());
+                    QVERIFY(texto(0, 1) < texto(1, 1) && texto(1, 1) < texto(2, 1));
                     passos << QStringLiteral("04");
                     quandoAberta([&](QWidget *w05) {
                         QCOMPARE(w05->windowTitle(), QStringLiteral("Consulta Empregados/Servidores"));

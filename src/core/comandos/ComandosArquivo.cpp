@@ -165,8 +165,7 @@ int Consultar(const QStringList &argumentos)
         escreve(stderr, QStringLiteral("Consulta interrompida."));
         saida = kSaidaInterrompida;
     } else {
-        const QStringList texto = TextoConsulta(db, filtra ? &escolhido : nullptr);
-        for (const QString &l : texto) escreve(stdout, l);
+        TextoConsulta(db, filtra ? &escolhido : nullptr, [](const QString &l) { escreve(stdout, l); });
         saida = kSaidaCorreta;
     }
     EncerraConsulta(db);

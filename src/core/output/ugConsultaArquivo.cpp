@@ -2,6 +2,7 @@
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
 #include "data/EstabelecimentoEscolhido.h"
 #include "data/TabelasTrabalho.h"
 #include "import/ugAnaliseEstrutura.h"
@@ -9,6 +10,8 @@
 #include "rules/TabelasReferencia.h"
 
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace kova {
 
@@ -50,23 +53,48 @@ QList<QSqlRecord> EstabelecimentosConsultados(QSqlDatabase db)
     return linhas(executa(db, QStringLiteral("SELECT * FROM Te8emp ORDER BY CAST(NuSequencialRegistro AS INTEGER)")));
 }
 
-QList<QSqlRecord> VinculosConsultados(QSqlDatabase db, const QSqlRecord &e, OrdemVinculosConsulta ordem)
+namespace {
+
+// The staged links of one establishment: its year, number and prefix bound in
+// that order (no prefix bound when the establishment has none).
+QString selecaoVinculos(const QString &colunas, bool semPrefixo, OrdemVinculosConsulta ordem)
+{
+    return QStringLiteral("SELECT ") + colunas
+           + QStringLiteral(" FROM Te8vinc WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND ")
+           + (semPrefixo ? QStringLiteral("(NuPrefixoEstabelecimento IS NULL OR TRIM(NuPrefixoEstabelecimento) = '')")
+                         : QStringLiteral("NuPrefixoEstabelecimento = ?"))
+           + (ordem == OrdemVinculosConsulta::Pis ? QStringLiteral(" ORDER BY CoPisPasepEmpregado, DaAdmissaoEmpregado")
+                                                  : QStringLiteral(" ORDER BY NoEmpregado, CoPisPasepEmpregado"));
+}
+
+void executaSelecao(CursorLeitura &c, const QSqlRecord &e)
+{
+    QStringList valores{e.value(QStringLiteral("AnBase")).toString(), e.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString()};
+    if (!CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty())
+        valores << e.value(QStringLiteral("NuPrefixoEstabelecimento")).toString();
+    c.executaLista(valores);
+}
+
+}  // namespace
+
+QList<qint64> ChavesVinculosConsultados(QSqlDatabase db, const QSqlRecord &e, OrdemVinculosConsulta ordem)
 {
     if (!existeTabela(db, QStringLiteral("Te8vinc"))) return {};
-    const QString prefixo = CampoConsulta(e, "NuPrefixoEstabelecimento");
-    QString sql = QStringLiteral("SELECT * FROM Te8vinc WHERE AnBase = ? AND CoCgcCeiEstabelecimento = ? AND ");
-    sql += prefixo.isEmpty() ? QStringLiteral("(NuPrefixoEstabelecimento IS NULL OR TRIM(NuPrefixoEstabelecimento) = '')")
-                             : QStringLiteral("NuPrefixoEstabelecimento = ?");
-    sql += ordem == OrdemVinculosConsulta::Pis ? QStringLiteral(" ORDER BY CoPisPasepEmpregado, DaAdmissaoEmpregado")
-                                               : QStringLiteral(" ORDER BY NoEmpregado, CoPisPasepEmpregado");
+    CursorLeitura c(db, selecaoVinculos(QStringLiteral("rowid"),
+                                        CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty(), ordem));
+    executaSelecao(c, e);
+    QList<qint64> r;
+    while (c.proxima()) r.append(c.texto(0).toLongLong());
+    return r;
+}
+
+QSqlRecord VinculoConsultado(QSqlDatabase db, qint64 chave, const QString &colunas)
+{
     QSqlQuery q(db);
-    leituraSequencial(q);
-    q.prepare(sql);
-    q.addBindValue(e.value(QStringLiteral("AnBase")));
-    q.addBindValue(e.value(QStringLiteral("CoCgcCeiEstabelecimento")));
-    if (!prefixo.isEmpty()) q.addBindValue(e.value(QStringLiteral("NuPrefixoEstabelecimento")));
-    if (!q.exec()) return {};
-    return linhas(std::move(q));
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM Te8vinc WHERE rowid = ?"))) return {};
+    q.addBindValue(chave);
+    return q.exec() && q.next() ? q.record() : QSqlRecord();
 }
 
 // --- What the consultation shows ------------------------------------------------
@@ -163,20 +191,46 @@ QString NaturezaJuridicaConsulta(const QString &codigo)
 
 namespace {
 
-void linha(QStringList &r, const QString &rotulo, const QString &valor)
+using Escreve = std::function<void(const QString &)>;
+
+void linha(const Escreve &r, const QString &rotulo, const QString &valor)
 {
-    if (!valor.trimmed().isEmpty()) r << QStringLiteral("  ") + AjustaDireita(rotulo + u':', 30) + valor;
+    if (!valor.trimmed().isEmpty()) r(QStringLiteral("  ") + AjustaDireita(rotulo + u':', 30) + valor);
 }
+
+// The links of one staged establishment by PIS, only the columns printed,
+// read forward: one row in memory at a time.
+class VinculosImpressos {
+public:
+    explicit VinculosImpressos(QSqlDatabase db)
+        : m_comPrefixo(db, sql(false)), m_semPrefixo(db, sql(true))
+    {
+    }
+    CursorLeitura &abre(const QSqlRecord &e)
+    {
+        CursorLeitura &c = CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty() ? m_semPrefixo : m_comPrefixo;
+        executaSelecao(c, e);
+        return c;
+    }
+    enum Coluna { Pis, Admissao, Nome, Cbo, Salario };
+
+private:
+    static QString sql(bool semPrefixo)
+    {
+        return selecaoVinculos(QStringLiteral("CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado, CoCbo, VaSalContratualEmpregado"),
+                               semPrefixo, OrdemVinculosConsulta::Pis);
+    }
+    CursorLeitura m_comPrefixo, m_semPrefixo;
+};
 
 }  // namespace
 
-QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente)
+void TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente, const Escreve &r)
 {
-    QStringList r;
     ExibicaoCampos x;
     const QSqlRecord resp = ResponsavelConsultado(db);
     auto c = [](const QSqlRecord &rr, const char *campo) { return CampoConsulta(rr, campo); };
-    r << QStringLiteral("Dados do Responsável");
+    r(QStringLiteral("Dados do Responsável"));
     linha(r, QStringLiteral("Inscrição"), InscricaoConsulta(c(resp, "CoCgcCeiResponsavel"), c(resp, "InInscrResponsavel")));
     linha(r, QStringLiteral("Nome/Razão social"), c(resp, "NoResponsavelArquivo"));
     linha(r, QStringLiteral("Telefone"), TelefoneConsulta(c(resp, "NuFoneDDD"), c(resp, "NuFoneAssinante")));
@@ -195,12 +249,14 @@ QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somen
     linha(r, QStringLiteral("Data da retificação"), DataConsulta(c(resp, "DaRetificacao")));
     const bool antecipacao = resp.value(QStringLiteral("InAntecipacao")).toBool();
 
+    std::optional<VinculosImpressos> leitura;
+    if (existeTabela(db, QStringLiteral("Te8vinc"))) leitura.emplace(db);
     for (const QSqlRecord &e : EstabelecimentosConsultados(db)) {
         if (somente && (c(e, "CoCgcCeiEstabelecimento") != somente->inscricao || c(e, "NuPrefixoEstabelecimento") != somente->prefixo))
             continue;
-        r << QString();
-        r << QStringLiteral("Estabelecimento ") + InscricaoConsulta(c(e, "CoCgcCeiEstabelecimento"), c(e, "InInscrEstabelecimento"))
-                 + QStringLiteral(" prefixo ") + c(e, "NuPrefixoEstabelecimento");
+        r(QString());
+        r(QStringLiteral("Estabelecimento ") + InscricaoConsulta(c(e, "CoCgcCeiEstabelecimento"), c(e, "InInscrEstabelecimento"))
+          + QStringLiteral(" prefixo ") + c(e, "NuPrefixoEstabelecimento"));
         linha(r, QStringLiteral("Razão social"), c(e, "NoRazaoEstabelecimento"));
         linha(r, QStringLiteral("Declaração"), TextoAnoDeclaracao(antecipacao, c(e, "AnBase")));
         linha(r, QStringLiteral("Tipo"), TextoTipoKova(c(e, "InKovaNegEstabelecimento")));
@@ -218,7 +274,7 @@ QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somen
         linha(r, QStringLiteral("Encerramento"), TextoEncerramento(c(e, "InEncerramentoAtividade"), c(e, "DaEncerramentoAtividade")));
         linha(r, QStringLiteral("PAT"), TextoPat(c(e, "InParticipaPAT")));
         linha(r, QStringLiteral("Vínculos"), QString::number(ValorInteiro(c(e, "NuVinculosEstabelecimento"))));
-        const QList<QSqlRecord> vinculos = VinculosConsultados(db, e, OrdemVinculosConsulta::Pis);
+        if (!leitura) continue;
         // Columns as wide as their fields: the name's 52 characters, the CBO
         // with its mask, the salary aligned on the right under its heading.
         const auto colunas = [](const QString &pis, const QString &admissao, const QString &nome, const QString &cbo,
@@ -226,15 +282,17 @@ QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somen
             return QStringLiteral("  ") + AjustaDireita(pis, 16) + AjustaDireita(admissao, 12) + AjustaDireita(nome, 54)
                    + AjustaDireita(cbo, 9) + salario.rightJustified(18);
         };
-        if (!vinculos.isEmpty())
-            r << colunas(QStringLiteral("PIS/PASEP"), QStringLiteral("Admissão"), QStringLiteral("Nome"), QStringLiteral("CBO"),
-                         QStringLiteral("Salário contratual"));
-        for (const QSqlRecord &v : vinculos)
-            r << colunas(x.exibe(QStringLiteral("CoPisPasepEmpregado"), c(v, "CoPisPasepEmpregado")),
-                         DataConsulta(c(v, "DaAdmissaoEmpregado")), c(v, "NoEmpregado"),
-                         x.exibe(QStringLiteral("CoCbo"), c(v, "CoCbo")), ExibeValor(c(v, "VaSalContratualEmpregado")));
+        CursorLeitura &v = leitura->abre(e);
+        const auto t = [&v](int i) { return v.texto(i).trimmed(); };
+        for (bool primeiro = true; v.proxima(); primeiro = false) {
+            if (primeiro)
+                r(colunas(QStringLiteral("PIS/PASEP"), QStringLiteral("Admissão"), QStringLiteral("Nome"), QStringLiteral("CBO"),
+                          QStringLiteral("Salário contratual")));
+            using C = VinculosImpressos;
+            r(colunas(x.exibe(QStringLiteral("CoPisPasepEmpregado"), t(C::Pis)), DataConsulta(t(C::Admissao)), t(C::Nome),
+                      x.exibe(QStringLiteral("CoCbo"), t(C::Cbo)), ExibeValor(t(C::Salario))));
+        }
     }
-    return r;
 }
 
 }  // namespace kova

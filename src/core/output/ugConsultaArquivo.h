@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kova {
 
 class TAnaliseEstrutura;
@@ -32,9 +34,13 @@ QSqlRecord ResponsavelConsultado(QSqlDatabase db);
 // The establishments in file order.
 QList<QSqlRecord> EstabelecimentosConsultados(QSqlDatabase db);
 enum class OrdemVinculosConsulta { Pis, Nome };
-// The links of one staged establishment (its year, number and prefix; a blank
-// prefix matches links without one), by PIS or by name.
-QList<QSqlRecord> VinculosConsultados(QSqlDatabase db, const QSqlRecord &estabelecimento, OrdemVinculosConsulta ordem);
+// The keys (rowid) of the staged links of one establishment (its year, number
+// and prefix; a blank prefix matches links without one), by PIS or by name:
+// read forward, one number a link, the rows themselves left where they are.
+QList<qint64> ChavesVinculosConsultados(QSqlDatabase db, const QSqlRecord &estabelecimento, OrdemVinculosConsulta ordem);
+// The columns `colunas` ("*": all) of the staged link of key `chave`; an
+// empty record when there is none.
+QSqlRecord VinculoConsultado(QSqlDatabase db, qint64 chave, const QString &colunas = QStringLiteral("*"));
 
 // --- What the consultation shows ------------------------------------------------
 
@@ -60,7 +66,9 @@ QString NaturezaJuridicaConsulta(const QString &codigo);
 
 // The readable view of the staged file that `kova consultar` prints: the
 // responsible person, then each establishment (all, or the one chosen) with
-// its links by PIS.
-QStringList TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente = nullptr);
+// its links by PIS. Each line goes to `escreve` as soon as it is made; the
+// links are read one at a time, so memory does not grow with them.
+void TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente,
+                   const std::function<void(const QString &)> &escreve);
 
 }  // namespace kova

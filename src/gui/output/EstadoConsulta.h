@@ -20,7 +20,7 @@ struct EstadoConsulta {
     QSqlRecord responsavel;
     QList<QSqlRecord> estabelecimentos;
     int estabelecimento = 0;          // current row of `estabelecimentos`
-    QList<QSqlRecord> vinculos;       // of the current establishment, in the chosen order
+    QList<qint64> vinculos;           // keys of the current establishment's staged links, in the chosen order
     int vinculo = 0;
     bool fechar = false;              // "&Fechar": every window of the chain closes
 };

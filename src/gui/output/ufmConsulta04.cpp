@@ -5,14 +5,68 @@
 #include "data/BancoDados.h"
 #include "reports/udmRaveRelatorios.h"
 
+#include <QAbstractTableModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace kova {
+
+// The links of the grid: only the keys of the staged rows, in the chosen
+// order; a row's columns are read when the grid shows it and kept for the
+// rows seen last, so an establishment of any size costs one number a link.
+class ModeloVinculos final : public QAbstractTableModel {
+public:
+    ModeloVinculos(EstadoConsulta &estado, QObject *pai) : QAbstractTableModel(pai), m_estado(estado) {}
+
+    void recarrega(OrdemVinculosConsulta ordem)
+    {
+        beginResetModel();
+        m_linhas.clear();
+        m_estado.vinculos = ChavesVinculosConsultados(sessao(), m_estado.estabelecimentos.value(m_estado.estabelecimento), ordem);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_estado.vinculos.size()); }
+    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(std::size(kTitulos)); }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < columnCount())
+            return QString::fromUtf8(kTitulos[secao]);
+        return {};
+    }
+    QVariant data(const QModelIndex &i, int papel) const override
+    {
+        if (!i.isValid() || (papel != Qt::DisplayRole && papel != Qt::ToolTipRole)) return {};
+        return linha(i.row()).value(i.column());
+    }
+
+private:
+    static constexpr const char *kTitulos[] = {"PIS/PASEP", "Nome", "Admissão", "CBO", "Desligamento"};
+    static constexpr int kGuardadas = 1000;   // rows kept shown (a few screens)
+
+    const QStringList &linha(int n) const
+    {
+        if (auto it = m_linhas.constFind(n); it != m_linhas.cend()) return *it;
+        if (m_linhas.size() >= kGuardadas) m_linhas.clear();
+        const QSqlRecord v = VinculoConsultado(sessao(), m_estado.vinculos.value(n),
+                                               QStringLiteral("CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado, "
+                                                              "CoCbo, DaDesligamentoEmpregado"));
+        return *m_linhas.insert(
+            n, {m_exibicao.exibe(QStringLiteral("CoPisPasepEmpregado"), CampoConsulta(v, "CoPisPasepEmpregado")),
+                CampoConsulta(v, "NoEmpregado"), DataConsulta(CampoConsulta(v, "DaAdmissaoEmpregado")),
+                m_exibicao.exibe(QStringLiteral("CoCbo"), CampoConsulta(v, "CoCbo")),
+                m_exibicao.exibe(QStringLiteral("DaDesligamentoEmpregado"), CampoConsulta(v, "DaDesligamentoEmpregado"))});
+    }
+
+    EstadoConsulta &m_estado;
+    mutable QHash<int, QStringList> m_linhas;
+    mutable ExibicaoCampos m_exibicao;
+};
 
 TfmConsulta04::TfmConsulta04(EstadoConsulta &estado, QWidget *parent)
     : JanelaConsulta(estado, QStringLiteral("Consulta Arquivo Kova - Seleção de Empregados/Servidores"), parent)
@@ -30,9 +84,15 @@ TfmConsulta04::TfmConsulta04(EstadoConsulta &estado, QWidget *parent)
     lo->addWidget(m_nome);
     lo->addStretch(1);
     raiz->addWidget(ordem);
-    m_grade = GradeConsulta(this, "grdVinculos",
-                            {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
-                             QStringLiteral("CBO"), QStringLiteral("Desligamento")});
+    m_grade = new QTableView(this);
+    m_grade->setObjectName(QStringLiteral("grdVinculos"));
+    m_modelo = new ModeloVinculos(estado, m_grade);
+    m_grade->setModel(m_modelo);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->verticalHeader()->setVisible(false);
+    m_grade->horizontalHeader()->setStretchLastSection(true);
     raiz->addWidget(m_grade, 1);
     auto *botoes = new QHBoxLayout;
     m_consultar = botao(QStringLiteral("&Consultar"), "bbConsultar");
@@ -50,7 +110,7 @@ TfmConsulta04::TfmConsulta04(EstadoConsulta &estado, QWidget *parent)
         if (ligado) carrega();
     });
     connect(m_consultar, &QPushButton::clicked, this, &TfmConsulta04::consultar);
-    connect(m_grade, &QTableWidget::cellDoubleClicked, this, &TfmConsulta04::consultar);
+    connect(m_grade, &QTableView::doubleClicked, this, &TfmConsulta04::consultar);
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(fechar, &QPushButton::clicked, this, [this] { fecharTudo(); });
     carrega();
@@ -59,27 +119,22 @@ TfmConsulta04::TfmConsulta04(EstadoConsulta &estado, QWidget *parent)
 
 void TfmConsulta04::carrega()
 {
-    EstadoConsulta &e = estado();
-    e.vinculos = VinculosConsultados(sessao(), e.estabelecimentos.value(e.estabelecimento),
-                                     m_nome->isChecked() ? OrdemVinculosConsulta::Nome : OrdemVinculosConsulta::Pis);
-    ExibicaoCampos x;
-    QList<QStringList> linhas;
-    for (const QSqlRecord &v : e.vinculos)
-        linhas << QStringList{x.exibe(QStringLiteral("CoPisPasepEmpregado"), CampoConsulta(v, "CoPisPasepEmpregado")),
-                              CampoConsulta(v, "NoEmpregado"), DataConsulta(CampoConsulta(v, "DaAdmissaoEmpregado")),
-                              x.exibe(QStringLiteral("CoCbo"), CampoConsulta(v, "CoCbo")),
-                              x.exibe(QStringLiteral("DaDesligamentoEmpregado"), CampoConsulta(v, "DaDesligamentoEmpregado"))};
-    PreencheGrade(m_grade, linhas);
-    m_consultar->setEnabled(!linhas.isEmpty());
+    m_modelo->recarrega(m_nome->isChecked() ? OrdemVinculosConsulta::Nome : OrdemVinculosConsulta::Pis);
+    // The widths from the rows on screen (the header reads at most its precision's rows).
+    m_grade->resizeColumnsToContents();
+    const bool vazio = m_modelo->rowCount() == 0;
+    if (!vazio) m_grade->setCurrentIndex(m_modelo->index(0, 0));
+    m_consultar->setEnabled(!vazio);
 }
 
 void TfmConsulta04::consultar()
 {
-    if (m_grade->currentRow() < 0) return;
-    estado().vinculo = m_grade->currentRow();
+    const int atual = m_grade->currentIndex().row();
+    if (atual < 0) return;
+    estado().vinculo = atual;
     TfmConsulta05 janela(estado(), this);
     abre(janela);
-    if (!estado().fechar) m_grade->setCurrentCell(estado().vinculo, 0);
+    if (!estado().fechar) m_grade->setCurrentIndex(m_modelo->index(estado().vinculo, 0));
 }
 
 }  // namespace kova

@@ -5,7 +5,7 @@
 #include "EstadoConsulta.h"
 
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace kova {
 
@@ -13,12 +13,13 @@ class TfmConsulta04 final : public JanelaConsulta {
     Q_OBJECT
 public:
     TfmConsulta04(EstadoConsulta &estado, QWidget *parent = nullptr);
-    QTableWidget *grade() const { return m_grade; }
+    QTableView *grade() const { return m_grade; }
 
 private:
     void carrega();
     void consultar();
-    QTableWidget *m_grade;
+    QTableView *m_grade;
+    class ModeloVinculos *m_modelo;
     QRadioButton *m_pis, *m_nome;
     QPushButton *m_consultar;
 };

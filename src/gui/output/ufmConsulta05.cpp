@@ -1,6 +1,7 @@
 #include "ufmConsulta05.h"
 
 #include "data/Auxiliares.h"
+#include "data/BancoDados.h"
 #include "reports/udmRaveRelatorios.h"
 #include "rules/TabelasReferencia.h"
 
@@ -196,7 +197,8 @@ void TfmConsulta05::mostra()
 {
     EstadoConsulta &e = estado();
     e.vinculo = qBound(0, e.vinculo, int(e.vinculos.size()) - 1);
-    MostraCampos(m_campos, e.vinculos.value(e.vinculo));
+    // The link's whole row, read as it is shown.
+    MostraCampos(m_campos, e.vinculos.isEmpty() ? QSqlRecord() : VinculoConsultado(sessao(), e.vinculos.at(e.vinculo)));
     m_anterior->setEnabled(e.vinculo > 0);
     m_proximo->setEnabled(e.vinculo < e.vinculos.size() - 1);
     m_paginas->setCurrentIndex(0);
