@@ -1,14 +1,18 @@
 // The commands of the kova tool, each run as a whole process, on a generated
 // declaration of 10 establishments: analisar, consultar and importar --todos of
-// its files, verificar and gravar of the stored declaration. Each command's processor time
-// (user + system) is printed as a ratio to two anchors measured in the same run:
-//   carga  - the sqlite3 shell loading the same type-2 records, cut into
-//            BD8Vinc's 90 columns, with ".import" into the same table definition;
-//   SELECT - sqlite3 kova.db "SELECT * FROM BD8Vinc" after the import.
-// and with its peak memory. Targets: analisar and importar <= 1.5x carga,
-// consultar <= 1.5x carga (its text printed whole), verificar <= 2x SELECT,
-// gravar <= 2x SELECT + the check (verificar), every command under 150 MB, the
-// whole chain under 4 minutes.
+// its files, verificar and gravar of the stored declaration. Each command's
+// processor time (user + system) is printed as a ratio to anchors measured in
+// the same run:
+//   carga    - the sqlite3 shell loading the same type-2 records, cut into
+//              BD8Vinc's 90 columns, with ".import" into the same table definition;
+//   SELECT   - sqlite3 kova.db "SELECT * FROM BD8Vinc" after the import;
+//   achados  - for a check with findings: SELECT, plus the sqlite3 shell
+//              inserting as many rows into a table of the findings' definition,
+//              plus cat of a listing of the same size;
+// and with its peak memory. Targets: analisar <= 1.3x carga, consultar <= 1.5x
+// carga (its whole text printed), importar <= 1.2x carga, verificar <= 1.5x
+// SELECT (1.5x achados with findings), gravar <= 1.5x SELECT beyond the check
+// (verificar), every command under 60 MB, the whole chain under 4 minutes.
 //
 // A file holds at most 999,999 records (six-digit sequence): the generator
 // splits a larger declaration as the writer does. Drive C: numbers at most 99
@@ -18,7 +22,7 @@
 //   bench_comandos [VINCULOS]...        (default 100000; e.g. 100000 1000000)
 // The declaration is sound (its unions are in the shipped tables); with
 // BENCH_ACHADOS=1 every link carries a union the tables lack, so the check
-// records and lists two warnings per link.
+// records and lists two warnings per link, and the PIS numbers come in no order.
 #include "data/BancoDados.h"
 #include "data/Esquema.h"
 #include "data/Instalacao.h"
@@ -30,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -64,11 +69,15 @@ QString cnpjEstabelecimento(int i)
     return {};
 }
 
-// A valid PIS from a running number.
+// A valid PIS from a running number: in order, or (with BENCH_ACHADOS, as a
+// payroll file brings them) scattered, each number still drawn once.
 QString pis(qint64 &semente)
 {
+    static const bool espalhados = qEnvironmentVariableIsSet("BENCH_ACHADOS");
     for (;;) {
-        const QString base = QStringLiteral("12") + z(semente++ % 100000000, 8);
+        const qint64 n = semente++ % 100000000;
+        // Times an odd number prime to 10, modulo 10^8: one number for one number.
+        const QString base = QStringLiteral("12") + z(espalhados ? (n * 48271 + 12345) % 100000000 : n, 8);
         for (int d = 0; d < 10; ++d) {
             const QString p = base + QChar(QLatin1Char(char('0' + d)));
             if (PisValido(p)) return p;
@@ -362,10 +371,11 @@ Medida medianaDe(std::vector<Medida> r)
     return r.empty() ? Medida{} : r[r.size() / 2];
 }
 
+// Every command under 60 MB besides its own ratio.
 void mostra(const char *nome, const Medida &m, double razao, const char *nomeAncora, double meta)
 {
     std::printf("  %-36s %8.2f %8.2f %7.2fx %-7s %6ld MB  saída %d  %s\n", nome, m.cpu, m.parede, razao, nomeAncora,
-                m.picoMb, m.saida, (razao <= meta && m.picoMb < 150) ? "meta atingida" : "FORA DA META");
+                m.picoMb, m.saida, (razao <= meta && m.picoMb < 60) ? "meta atingida" : "FORA DA META");
 }
 
 void mede(qint64 vinculos)
@@ -477,6 +487,7 @@ void mede(qint64 vinculos)
         [&] { return roda(kova, {QStringLiteral("verificar")}, achados, erros); }, selects);
     const Medida &verificar = verificacao.comando;
     const Medida select = medianaDe(selects), cargaMediana = medianaDe(cargas);
+    qint64 nAchados = 0;
     {
         // What the check found, by code (the declaration is meant to be nearly sound).
         QFile f(achados);
@@ -494,8 +505,43 @@ void mede(qint64 vinculos)
         for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it)
             std::printf("; %s x%lld", it.key().constData(), static_cast<long long>(it.value()));
         std::printf("\n");
-        f.remove();
+        nAchados = total;
     }
+    // Anchor 3, for a check with findings: SELECT, plus the sqlite3 shell inserting
+    // as many rows into a table of the findings' definition (one statement), plus
+    // cat of a listing of the same size.
+    Medida ancoraAchados;
+    if (nAchados > 0) {
+        const QString db = pasta + QStringLiteral("/achados.db"), sql = pasta + QStringLiteral("/achados.sql");
+        std::vector<Medida> insercoes, cats;
+        for (int i = 0; i < vezes; ++i) {
+            QFile::remove(db);
+            roda(sqlite3, {db, sqlCriaTabela(*tabelaPorNome(QStringLiteral("Te8ErrWa")))}, nulo, erros);
+            QFile script(sql);
+            if (!script.open(QIODevice::WriteOnly)) qFatal("cannot write the findings script");
+            script.write(QStringLiteral(
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO Te8ErrWa (errwar, inscricao, tipoinscricao, prefixo, tiporegistro, retorno, "
+                             "razaosocial, copispasep, noempregado, DaAdmissao, usoempresa, lbl, Conteudo, Sequencial) "
+                             "SELECT 'war', '11222333000181', '1', '01', '2', '3688', 'EMPRESA MODELO 1 LTDA', "
+                             "substr('12' || (100000000 + i), 1, 11), 'TRABALHADOR ' || i || ' DA SILVA', '01011995', "
+                             "'', 'CSin', '11444777000161', substr('000000' || i, -6) FROM n;\n")
+                             .arg(nAchados)
+                             .toUtf8());
+            script.close();
+            insercoes.push_back(roda(sqlite3, {db, QStringLiteral(".read ") + sql}, nulo, erros));
+            cats.push_back(roda(QStringLiteral("/bin/cat"), {achados}, nulo, erros));
+        }
+        const Medida insercao = medianaDe(insercoes), cat = medianaDe(cats);
+        ancoraAchados.cpu = select.cpu + insercao.cpu + cat.cpu;
+        std::printf("Âncora dos achados (CPU): SELECT %.2f s + sqlite3 INSERT de %lld linhas em Te8ErrWa %.2f s + cat da "
+                    "listagem (%lld MB) %.2f s = %.2f s\n",
+                    select.cpu, static_cast<long long>(nAchados), insercao.cpu,
+                    static_cast<long long>(QFileInfo(achados).size() / 1000000), cat.cpu, ancoraAchados.cpu);
+        QFile::remove(db);
+        QFile::remove(sql);
+    }
+    QFile::remove(achados);
 
     // The whole declaration on drive C: in one run; when the protocol cannot number
     // its files it is refused, and written in parts of establishments.
@@ -534,19 +580,22 @@ void mede(qint64 vinculos)
                 static_cast<long long>(d.vinculos), cargaMediana.cpu, cargaMediana.picoMb, select.cpu);
     std::printf("  (razões: mediana das razões de cada execução à da âncora feita logo antes)\n");
     std::printf("  %-36s %8s %8s %8s %-7s %9s\n", "comando", "CPU s", "parede s", "razão", "âncora", "pico");
-    mostra("kova analisar", analisar.comando, analisar.razao, "carga", 1.5);
+    mostra("kova analisar", analisar.comando, analisar.razao, "carga", 1.3);
     mostra("kova consultar", consultar.comando, consultar.razao, "carga", 1.5);
-    mostra("kova importar --todos", importar.comando, importar.razao, "carga", 1.5);
-    mostra("kova verificar", verificar, verificacao.razao, "SELECT", 2.0);
+    mostra("kova importar --todos", importar.comando, importar.razao, "carga", 1.2);
+    if (nAchados > 0)
+        mostra("kova verificar", verificar, ancoraAchados.cpu > 0 ? verificar.cpu / ancoraAchados.cpu : 0, "achados", 1.5);
+    else
+        mostra("kova verificar", verificar, verificacao.razao, "SELECT", 1.5);
     if (recusa.parede > 0)
         std::printf("  %-36s %8.2f %8.2f  recusada inteira (saída %d, %d arquivos deixados)\n", "kova gravar --unidade C",
                     recusa.cpu, recusa.parede, recusa.saida, gravados);
     const QByteArray nomeGravar = QStringLiteral("kova gravar --unidade C (%1 parte%2)")
                                       .arg(partes).arg(partes > 1 ? QStringLiteral("s") : QString()).toUtf8();
     mostra(nomeGravar.constData(), gravacao, select.cpu > 0 ? gravacao.cpu / select.cpu : 0, "SELECT",
-           2.0 + verificacao.razao);
+           1.5 + verificacao.razao);
     // The parts check their own establishments: together, the declaration once.
-    std::printf("  gravar: %d arquivos; (gravar - verificar) / SELECT = %.2f (meta: até 2)\n", arquivosC,
+    std::printf("  gravar: %d arquivos; (gravar - verificar) / SELECT = %.2f (meta: até 1,5)\n", arquivosC,
                 select.cpu > 0 ? (gravacao.cpu - verificar.cpu) / select.cpu : 0.0);
     const double cadeia = analisar.comando.parede + importar.comando.parede + verificar.parede + gravacao.parede + recusa.parede;
     std::printf("  cadeia analisar + importar + verificar + gravar: %.0f s de relógio (meta: menos de 240 s)\n", cadeia);

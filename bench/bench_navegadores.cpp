@@ -1,7 +1,9 @@
-// The browsers and the link window over an establishment with 10,000 links:
-// the list refreshed for each keystroke typed in the search boxes, and the
-// opening of a link window. Targets: 50 ms a keystroke, 100 ms an opening.
+// The browsers and the link window over an establishment with many links
+// (bench_navegadores [VINCULOS], default 100,000): the list refreshed for each
+// keystroke typed in the search boxes, and the opening of a link window.
+// Targets: 50 ms a keystroke, 100 ms an opening, whatever the size.
 #include "data/BancoDados.h"
+#include "data/Esquema.h"
 #include "data/Instalacao.h"
 #include "data/UdmPLKova.h"
 #include "entry/Contextos.h"
@@ -22,8 +24,10 @@ using namespace kova;
 namespace {
 
 const ChaveEstabelecimento kEstab{QStringLiteral("2007"), QStringLiteral("11444777000161"), QStringLiteral("00")};
-const int kVinculos = 10000;
+int g_vinculos = 100000;
 
+// One link saved as the window saves it, copied with other PIS numbers and
+// names; the establishment's counts written as after any change of its links.
 void povoa()
 {
     QSqlDatabase db = sessao();
@@ -37,17 +41,29 @@ void povoa()
     executa(db, QStringLiteral("PRAGMA synchronous = OFF"));
     RepositorioVinculo repo(db);
     RegistroCampos r = NovoVinculo();
-    for (int i = 0; i < kVinculos; ++i) {
-        r.insert(QStringLiteral("CoPisPasepEmpregado"),
-                 QStringLiteral("1%1").arg(qint64(i) * 7919 % 10000000000LL, 10, 10, QLatin1Char('0')));
-        r.insert(QStringLiteral("DaAdmissaoEmpregado"), QStringLiteral("01012006"));
-        r.insert(QStringLiteral("NoEmpregado"), QStringLiteral("%1 %2 %3")
-                                                   .arg(QLatin1String(nomes[i % 24]), QLatin1String(nomes[(i / 24) % 24]))
-                                                   .arg(i));
-        r.insert(QStringLiteral("CoNacionalidade"), QStringLiteral("10"));
-        r.insert(QStringLiteral("VaJaneiroEmpregado"), QStringLiteral("1.500,00"));
-        repo.GravaVinculo(FormaGravacaoVinculo(r, kEstab), std::nullopt);
+    r.insert(QStringLiteral("CoPisPasepEmpregado"), QStringLiteral("19999999999"));
+    r.insert(QStringLiteral("DaAdmissaoEmpregado"), QStringLiteral("01012006"));
+    r.insert(QStringLiteral("NoEmpregado"), QStringLiteral("MODELO"));
+    r.insert(QStringLiteral("CoNacionalidade"), QStringLiteral("10"));
+    r.insert(QStringLiteral("VaJaneiroEmpregado"), QStringLiteral("1.500,00"));
+    repo.GravaVinculo(FormaGravacaoVinculo(r, kEstab), std::nullopt);
+    QString nomesSql = QStringLiteral("CASE i % 24");
+    for (int k = 0; k < 24; ++k) nomesSql += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(QLatin1String(nomes[k]));
+    nomesSql += QStringLiteral(" END");
+    QStringList colunas, valores;
+    for (const QString &c : tabelaPorNome(QStringLiteral("BD8Vinc"))->nomesCampos()) {
+        colunas << c;
+        if (c == u"CoPisPasepEmpregado") valores << QStringLiteral("'1' || substr('0000000000' || ((i * 7919) % 10000000000), -10)");
+        else if (c == u"NoEmpregado") valores << QStringLiteral("(") + nomesSql + QStringLiteral(") || ' ' || i");
+        else valores << QStringLiteral("v.") + c;
     }
+    Transacao t(db);
+    executa(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO BD8Vinc (")
+                    + colunas.join(u',') + QStringLiteral(") SELECT ") + valores.join(u',')
+                    + QStringLiteral(" FROM n, BD8Vinc v WHERE v.CoPisPasepEmpregado = '19999999999'"),
+            {g_vinculos - 2});
+    repo.RecontaEstabelecimento(kEstab);
+    t.commit();
 }
 
 }  // namespace
@@ -56,6 +72,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (app.arguments().size() > 1) g_vinculos = qMax(2, app.arguments().at(1).toInt());
     QTemporaryDir pasta;
     qputenv("KOVA_HOME", pasta.path().toUtf8());
     InstalaSeNecessario();
@@ -93,7 +110,7 @@ int main(int argc, char **argv)
     digita(navegador.edNome(), QStringLiteral("MARIA JOAO"));
 
     // Opening a link window: the query by key, the counts, every control filled.
-    const QString pis = navegador.pisDaLinha(kVinculos / 2);
+    const QString pis = navegador.pisDaLinha(g_vinculos / 2);
     DadosContextoVinculo &v = ContextoVinculo();
     static_cast<DadosContextoEstabelecimento &>(v) = e;
     v.pis = pis;

@@ -135,6 +135,12 @@ ContagemVinculos RepositorioEstabelecimento::conta(const ChaveEstabelecimento &c
     return {dm.quContaEmpreg(c.anoBase, c.inscricao, c.prefixo), dm.quContaEstrang(c.anoBase, c.inscricao, c.prefixo)};
 }
 
+ContagemVinculos RepositorioEstabelecimento::contagemGuardada(const RegistroCampos &e)
+{
+    return {ValorInteiro(e.value(QStringLiteral("NuVinculosEstabelecimento")).trimmed()),
+            ValorInteiro(e.value(QStringLiteral("NuEstrangeirosEstabelec")).trimmed())};
+}
+
 int RepositorioEstabelecimento::apagaVinculos(const ChaveEstabelecimento &c)
 {
     QSqlQuery q = executa(m_db, QStringLiteral("DELETE FROM BD8Vinc") + kOndeChave, {c.anoBase, c.inscricao, c.prefixo});

@@ -37,6 +37,9 @@ public:
     void defineOpcaoAberta(const ChaveEstabelecimento &chave, const QString &marcador);
 
     ContagemVinculos conta(const ChaveEstabelecimento &chave) const;
+    // The counts as the establishment's row keeps them (every change of its
+    // links writes them there): no count of the links.
+    static ContagemVinculos contagemGuardada(const RegistroCampos &estabelecimento);
     // Deletes exactly the links of the key; returns how many.
     int apagaVinculos(const ChaveEstabelecimento &chave);
 

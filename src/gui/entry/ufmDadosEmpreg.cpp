@@ -936,7 +936,9 @@ void TfmDadosEmpreg::ambiente()
     m_amb.tipoInscricao = ctx.tipoInscricao;
     m_amb.inscricao = ctx.inscricao;
     m_amb.anoReferencia = AnoReferencia(ctx.anoBase, ctx.encerraAnoSeguinte);
-    m_amb.contagem = m_repo.ContaVinculos(m_estab);
+    // Kept in the establishment's row: the window opens in the same time
+    // whatever the number of links.
+    m_amb.contagem = RepositorioEstabelecimento::contagemGuardada(m_amb.estabelecimento);
     m_amb.repositorio = &m_repo;
 }
 
