@@ -94,6 +94,41 @@ void copiaLinhas(QSqlDatabase origem, QSqlDatabase destino, const Tabela &t)
     }
 }
 
+// The same copy by the database itself when the rows are in a database file
+// (this process's own tables): `arquivo` attached to the connection, one
+// INSERT ... SELECT a table. False when it cannot be attached (a server, a
+// transaction open on the connection): nothing was copied then.
+bool copiaAnexando(QSqlDatabase origem, const QString &arquivo, const QList<const Tabela *> &tabelas)
+{
+    if (origem.driverName() != u"QSQLITE") return false;
+    {
+        QSqlQuery anexa(origem);
+        anexa.prepare(QStringLiteral("ATTACH DATABASE ? AS kova_resultado"));
+        anexa.addBindValue(arquivo);
+        if (!anexa.exec()) return false;
+    }
+    try {
+        // A file nobody reads before it is complete: no journal.
+        executa(origem, QStringLiteral("PRAGMA kova_resultado.journal_mode = OFF"));
+        executa(origem, QStringLiteral("PRAGMA kova_resultado.synchronous = OFF"));
+        executa(origem, QStringLiteral("BEGIN"));
+        for (const Tabela *t : tabelas) {
+            const QString campos = t->nomesCampos().join(QStringLiteral(", "));
+            executa(origem, QStringLiteral("INSERT INTO kova_resultado.") + identificador(origem, QLatin1String(t->nome))
+                                + QStringLiteral(" (") + campos + QStringLiteral(") SELECT ") + campos
+                                + QStringLiteral(" FROM ") + identificador(origem, QLatin1String(t->nome))
+                                + QStringLiteral(" ORDER BY rowid"));
+        }
+        executa(origem, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(origem).exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery(origem).exec(QStringLiteral("DETACH DATABASE kova_resultado"));
+        throw;
+    }
+    executa(origem, QStringLiteral("DETACH DATABASE kova_resultado"));
+    return true;
+}
+
 }  // namespace
 
 QStringList TabelasResultado(Resultado r)
@@ -138,7 +173,9 @@ void PublicaResultado(QSqlDatabase db, Resultado r)
         removeRestos(final);
         QFile::remove(temporario);
         const QString conexao = nomeConexaoUnico("publica");
-        {
+        // The tables first; the rows by the database itself when it can, else row by row.
+        for (const bool linhas : {false, true}) {
+            if (linhas && copiaAnexando(db, temporario, tabelas)) break;
             QSqlDatabase destino = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
             destino.setDatabaseName(temporario);
             if (!destino.open()) throw ErroBanco::de(destino.lastError(), temporario);
@@ -148,17 +185,22 @@ void PublicaResultado(QSqlDatabase db, Resultado r)
                 executa(destino, QStringLiteral("PRAGMA journal_mode = OFF"));
                 executa(destino, QStringLiteral("PRAGMA synchronous = OFF"));
                 executa(destino, QStringLiteral("BEGIN"));
-                for (const QString &nome : TabelasResultado(r))
-                    executa(destino, sqlCriaTabela(*tabelaPorNome(nome)));
-                for (const Tabela *t : std::as_const(tabelas)) copiaLinhas(db, destino, *t);
+                if (!linhas)
+                    for (const QString &nome : TabelasResultado(r))
+                        executa(destino, sqlCriaTabela(*tabelaPorNome(nome)));
+                else
+                    for (const Tabela *t : std::as_const(tabelas)) copiaLinhas(db, destino, *t);
                 executa(destino, QStringLiteral("COMMIT"));
             } catch (...) {
                 destino.close();
+                destino = QSqlDatabase();
+                QSqlDatabase::removeDatabase(conexao);
                 throw;
             }
             destino.close();
+            destino = QSqlDatabase();
+            QSqlDatabase::removeDatabase(conexao);
         }
-        QSqlDatabase::removeDatabase(conexao);
         if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0)
             throw ErroDataBase(QStringLiteral("não foi possível gravar ") + final);
     } catch (const std::exception &e) {
