@@ -117,6 +117,15 @@ void TstConsultaJanelas::percorreArquivo()
                     QVERIFY(texto(0, 0) < texto(1, 0));
                     w04->findChild<QRadioButton *>(QStringLiteral("rbNome"))->click();
                     QVERIFY(texto(0, 1) < texto(1, 1) && texto(1, 1) < texto(2, 1));
+                    // A name or a PIS typed goes to its link.
+                    auto *vista = w04->findChild<QTableView *>(QStringLiteral("grdVinculos"));
+                    for (const auto &[coluna, linha] : {std::pair{1, 2}, std::pair{0, 1}}) {
+                        vista->setCurrentIndex(grade->index(0, coluna));
+                        vista->keyboardSearch(texto(linha, coluna).toLower());
+                        QCOMPARE(vista->currentIndex().row(), linha);
+                        QTest::qWait(QApplication::keyboardInputInterval() + 50);   // the next search starts afresh
+                    }
+                    vista->setCurrentIndex(grade->index(0, 0));
                     passos << QStringLiteral("04");
                     quandoAberta([&](QWidget *w05) {
                         QCOMPARE(w05->windowTitle(), QStringLiteral("Consulta Empregados/Servidores"));

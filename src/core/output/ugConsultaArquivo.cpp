@@ -77,14 +77,23 @@ void executaSelecao(CursorLeitura &c, const QSqlRecord &e)
 
 }  // namespace
 
+void PercorreVinculosConsultados(QSqlDatabase db, const QSqlRecord &e, OrdemVinculosConsulta ordem, const QString &colunas,
+                                 const std::function<bool(const CursorLeitura &)> &cada)
+{
+    if (!existeTabela(db, QStringLiteral("Te8vinc"))) return;
+    CursorLeitura c(db, selecaoVinculos(colunas, CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty(), ordem));
+    executaSelecao(c, e);
+    while (c.proxima())
+        if (!cada(c)) return;
+}
+
 QList<qint64> ChavesVinculosConsultados(QSqlDatabase db, const QSqlRecord &e, OrdemVinculosConsulta ordem)
 {
-    if (!existeTabela(db, QStringLiteral("Te8vinc"))) return {};
-    CursorLeitura c(db, selecaoVinculos(QStringLiteral("rowid"),
-                                        CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty(), ordem));
-    executaSelecao(c, e);
     QList<qint64> r;
-    while (c.proxima()) r.append(c.texto(0).toLongLong());
+    PercorreVinculosConsultados(db, e, ordem, QStringLiteral("rowid"), [&r](const CursorLeitura &c) {
+        r.append(c.texto(0).toLongLong());
+        return true;
+    });
     return r;
 }
 

@@ -17,6 +17,7 @@
 
 namespace kova {
 
+class CursorLeitura;
 class TAnaliseEstrutura;
 struct EstabelecimentoEscolhido;
 
@@ -38,6 +39,10 @@ enum class OrdemVinculosConsulta { Pis, Nome };
 // and prefix; a blank prefix matches links without one), by PIS or by name:
 // read forward, one number a link, the rows themselves left where they are.
 QList<qint64> ChavesVinculosConsultados(QSqlDatabase db, const QSqlRecord &estabelecimento, OrdemVinculosConsulta ordem);
+// The same links walked forward in that order: `cada` gets each one's columns
+// `colunas` (0-based, in the cursor) and answers false to stop.
+void PercorreVinculosConsultados(QSqlDatabase db, const QSqlRecord &estabelecimento, OrdemVinculosConsulta ordem,
+                                 const QString &colunas, const std::function<bool(const CursorLeitura &)> &cada);
 // The columns `colunas` ("*": all) of the staged link of key `chave`; an
 // empty record when there is none.
 QSqlRecord VinculoConsultado(QSqlDatabase db, qint64 chave, const QString &colunas = QStringLiteral("*"));

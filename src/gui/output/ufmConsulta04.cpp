@@ -3,6 +3,7 @@
 #include "ufmConsulta05.h"
 
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
 #include "reports/udmRaveRelatorios.h"
 
 #include <QAbstractTableModel>
@@ -27,6 +28,7 @@ public:
     void recarrega(OrdemVinculosConsulta ordem)
     {
         beginResetModel();
+        m_ordem = ordem;
         m_linhas.clear();
         m_estado.vinculos = ChavesVinculosConsultados(sessao(), m_estado.estabelecimentos.value(m_estado.estabelecimento), ordem);
         endResetModel();
@@ -43,6 +45,37 @@ public:
     {
         if (!i.isValid() || (papel != Qt::DisplayRole && papel != Qt::ToolTipRole)) return {};
         return linha(i.row()).value(i.column());
+    }
+    // Type-to-search in the PIS or name column: one forward reading of the
+    // establishment's links rather than each row read on its own.
+    QModelIndexList match(const QModelIndex &inicio, int papel, const QVariant &valor, int quantos,
+                          Qt::MatchFlags modo) const override
+    {
+        const int coluna = inicio.column();
+        if (papel != Qt::DisplayRole || quantos != 1 || (modo & Qt::MatchTypeMask) != Qt::MatchStartsWith || coluna < 0
+            || coluna > 1)
+            return QAbstractTableModel::match(inicio, papel, valor, quantos, modo);
+        const QString procurado = valor.toString();
+        const Qt::CaseSensitivity caixa = modo & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const bool volta = modo & Qt::MatchWrap;
+        int antes = -1, achado = -1, n = 0;
+        PercorreVinculosConsultados(sessao(), m_estado.estabelecimentos.value(m_estado.estabelecimento), m_ordem,
+                                    QStringLiteral("CoPisPasepEmpregado, NoEmpregado"), [&](const CursorLeitura &c) {
+            const QString texto = coluna == 0 ? m_exibicao.exibe(QStringLiteral("CoPisPasepEmpregado"), c.texto(0).trimmed())
+                                              : c.texto(1).trimmed();
+            if (texto.startsWith(procurado, caixa)) {
+                if (n >= inicio.row()) {
+                    achado = n;
+                    return false;
+                }
+                if (antes < 0) antes = n;
+            }
+            ++n;
+            return true;
+        });
+        if (achado < 0 && volta) achado = antes;
+        if (achado < 0 || achado >= rowCount()) return {};
+        return {index(achado, coluna)};
     }
 
 private:
@@ -64,6 +97,7 @@ private:
     }
 
     EstadoConsulta &m_estado;
+    OrdemVinculosConsulta m_ordem = OrdemVinculosConsulta::Pis;
     mutable QHash<int, QStringList> m_linhas;
     mutable ExibicaoCampos m_exibicao;
 };
