@@ -2,6 +2,7 @@
 
 #include "data/Auxiliares.h"
 #include "data/BancoDados.h"
+#include "data/CursorLeitura.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -40,20 +41,26 @@ void leTabela(const char *tabela, std::initializer_list<const char *> colunas, F
 {
     QStringList cols;
     for (const char *c : colunas) cols << QLatin1String(c);
-    QSqlQuery q = executa(sessao(), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
-                                        + QStringLiteral(" FROM ") + QLatin1String(tabela));
-    QStringList linha;
-    while (q.next()) {
-        linha.clear();
-        for (int i = 0; i < cols.size(); ++i) linha << q.value(i).toString().trimmed();
+    // Read forward, each column's text straight from the database.
+    CursorLeitura q(sessao(), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                  + QLatin1String(tabela));
+    q.executa();
+    QStringList linha(cols.size());
+    QString valor;
+    while (q.proxima()) {
+        for (int i = 0; i < cols.size(); ++i) {
+            q.texto(i, valor);
+            linha[i] = valor.trimmed();
+        }
         porLinha(linha);
     }
 }
 
 std::unique_ptr<TabelasReferencia> &instancia()
 {
-    static std::unique_ptr<TabelasReferencia> t;
-    return t;
+    // Kept to the end of the process, not freed table by table at its exit.
+    static auto *t = new std::unique_ptr<TabelasReferencia>;
+    return *t;
 }
 
 }  // namespace
