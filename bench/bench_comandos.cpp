@@ -9,10 +9,12 @@
 //   achados  - for a check with findings: SELECT, plus the sqlite3 shell
 //              inserting as many rows into a table of the findings' definition,
 //              plus cat of a listing of the same size;
-// and with its peak memory. Targets: analisar <= 1.3x carga, consultar <= 1.5x
-// carga (its whole text printed), importar <= 1.2x carga, verificar <= 1.5x
-// SELECT (1.5x achados with findings), gravar <= 1.5x SELECT beyond the check
-// (verificar), every command under 60 MB, the whole chain under 4 minutes.
+// and with its peak memory; then backup, restaurar and indexar beside the
+// database's own tools doing the same (see their measure). Targets: analisar
+// <= 1.3x carga, consultar <= 1.5x carga (its whole text printed), importar
+// <= 1.2x carga, verificar <= 1.5x SELECT (1.5x achados with findings),
+// gravar <= 1.5x SELECT beyond the check (verificar), every command under
+// 60 MB, the whole chain under 4 minutes.
 //
 // A file holds at most 999,999 records (six-digit sequence): the generator
 // splits a larger declaration as the writer does. Drive C: numbers at most 99
@@ -599,6 +601,32 @@ void mede(qint64 vinculos)
                 select.cpu > 0 ? (gravacao.cpu - verificar.cpu) / select.cpu : 0.0);
     const double cadeia = analisar.comando.parede + importar.comando.parede + verificar.parede + gravacao.parede + recusa.parede;
     std::printf("  cadeia analisar + importar + verificar + gravar: %.0f s de relógio (meta: menos de 240 s)\n", cadeia);
+
+    // The utilities beside what the database's own tools do of the same:
+    //   backup    - sqlite3 .dump of the database through gzip -1;
+    //   restaurar - that dump read back by sqlite3 into a new file;
+    //   indexar   - sqlite3 PRAGMA integrity_check and REINDEX.
+    const QString sh = QStringLiteral("/bin/sh"), copia = pasta + QStringLiteral("/copia.bkp"),
+                  despejo = pasta + QStringLiteral("/despejo.sql.gz"), recarga = pasta + QStringLiteral("/recarga.db");
+    auto emShell = [&](const QString &comando) { return roda(sh, {QStringLiteral("-c"), comando}, nulo, erros); };
+    std::vector<Medida> despejos, recargas, reindexacoes;
+    const Pareada backup = pareada(vezes, [&] {
+        return emShell(QStringLiteral("'%1' '%2' .dump | gzip -1 > '%3'").arg(sqlite3, banco, despejo));
+    }, [&] { return roda(kova, {QStringLiteral("backup"), copia}, nulo, erros); }, despejos);
+    const Pareada restauracao = pareada(vezes, [&] {
+        QFile::remove(recarga);
+        return emShell(QStringLiteral("gzip -dc '%1' | '%2' '%3'").arg(despejo, sqlite3, recarga));
+    }, [&] { return roda(kova, {QStringLiteral("restaurar"), copia}, nulo, erros); }, recargas);
+    const Pareada indexacao = pareada(vezes, [&] {
+        return roda(sqlite3, {banco, QStringLiteral("PRAGMA integrity_check; REINDEX;")}, nulo, erros);
+    }, [&] { return roda(kova, {QStringLiteral("indexar")}, nulo, erros); }, reindexacoes);
+    for (const QString &f : {copia, despejo, recarga}) QFile::remove(f);
+    std::printf("Utilitários (CPU das âncoras: .dump | gzip -1 %.2f s; recarga do despejo %.2f s; "
+                "integrity_check + REINDEX %.2f s)\n",
+                medianaDe(despejos).cpu, medianaDe(recargas).cpu, medianaDe(reindexacoes).cpu);
+    mostra("kova backup", backup.comando, backup.razao, "dump", 1.5);
+    mostra("kova restaurar", restauracao.comando, restauracao.razao, "recarga", 1.5);
+    mostra("kova indexar", indexacao.comando, indexacao.razao, "reindex", 1.5);
 }
 
 }  // namespace
