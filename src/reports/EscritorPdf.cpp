@@ -262,40 +262,16 @@ const std::string &cor(const QColor &c)
 
 }  // namespace
 
-void EscritorPdf::retangulo(const QRectF &r, const QColor &fundo, const QColor &borda, qreal espessura)
+void EscritorPdf::preenchimento(const QColor &c)
 {
-    const bool enche = fundo.isValid(), traca = borda.isValid() && espessura > 0;
-    if (!enche && !traca) return;
-    if (enche && (!m_temPreenchimento || m_preenchimento != fundo.rgb())) {
-        m_conteudo += cor(fundo);
-        m_conteudo += " rg\n";
-        m_preenchimento = fundo.rgb();
-        m_temPreenchimento = true;
-    }
-    if (traca) {
-        if (!m_temTraco || m_traco != borda.rgb()) {
-            m_conteudo += cor(borda);
-            m_conteudo += " RG\n";
-            m_traco = borda.rgb();
-            m_temTraco = true;
-        }
-        if (m_espessura != espessura) {
-            numero(m_conteudo, espessura);
-            m_conteudo += " w\n";
-            m_espessura = espessura;
-        }
-    }
-    numero(m_conteudo, r.left());
-    m_conteudo += ' ';
-    numero(m_conteudo, m_tamanho.height() - r.bottom());
-    m_conteudo += ' ';
-    numero(m_conteudo, r.width());
-    m_conteudo += ' ';
-    numero(m_conteudo, r.height());
-    m_conteudo += enche && traca ? " re B\n" : enche ? " re f\n" : " re S\n";
+    if (m_temPreenchimento && m_preenchimento == c.rgb()) return;
+    m_conteudo += cor(c);
+    m_conteudo += " rg\n";
+    m_preenchimento = c.rgb();
+    m_temPreenchimento = true;
 }
 
-void EscritorPdf::linha(const QPointF &a, const QPointF &b, const QColor &c, qreal espessura)
+void EscritorPdf::traco(const QColor &c, qreal espessura)
 {
     if (!m_temTraco || m_traco != c.rgb()) {
         m_conteudo += cor(c);
@@ -308,6 +284,27 @@ void EscritorPdf::linha(const QPointF &a, const QPointF &b, const QColor &c, qre
         m_conteudo += " w\n";
         m_espessura = espessura;
     }
+}
+
+void EscritorPdf::retangulo(const QRectF &r, const QColor &fundo, const QColor &borda, qreal espessura)
+{
+    const bool enche = fundo.isValid(), traca = borda.isValid() && espessura > 0;
+    if (!enche && !traca) return;
+    if (enche) preenchimento(fundo);
+    if (traca) traco(borda, espessura);
+    numero(m_conteudo, r.left());
+    m_conteudo += ' ';
+    numero(m_conteudo, m_tamanho.height() - r.bottom());
+    m_conteudo += ' ';
+    numero(m_conteudo, r.width());
+    m_conteudo += ' ';
+    numero(m_conteudo, r.height());
+    m_conteudo += enche && traca ? " re B\n" : enche ? " re f\n" : " re S\n";
+}
+
+void EscritorPdf::linha(const QPointF &a, const QPointF &b, const QColor &c, qreal espessura)
+{
+    traco(c, espessura);
     numero(m_conteudo, a.x());
     m_conteudo += ' ';
     numero(m_conteudo, m_tamanho.height() - a.y());
@@ -322,12 +319,7 @@ void EscritorPdf::texto(int f, qreal pontos, const QColor &c, const QPointF &ori
 {
     if (t.isEmpty()) return;
     Fonte &fo = *m_fontes[size_t(f)];
-    if (!m_temPreenchimento || m_preenchimento != c.rgb()) {
-        m_conteudo += cor(c);
-        m_conteudo += " rg\n";
-        m_preenchimento = c.rgb();
-        m_temPreenchimento = true;
-    }
+    preenchimento(c);
     m_conteudo += "BT";
     if (m_fonteAtual != f || m_pontosAtual != pontos) {
         m_conteudo += " /F";

@@ -64,6 +64,9 @@ private:
     void escreveObjeto(int numero, const QByteArray &corpo);
     void escreveFluxo(int numero, std::string_view dados, const QByteArray &extra = {}, bool comprime = true);
     bool fonteEmbutida(Fonte &f);
+    // The colour of fills (and texts), of strokes and their width, written when they change.
+    void preenchimento(const QColor &c);
+    void traco(const QColor &c, qreal espessura);
 
     QIODevice &m_saida;
     QSizeF m_tamanho;
