@@ -17,12 +17,17 @@ QTableWidget *GradeConsulta(QWidget *pai, const char *nome, const QStringList &t
     auto *g = new QTableWidget(0, int(titulos.size()), pai);
     g->setObjectName(QLatin1String(nome));
     g->setHorizontalHeaderLabels(titulos);
+    PreparaGradeConsulta(g);
+    return g;
+}
+
+void PreparaGradeConsulta(QTableView *g)
+{
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
-    return g;
 }
 
 void PreencheGrade(QTableWidget *grade, const QList<QStringList> &linhas)

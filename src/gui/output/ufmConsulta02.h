@@ -4,6 +4,7 @@
 
 #include "EstadoConsulta.h"
 
+class QTableView;
 class QTableWidget;
 
 namespace kova {
@@ -21,6 +22,8 @@ private:
 
 // A read-only grid of whole rows with `titulos` (shared by the two grids of the consultation).
 QTableWidget *GradeConsulta(QWidget *pai, const char *nome, const QStringList &titulos);
+// A consultation grid's behaviour: read-only, whole rows, one at a time, no row numbers.
+void PreparaGradeConsulta(QTableView *g);
 void PreencheGrade(QTableWidget *grade, const QList<QStringList> &linhas);
 
 }  // namespace kova

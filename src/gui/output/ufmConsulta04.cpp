@@ -122,11 +122,7 @@ TfmConsulta04::TfmConsulta04(EstadoConsulta &estado, QWidget *parent)
     m_grade->setObjectName(QStringLiteral("grdVinculos"));
     m_modelo = new ModeloVinculos(estado, m_grade);
     m_grade->setModel(m_modelo);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->verticalHeader()->setVisible(false);
-    m_grade->horizontalHeader()->setStretchLastSection(true);
+    PreparaGradeConsulta(m_grade);
     raiz->addWidget(m_grade, 1);
     auto *botoes = new QHBoxLayout;
     m_consultar = botao(QStringLiteral("&Consultar"), "bbConsultar");
