@@ -56,8 +56,6 @@ public:
     // Writes fonts, pages, outline and the cross-reference; false on a write error.
     bool fecha(const QString &titulo, const QString &criador, const QList<Marcador> &marcadores);
 
-    int paginas() const { return int(m_paginas.size()); }
-
 private:
     struct Fonte;
     int novoObjeto();
@@ -80,7 +78,6 @@ private:
     libdeflate_compressor *m_compressor = nullptr;
     std::vector<char> m_comprimido;
     QList<int> m_conteudosPagina;    // its further contents
-    bool m_desenhando = false;
     // The state the content at hand is in.
     int m_fonteAtual = -1;
     qreal m_pontosAtual = 0;
