@@ -50,6 +50,7 @@ class TstConsultaJanelas : public QObject {
 
 private Q_SLOTS:
     void percorreArquivo();
+    void voltarDoVinculo();
     void fecharDoMeioPeloTeclado();
     void relatorioDoArquivo();
     void arquivoRecusado();
@@ -153,6 +154,41 @@ void TstConsultaJanelas::percorreArquivo()
     // Read-only: nothing reached the declaration tables; the staging tables are gone.
     QCOMPARE(valorUnico(db, QStringLiteral("SELECT COUNT(*) FROM BD8Emp")).toInt(), 0);
     for (const char *t : {"Te8emp", "Te8vinc", "Te8resp"}) QVERIFY2(!existeTabela(db, QLatin1String(t)), t);
+}
+
+// "&Voltar" goes back one window at a time, and the window it comes back to stays open.
+void TstConsultaJanelas::voltarDoVinculo()
+{
+    const QString arquivo = arquivoEscrito();
+    QStringList depois;
+    quandoAberta([&](QWidget *w01) {
+        quandoAberta([&](QWidget *w02) {
+            quandoAberta([&](QWidget *w03) {
+                quandoAberta([&](QWidget *w04) {
+                    quandoAberta([&](QWidget *w05) {
+                        quandoAberta([&](QWidget *volta04) {
+                            depois << volta04->windowTitle();
+                            quandoAberta([&](QWidget *volta03) {
+                                depois << volta03->windowTitle();
+                                botao(volta03, "bbFechar")->click();
+                            }, volta04);
+                            botao(volta04, "bbVoltar")->click();
+                        }, w05);
+                        botao(w05, "bbVoltar")->click();
+                    }, w04);
+                    botao(w04, "bbConsultar")->click();
+                }, w03);
+                botao(w03, "bbEmpregados")->click();
+            }, w02);
+            botao(w02, "bbConsultar")->click();
+        }, w01);
+        botao(w01, "bbConteudo")->click();
+    });
+    TfmConsultaDisquete janela;
+    janela.consulta(arquivo);
+    QCOMPARE(depois, QStringList({QStringLiteral("Consulta Arquivo Kova - Seleção de Empregados/Servidores"),
+                                  QStringLiteral("Consulta Estabelecimento")}));
+    QVERIFY(!janela.isVisible());
 }
 
 void TstConsultaJanelas::fecharDoMeioPeloTeclado()

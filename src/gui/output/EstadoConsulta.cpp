@@ -19,13 +19,25 @@ JanelaConsulta::JanelaConsulta(EstadoConsulta &estado, const QString &titulo, QW
     setModal(true);
 }
 
+int JanelaConsulta::executa()
+{
+    int r = 0;
+    do {
+        m_voltou = false;
+        r = exec();
+    } while (m_voltou && !m_estado.fechar);
+    return r;
+}
+
 void JanelaConsulta::abre(JanelaConsulta &proxima)
 {
     // At this window's place (its client area: a frame position would put
     // each window a title bar lower or higher than the one before).
     proxima.setGeometry(QRect(geometry().topLeft(), proxima.size()));
+    // Hiding a dialog ends its modal loop: executa() runs it again once this
+    // window is shown back.
     hide();
-    proxima.exec();
+    proxima.executa();
     if (m_estado.fechar) {
         // A hidden dialog ignores reject(): its modal loop would stay open
         // underneath. Shown off the screen for a moment, it closes as any other.
@@ -35,6 +47,7 @@ void JanelaConsulta::abre(JanelaConsulta &proxima)
         setAttribute(Qt::WA_DontShowOnScreen, false);
         return;
     }
+    m_voltou = true;
     show();
 }
 

@@ -32,6 +32,9 @@ class JanelaConsulta : public QDialog {
 public:
     JanelaConsulta(EstadoConsulta &estado, const QString &titulo, QWidget *parent);
     EstadoConsulta &estado() const { return m_estado; }
+    // Shows the window modally until its own "&Voltar" or the chain's
+    // "&Fechar" closes it; the window is back after the next one it opened.
+    int executa();
 
 protected:
     // Hides this window while `proxima` is shown modally; closes this one too
@@ -43,6 +46,7 @@ protected:
 
 private:
     EstadoConsulta &m_estado;
+    bool m_voltou = false;   // hidden for the next window, and shown again
 };
 
 // Read-only labelled fields laid in a grid, `colunas` fields a row.

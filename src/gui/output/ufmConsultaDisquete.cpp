@@ -172,7 +172,7 @@ void TfmConsultaDisquete::consulta(const QString &arquivo)
     hide();
     {
         TfmConsulta01 janela(estado, parentWidget());
-        janela.exec();
+        janela.executa();
     }
     EncerraConsulta(sessao());
     accept();
