@@ -11,7 +11,7 @@
 
 #include <QSqlQuery>
 
-#include <optional>
+#include <utility>
 
 namespace kova {
 
@@ -67,22 +67,17 @@ QString selecaoVinculos(const QString &colunas, bool semPrefixo, OrdemVinculosCo
                                                   : QStringLiteral(" ORDER BY NoEmpregado, CoPisPasepEmpregado"));
 }
 
-void executaSelecao(CursorLeitura &c, const QSqlRecord &e)
-{
-    QStringList valores{e.value(QStringLiteral("AnBase")).toString(), e.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString()};
-    if (!CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty())
-        valores << e.value(QStringLiteral("NuPrefixoEstabelecimento")).toString();
-    c.executaLista(valores);
-}
-
 }  // namespace
 
 void PercorreVinculosConsultados(QSqlDatabase db, const QSqlRecord &e, OrdemVinculosConsulta ordem, const QString &colunas,
                                  const std::function<bool(const CursorLeitura &)> &cada)
 {
     if (!existeTabela(db, QStringLiteral("Te8vinc"))) return;
-    CursorLeitura c(db, selecaoVinculos(colunas, CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty(), ordem));
-    executaSelecao(c, e);
+    const bool semPrefixo = CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty();
+    CursorLeitura c(db, selecaoVinculos(colunas, semPrefixo, ordem));
+    QStringList valores{e.value(QStringLiteral("AnBase")).toString(), e.value(QStringLiteral("CoCgcCeiEstabelecimento")).toString()};
+    if (!semPrefixo) valores << e.value(QStringLiteral("NuPrefixoEstabelecimento")).toString();
+    c.executaLista(valores);
     while (c.proxima())
         if (!cada(c)) return;
 }
@@ -99,11 +94,8 @@ QList<qint64> ChavesVinculosConsultados(QSqlDatabase db, const QSqlRecord &e, Or
 
 QSqlRecord VinculoConsultado(QSqlDatabase db, qint64 chave, const QString &colunas)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM Te8vinc WHERE rowid = ?"))) return {};
-    q.addBindValue(chave);
-    return q.exec() && q.next() ? q.record() : QSqlRecord();
+    QSqlQuery q = executa(db, QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM Te8vinc WHERE rowid = ?"), {chave});
+    return q.next() ? q.record() : QSqlRecord();
 }
 
 // --- What the consultation shows ------------------------------------------------
@@ -207,31 +199,6 @@ void linha(const Escreve &r, const QString &rotulo, const QString &valor)
     if (!valor.trimmed().isEmpty()) r(QStringLiteral("  ") + AjustaDireita(rotulo + u':', 30) + valor);
 }
 
-// The links of one staged establishment by PIS, only the columns printed,
-// read forward: one row in memory at a time.
-class VinculosImpressos {
-public:
-    explicit VinculosImpressos(QSqlDatabase db)
-        : m_comPrefixo(db, sql(false)), m_semPrefixo(db, sql(true))
-    {
-    }
-    CursorLeitura &abre(const QSqlRecord &e)
-    {
-        CursorLeitura &c = CampoConsulta(e, "NuPrefixoEstabelecimento").isEmpty() ? m_semPrefixo : m_comPrefixo;
-        executaSelecao(c, e);
-        return c;
-    }
-    enum Coluna { Pis, Admissao, Nome, Cbo, Salario };
-
-private:
-    static QString sql(bool semPrefixo)
-    {
-        return selecaoVinculos(QStringLiteral("CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado, CoCbo, VaSalContratualEmpregado"),
-                               semPrefixo, OrdemVinculosConsulta::Pis);
-    }
-    CursorLeitura m_comPrefixo, m_semPrefixo;
-};
-
 }  // namespace
 
 void TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente, const Escreve &r)
@@ -258,8 +225,6 @@ void TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente, con
     linha(r, QStringLiteral("Data da retificação"), DataConsulta(c(resp, "DaRetificacao")));
     const bool antecipacao = resp.value(QStringLiteral("InAntecipacao")).toBool();
 
-    std::optional<VinculosImpressos> leitura;
-    if (existeTabela(db, QStringLiteral("Te8vinc"))) leitura.emplace(db);
     for (const QSqlRecord &e : EstabelecimentosConsultados(db)) {
         if (somente && (c(e, "CoCgcCeiEstabelecimento") != somente->inscricao || c(e, "NuPrefixoEstabelecimento") != somente->prefixo))
             continue;
@@ -283,7 +248,6 @@ void TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente, con
         linha(r, QStringLiteral("Encerramento"), TextoEncerramento(c(e, "InEncerramentoAtividade"), c(e, "DaEncerramentoAtividade")));
         linha(r, QStringLiteral("PAT"), TextoPat(c(e, "InParticipaPAT")));
         linha(r, QStringLiteral("Vínculos"), QString::number(ValorInteiro(c(e, "NuVinculosEstabelecimento"))));
-        if (!leitura) continue;
         // Columns as wide as their fields: the name's 52 characters, the CBO
         // with its mask, the salary aligned on the right under its heading.
         const auto colunas = [](const QString &pis, const QString &admissao, const QString &nome, const QString &cbo,
@@ -291,16 +255,20 @@ void TextoConsulta(QSqlDatabase db, const EstabelecimentoEscolhido *somente, con
             return QStringLiteral("  ") + AjustaDireita(pis, 16) + AjustaDireita(admissao, 12) + AjustaDireita(nome, 54)
                    + AjustaDireita(cbo, 9) + salario.rightJustified(18);
         };
-        CursorLeitura &v = leitura->abre(e);
-        const auto t = [&v](int i) { return v.texto(i).trimmed(); };
-        for (bool primeiro = true; v.proxima(); primeiro = false) {
-            if (primeiro)
-                r(colunas(QStringLiteral("PIS/PASEP"), QStringLiteral("Admissão"), QStringLiteral("Nome"), QStringLiteral("CBO"),
-                          QStringLiteral("Salário contratual")));
-            using C = VinculosImpressos;
-            r(colunas(x.exibe(QStringLiteral("CoPisPasepEmpregado"), t(C::Pis)), DataConsulta(t(C::Admissao)), t(C::Nome),
-                      x.exibe(QStringLiteral("CoCbo"), t(C::Cbo)), ExibeValor(t(C::Salario))));
-        }
+        // Only the printed columns, read forward: one row in memory at a time.
+        bool primeiro = true;
+        PercorreVinculosConsultados(
+            db, e, OrdemVinculosConsulta::Pis,
+            QStringLiteral("CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado, CoCbo, VaSalContratualEmpregado"),
+            [&](const CursorLeitura &v) {
+                const auto t = [&v](int i) { return v.texto(i).trimmed(); };
+                if (std::exchange(primeiro, false))
+                    r(colunas(QStringLiteral("PIS/PASEP"), QStringLiteral("Admissão"), QStringLiteral("Nome"),
+                              QStringLiteral("CBO"), QStringLiteral("Salário contratual")));
+                r(colunas(x.exibe(QStringLiteral("CoPisPasepEmpregado"), t(0)), DataConsulta(t(1)), t(2),
+                          x.exibe(QStringLiteral("CoCbo"), t(3)), ExibeValor(t(4))));
+                return true;
+            });
     }
 }
 
